@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+
+#include "app/SearchTrace.h"
+#include "numerics/Task.h"
+#include "params/ConfigFile.h"
+
+namespace sodrava {
+
+enum class Method { Mig1, Exkor, Bayes, Lpmin };
+
+// What a method reports to while it runs: the readouts and the plot operations of its results
+// window. A view knows which method's variant it draws (it is told when the run starts).
+class ProgressView {
+public:
+    virtual ~ProgressView() = default;
+
+    // Steps 6 and 7 of the run start: the caption of the method's run ("Isvedimas Mig1", ...)
+    // and FormShow (grid rows X1..XN, selector 1..N). From here on the view draws the
+    // method's variant of each plot.
+    virtual void BeginRun(Method method) = 0;
+
+    // Edit2 and grid column 2 / Edit1 and grid column 1.
+    virtual void ReportCurrent(double value, const double* point, int n) = 0;
+    virtual void ReportBest(double value, const double* point, int n) = 0;
+    // Edit2 alone (Exkor shows its record there before each line search).
+    virtual void ShowCurrentValue(double value) = 0;
+
+    virtual void Isvesk_Reiksme(const double* values, int scale, int last) = 0;
+    virtual void Isvesk_Min_Reiksme(const double* values, int scale, int index) = 0;
+    virtual void Isvesk_XProj(const double* lower, const double* upper, const double* point,
+                              int scale, int index) = 0;
+    // The selector's change handler: Isvesk_XProj_N over the window's own trace.
+    virtual void ComboBox1Change() = 0;
+};
+
+// Everything a method entry needs besides its own settings.
+struct RunContext {
+    SearchTrace& trace;
+    ProgressView& view;
+    const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
+    std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
+    Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
+};
+
+}  // namespace sodrava

@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace sodrava {
+
+inline constexpr int kPointSlots = 15001;  // slots 0 .. 15000
+
+// The record of one run, owned by its results window.
+struct SearchTrace {
+    std::vector<double> Lower;
+    std::vector<double> Upper;
+    std::vector<double> Values;
+    std::array<double*, kPointSlots> Points{};  // slot j: the point of trial j, or null
+    int IT = 0;
+    int N = 0;
+
+    // Gives slots 0 .. lastSlot a vector of n doubles each, all zero, from the trace's own store.
+    void AllocatePoints(int lastSlot, int n);
+
+    // Points that live in a method's state (Exkor): the trace keeps that state alive with it.
+    std::shared_ptr<const void> pointOwner;
+
+private:
+    std::vector<double> pointStore_;
+};
+
+}  // namespace sodrava

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sodrava {
+
+// Readout text: general format, up to 15 significant digits, trailing zeros dropped, plain for
+// 1E-5 <= |x| < 1E15, else scientific with a capital E ("1.796E16", "1E-7").
+std::string FormatNumber(double value, char decimalSeparator);
+
+// Integer key syntax: optional sign, decimal digits, or hexadecimal after "$", "0x" or "0X";
+// nothing when malformed or outside 32 bits.
+std::optional<int> ParseInteger(std::string_view text);
+
+// Real syntax in the user's decimal separator (a period is refused when it is not the separator);
+// nothing when the text is not a number.
+std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
+
+}  // namespace sodrava
