@@ -4,7 +4,9 @@ BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench clean
+SAN_BUILD ?= build-sanitize
+
+.PHONY: deps configure build test test-sanitize run bench clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +19,15 @@ build: configure
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSODRAVA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@if [ ! -x $(BUILD)/app/sodrava ]; then \
@@ -31,4 +42,4 @@ bench: deps
 	@$(BENCH_BUILD)/bench/sodrava_bench $(if $(BENCH_JSON),--benchmark_out=$(BENCH_JSON) --benchmark_out_format=json)
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD)

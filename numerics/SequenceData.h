@@ -15,7 +15,9 @@ extern SequenceData sequenceData;
 // "nrfile.txt" in the folder of the running executable.
 std::filesystem::path SequenceFilePath();
 
-// Reads the 400 direction numbers and 15 seeds into sequenceData; throws IoError.
+// Reads the 400 direction numbers and 15 seeds into sequenceData, each stored as it is read;
+// throws IoError: 2 "File not found", 5 "File access denied", 100 "Disk read error",
+// 106 "Invalid numeric input".
 void LoadSequenceData();
 void LoadSequenceData(const std::filesystem::path& file);
 

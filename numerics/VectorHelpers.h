@@ -10,7 +10,7 @@ double VectorDistance(const double* a, const double* b, int n);
 void CopyVector(double* destination, const double* source, int n);
 // Writes a[1] .. a[n]; a[0] is left alone.
 void FillVector(double* a, int n, double value);
-// Smallest of a[1] .. a[n-1] (a[n-1] when n = 1 gives 0); the highest position among equals.
+// Smallest of a[1] .. a[n-1] (position 0 only when n = 1); the highest position among equals.
 void IndexOfMin(const double* a, int n, int& k);
 // Largest of a[0] .. a[n-1]; the highest position among equals.
 void IndexOfMax(const double* a, int n, int& k);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "numerics/Errors.h"
+#include "params/ProfileFile.h"
 
 namespace sodrava {
 
@@ -13,14 +14,8 @@ public:
     using Error::Error;
 };
 
-// A write the system refused: "Unable to write to %s".
-class WriteError : public Error {
-public:
-    using Error::Error;
-};
-
 // The one place of "bkonfig.ini": $XDG_CONFIG_HOME/sodrava/bkonfig.ini, or
-// ~/.config/sodrava/bkonfig.ini when that variable is unset or empty.
+// ~/.config/sodrava/bkonfig.ini when that variable is unset, empty or not an absolute path.
 std::filesystem::path ConfigFilePath();
 
 // Section "Parametrai" of a settings file. Nothing is cached: every call opens the file anew.
@@ -36,7 +31,8 @@ public:
     // throws ConversionError.
     double ReadReal(std::string_view key, std::string_view defaultText) const;
 
-    // Replaces or adds one key atomically; throws WriteError with the full path.
+    // Replaces or adds one key atomically, creating the folder; throws WriteError with the
+    // full path.
     void WriteText(std::string_view key, std::string_view value) const;
     void WriteInteger(std::string_view key, int value) const;
 

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "numerics/Errors.h"
+
+namespace sodrava {
+
+// A write the system refused: "Unable to write to %s" with the full path.
+class WriteError : public Error {
+public:
+    explicit WriteError(const std::filesystem::path& file);
+};
+
+// The system calls of a save that can fail; tests replace them to make one step fail.
+// Each returns false when the system refuses.
+class FileSteps {
+public:
+    virtual ~FileSteps() = default;
+    virtual bool Write(int fd, std::string_view bytes) const;  // every byte, or false
+    virtual bool Flush(int fd) const;
+    virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
+};
+
+// Makes every save of the process go through the given steps while the object lives.
+class ScopedFileSteps {
+public:
+    explicit ScopedFileSteps(const FileSteps& steps);
+    ~ScopedFileSteps();
+    ScopedFileSteps(const ScopedFileSteps&) = delete;
+    ScopedFileSteps& operator=(const ScopedFileSteps&) = delete;
+
+private:
+    const FileSteps* previous_;
+};
+
+// A reader sees at most this many characters of a value (the classic 2048-byte buffer).
+inline constexpr std::size_t kMaxProfileValue = 2047;
+
+// The INI rules on text in memory. Section and key names match regardless of ASCII case, the
+// first of duplicates counts, blanks (space, tab) around names and values are not part of them.
+// Lines without '=' and comments (";IT=1" names the key ";IT") are never a key of ours. A leading
+// UTF-8 byte-order mark is skipped; other bytes are taken as they are.
+std::optional<std::string_view> FindProfileValue(std::string_view contents,
+                                                 std::string_view section, std::string_view key);
+// The contents with one key set: its value replaced where it stands, or the key added after the
+// last non-blank line of its section, or the section added at the end. Every other byte is kept;
+// added lines take the file's line-ending style. Nothing for a value that holds a line break,
+// which no INI line can carry.
+std::optional<std::string> SetProfileValue(std::string_view contents, std::string_view section,
+                            std::string_view key, std::string_view value);
+
+// Opens the file anew on every call. A missing or unreadable file, section or key gives the
+// default; the result is cut to kMaxProfileValue characters.
+std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+                              std::string_view key, std::string_view defaultValue);
+
+// Replaces the file atomically: a temporary file beside it is written, flushed and renamed over
+// it (through a symbolic link, its target). A missing file is created; its folder must exist.
+// Throws WriteError and leaves the old file byte-identical when any step fails or the value
+// cannot be stored.
+void WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace sodrava

@@ -1,0 +1,164 @@
+#include "params/ConfigFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace sodrava {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ConfigFilePath, OneFixedPlace)
+{
+    const ScopedEnv home("HOME", "/home/vartotojas");
+    const struct {
+        const char* xdg;
+        const char* path;
+    } cases[] = {
+        {"/tmp/cfg", "/tmp/cfg/sodrava/bkonfig.ini"},
+        {nullptr, "/home/vartotojas/.config/sodrava/bkonfig.ini"},
+        {"", "/home/vartotojas/.config/sodrava/bkonfig.ini"},
+        {"relative/cfg", "/home/vartotojas/.config/sodrava/bkonfig.ini"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+        EXPECT_EQ(ConfigFilePath(), std::filesystem::path(c.path)) << (c.xdg ? c.xdg : "unset");
+    }
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void Store(const std::string& body)
+    {
+        std::filesystem::create_directories(file_.parent_path());
+        WriteFile(file_, "[Parametrai]\n" + body);
+    }
+    std::string ConversionMessage(std::string_view key, std::string_view def = "0")
+    {
+        try {
+            config_.ReadReal(key, def);
+        } catch (const ConversionError& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    TempDir dir_;
+    std::filesystem::path file_ = dir_ / "sodrava" / "bkonfig.ini";
+    ConfigFile config_{file_, ','};
+};
+
+TEST_F(ConfigFileTest, NoFileGivesTheRunStartDefaults)
+{
+    EXPECT_EQ(config_.ReadInteger("IT", 20), 20);
+    EXPECT_EQ(config_.ReadInteger("LT", 5), 5);
+    EXPECT_EQ(config_.ReadInteger("N", 3), 3);
+    EXPECT_EQ(config_.ReadReal("XZ1", "0"), 0.0);
+    EXPECT_EQ(config_.ReadReal("XV1", "1"), 1.0);
+    EXPECT_EQ(config_.ReadText("XP1", "0"), "0");
+    EXPECT_FALSE(std::filesystem::exists(file_));
+}
+
+TEST_F(ConfigFileTest, IntegerKeys)
+{
+    const struct {
+        const char* line;
+        int value;
+    } cases[] = {
+        {"IT=", 20},     {"IT=abc", 20},   {"IT=0x10", 16},       {"IT=$10", 16},
+        {"IT = -7 ", -7}, {"it=+15", 15},  {"IT=4294967316", 20}, {"IT=2.5", 20},
+        {"N=2", 20},  // another key: IT is missing
+    };
+    for (const auto& c : cases) {
+        Store(std::string(c.line) + "\n");
+        EXPECT_EQ(config_.ReadInteger("IT", 20), c.value) << c.line;
+    }
+    Store("N=2\n");
+    EXPECT_EQ(config_.ReadInteger("N", 3), 2);  // taken unchanged, below the limit
+}
+
+TEST_F(ConfigFileTest, RealKeysInTheUsersSeparator)
+{
+    Store("XZ1=-1,5\nXZ2=0.5\nXZ3=\nXV1= 2,5E3 \n");
+    EXPECT_EQ(config_.ReadReal("XZ1", "0"), -1.5);
+    EXPECT_EQ(config_.ReadReal("XV1", "1"), 2500.0);
+    EXPECT_EQ(ConversionMessage("XZ2"), "'0.5' is not a valid floating point value");
+    // An empty value fails; a missing key reads its default.
+    EXPECT_EQ(ConversionMessage("XZ3"), "'' is not a valid floating point value");
+    EXPECT_EQ(config_.ReadReal("XZ4", "0"), 0.0);
+    // A period is the separator only where the user's is one, and then a comma is refused.
+    const ConfigFile period(file_, '.');
+    EXPECT_EQ(period.ReadReal("XZ2", "0"), 0.5);
+    EXPECT_THROW(period.ReadReal("XZ1", "0"), ConversionError);
+}
+
+TEST_F(ConfigFileTest, ReadersCacheNothing)
+{
+    Store("IT=30\n");
+    EXPECT_EQ(config_.ReadInteger("IT", 20), 30);
+    Store("IT=40\n");
+    EXPECT_EQ(config_.ReadInteger("IT", 20), 40);
+    std::filesystem::remove(file_);
+    EXPECT_EQ(config_.ReadInteger("IT", 20), 20);
+}
+
+TEST_F(ConfigFileTest, SavesCreateTheFolderAndKeepUnreadKeys)
+{
+    // The dialog's save with N = 5, then with N = 3.
+    const auto save = [&](int n) {
+        config_.WriteInteger("IT", -20);
+        config_.WriteInteger("LT", 5);
+        config_.WriteInteger("N", n);
+        for (int i = 1; i <= n; ++i) {
+            config_.WriteText("XZ" + std::to_string(i), "0");
+            config_.WriteText("XV" + std::to_string(i), i == n ? "" : "1,5");
+            config_.WriteText("XP" + std::to_string(i), "0");
+        }
+    };
+    save(5);
+    save(3);
+    EXPECT_EQ(ReadFile(file_),
+              "[Parametrai]\nIT=-20\nLT=5\nN=3\n"
+              "XZ1=0\nXV1=1,5\nXP1=0\nXZ2=0\nXV2=1,5\nXP2=0\nXZ3=0\nXV3=\nXP3=0\n"
+              "XZ4=0\nXV4=1,5\nXP4=0\nXZ5=0\nXV5=\nXP5=0\n");
+    EXPECT_EQ(config_.ReadInteger("IT", 20), -20);
+    EXPECT_EQ(ConversionMessage("XV3", "1"), "'' is not a valid floating point value");
+}
+
+TEST_F(ConfigFileTest, RefusedSaveNamesTheFullPath)
+{
+    WriteFile(dir_ / "sodrava", "a file where the folder should be");
+    try {
+        config_.WriteInteger("IT", 20);
+        FAIL() << "the write was not refused";
+    } catch (const WriteError& error) {
+        EXPECT_EQ(error.what(), "Unable to write to " + file_.string());
+    }
+    EXPECT_EQ(ReadFile(dir_ / "sodrava"), "a file where the folder should be");
+}
+
+}  // namespace
+}  // namespace sodrava

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace sodrava::test {
+
+// The digit count of the floating-point LP-tau algorithm: Int(ln(i + 1) / 0.693147 + 1).
+int LiteralDigitCount(int i);
+
+// Point i of the LP-tau sequence by the digit-by-digit floating-point algorithm, from the
+// direction numbers of sequenceData; i + 1 at most 1048572 (rows 0 .. m must exist).
+void LiteralLpTauPoint(double* x, int n, int i);
+
+}  // namespace sodrava::test
