@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 
 SAN_BUILD ?= build-sanitize
 
-.PHONY: deps configure build test test-sanitize run bench clean
+.PHONY: deps configure build test test-sanitize run install bench clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,12 @@ run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "make run: no display (DISPLAY is not set); start it from a desktop session" >&2; exit 1; fi
 	@$(BUILD)/app/sodrava
+
+# The program, the batch tool and "nrfile.txt" in PREFIX/lib/sodrava, links in PREFIX/bin, the
+# menu entry and icon under PREFIX/share.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSODRAVA_BENCH=ON -DSODRAVA_TESTS=OFF >/dev/null

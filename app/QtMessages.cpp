@@ -2,10 +2,14 @@
 
 #include <QMessageBox>
 
+#include "results/FloatFlags.h"
+
 namespace sodrava {
 
 void QtMessagePresenter::Show(const MessageBox& box)
 {
+    // The box runs an event loop in the middle of a run.
+    const FloatFlagsGuard runFlags;
     QMessageBox dialog(parent_);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QString::fromStdString(box.caption));

@@ -20,4 +20,33 @@ private:
 // The application's standard error box: a critical box, caption "Sodrava", the error's text.
 void ShowErrorBox(QWidget* parent, const std::exception& error);
 
+// Where the windows' handlers report what they caught.
+class ErrorSink {
+public:
+    virtual ~ErrorSink() = default;
+    virtual void Report(const std::exception& error) = 0;
+};
+
+// The standard error box over a given window.
+class ErrorBoxSink : public ErrorSink {
+public:
+    explicit ErrorBoxSink(QWidget* parent) : parent_(parent) {}
+    void Report(const std::exception& error) override { ShowErrorBox(parent_, error); }
+
+private:
+    QWidget* parent_;
+};
+
+// Runs a user action; an error it raises ends the action and goes to the sink, never into the
+// event loop.
+template <class Action>
+void Guarded(ErrorSink& sink, Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        sink.Report(error);
+    }
+}
+
 }  // namespace sodrava

@@ -22,6 +22,21 @@ struct SearchTrace {
     // Points that live in a method's state (Exkor): the trace keeps that state alive with it.
     std::shared_ptr<const void> pointOwner;
 
+    // What readers of a whole run (the batch tool's output) need beside the slots: the trials
+    // whose value and point are both recorded, where their values lie (Values, or the method's
+    // own history for Exkor), and the best of them (-1 until the first improvement).
+    const double* TrialValues = nullptr;
+    int TrialCount = 0;
+    int BestTrial = -1;
+
+    // A method starts its record of trials, their values lying at values.
+    void StartTrials(const double* values)
+    {
+        TrialValues = values;
+        TrialCount = 0;
+        BestTrial = -1;
+    }
+
 private:
     std::vector<double> pointStore_;
 };

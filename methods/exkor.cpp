@@ -1,14 +1,131 @@
 #include "methods/exkor.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/RunStart.h"
+#include "methods/TrialArithmetic.h"
+#include "numerics/Errors.h"
+#include "numerics/VectorHelpers.h"
+
 namespace sodrava {
 
-struct TExkoras {};
+namespace {
+
+constexpr int kMaxGridPoints = 100;  // what the line-search work arrays hold
+constexpr int kSweepBudget = 100;    // evaluations a line search may plan for
+constexpr double kTolerance = 1e-6;  // both tolerances of every line search
+
+}  // namespace
 
 std::shared_ptr<TExkoras> NewExkorState() { return std::make_shared<TExkoras>(); }
 
-void RunExkor(TExkoras&, RunContext&)
+void CheckExkorSettings(int IT, int LT, int N)
 {
-    throw Error("Metodas Exkor dar neprieinamas");
+    // "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau kaip 1."
+    const auto refuse = [](const std::string& setting, const std::string& rule) {
+        throw SettingsError("Netinkamas " + setting + ": metodui Exkor " + rule + ".");
+    };
+    if (N < 3)
+        refuse("kintamųjų skaičius N = " + std::to_string(N), "leidžiama ne mažiau kaip 3");
+    // IT = 0 would make LT + 2 trials into LT + 1 slots.
+    if (IT < 1)
+        refuse("iteracijų skaičius IT = " + std::to_string(IT), "leidžiama ne mažiau kaip 1");
+    // The grid step divides by LT - 1; the work arrays hold 100 grid points.
+    if (LT < 2 || LT > kMaxGridPoints)
+        refuse("pradinių iteracijų skaičius LT = " + std::to_string(LT),
+               "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
+    if (std::int64_t{IT} + LT > kPointSlots - 1)
+        refuse(
+            "iteracijų skaičių derinys IT = " + std::to_string(IT) + ", LT = " + std::to_string(LT),
+            "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
+}
+
+void RunExkor(TExkoras& state, RunContext& context)
+{
+    const ConfigFile& config = context.config;
+    state.IT = config.ReadInteger("IT", 20);
+    state.LT = config.ReadInteger("LT", 5);
+    state.N = config.ReadInteger("N", 3);
+    CheckExkorSettings(state.IT, state.LT, state.N);
+    const int IT = state.IT;
+    const int LT = state.LT;
+    const int N = state.N;
+
+    // Zeros in every slot, so the projection redraw after an early end reads defined points.
+    const int lastSlot = IT + LT;
+    const std::size_t width = static_cast<std::size_t>(N) + 1;
+    state.PointStore.assign((static_cast<std::size_t>(lastSlot) + 1) * width, 0.0);
+    state.PointVectors.fill(nullptr);
+    for (int slot = 0; slot <= lastSlot; ++slot)
+        state.PointVectors[slot] = state.PointStore.data() + static_cast<std::size_t>(slot) * width;
+
+    for (int k = 1; k <= N; ++k)
+        state.PointVectors[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    state.limits = InitExkorLimits();
+    state.ValueHistory.assign(static_cast<std::size_t>(lastSlot) + 1, 0.0);
+    context.trace.Points = state.PointVectors;
+    context.trace.StartTrials(state.ValueHistory.data());
+
+    const Objective objective = ObjectiveOf(context, ExkorObjective);
+    BeginTrialArithmetic();
+    state.ValueHistory[0] = EndTrialArithmetic(objective(state.PointVectors[0]));
+    context.view.ShowCurrentValue(state.ValueHistory[0]);
+
+    state.WorkPoint.assign(state.PointVectors[0], state.PointVectors[0] + N);
+    const auto arrays = std::make_unique<ExkorWorkArrays>();
+    CoordinateSearch(state, context, state.WorkPoint.data(), context.trace.Lower.data(),
+                     context.trace.Upper.data(), N, state.BestValue, IT, LT, *arrays);
+
+    // For readers of the whole run: the earliest trial that holds the record.
+    const auto first = std::find(state.ValueHistory.begin(),
+                                 state.ValueHistory.begin() + state.TrialCount, state.BestValue);
+    context.trace.BestTrial = static_cast<int>(first - state.ValueHistory.begin());
+}
+
+void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const double* lower,
+                      const double* upper, int N, double& best, int IT, int LT,
+                      ExkorWorkArrays& arrays)
+{
+    context.trace.IT = IT;
+    state.TrialCount = 0;
+
+    BeginTrialArithmetic();
+    best = EndTrialArithmetic(ObjectiveOf(context, ExkorObjective)(W));
+    state.ValueHistory[0] = best;
+    CopyVector(state.PointVectors[0], W, N);
+    state.TrialCount = 1;
+    context.trace.TrialCount = 1;
+
+    // A line search may overspend its budget (grid and first main trial), so the run makes
+    // between IT and IT+LT trials.
+    int remaining = IT - 1;
+    int budget = std::min(kSweepBudget, remaining);
+    for (;;) {
+        int sweepEvaluations = 0;
+        for (int i = 0; i < N; ++i) {
+            context.view.ShowCurrentValue(best);
+            int count = 0;
+            const int result = LineSearch(state, context, best, budget, lower[i], upper[i], LT,
+                                          kTolerance, kTolerance, i, W, N, arrays, count);
+            if (result == -1) {
+                // Marks the first trial of the aborted line search.
+                context.view.Isvesk_Min_Reiksme(state.ValueHistory.data(), IT, IT - remaining);
+                return;
+            }
+            remaining -= count;
+            sweepEvaluations += count;
+            context.view.Isvesk_Reiksme(state.ValueHistory.data(), IT - 1, IT - remaining - 1);
+            if (remaining <= 0)
+                return;
+            budget = std::min(kSweepBudget, remaining);
+        }
+        // Every range failed the width test: further sweeps could never evaluate anything.
+        if (sweepEvaluations == 0)
+            return;
+    }
 }
 
 }  // namespace sodrava

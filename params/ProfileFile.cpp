@@ -58,8 +58,8 @@ public:
         const std::size_t newline = contents_.find('\n', pos_);
         Line line{pos_, newline == std::string_view::npos ? contents_.size() : newline, 0};
         line.next = newline == std::string_view::npos ? contents_.size() : newline + 1;
-        if (newline != std::string_view::npos && line.end > line.begin &&
-            contents_[line.end - 1] == '\r')
+        // A carriage return that ends the data still ends its line ("IT=5\r" is 5).
+        if (line.end > line.begin && contents_[line.end - 1] == '\r')
             --line.end;
         pos_ = line.next;
         return line;
@@ -303,9 +303,10 @@ std::optional<std::string> SetProfileValue(std::string_view contents, std::strin
     const std::size_t at = place.sectionFound ? place.sectionEnd : contents.size();
     const std::size_t bodyBegin = contents.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     result.append(contents.substr(0, at));
-    // The last line may lack its line break; the added line must not join it.
+    // The last line may lack its line break, or end in half of one; the added line must not
+    // join it.
     if (at > bodyBegin && contents[at - 1] != '\n')
-        result.append(ending);
+        result.append(contents[at - 1] == '\r' ? std::string_view("\n") : ending);
     if (!place.sectionFound) {
         result.append("[").append(section).append("]").append(ending);
     }

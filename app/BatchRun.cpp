@@ -1,0 +1,345 @@
+#include "app/BatchRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "numerics/Messages.h"
+
+namespace sodrava {
+
+namespace {
+
+// How many trials a run of the method is expected to make (Exkor: its budget).
+int ExpectedTrials(Method method, int IT, int LT)
+{
+    switch (method) {
+    case Method::Mig1: return IT + 1;
+    case Method::Bayes: return std::max(IT, LT);
+    case Method::Lpmin:
+    case Method::Exkor: return IT;
+    }
+    return IT;
+}
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BatchCommand {
+    bool help = false;
+    bool quiet = false;
+    std::optional<Method> method;
+    std::optional<std::filesystem::path> config;
+    std::optional<std::filesystem::path> nrfile;
+    std::optional<std::filesystem::path> output;
+};
+
+Method MethodNamed(const std::string& name)
+{
+    if (name == "mig1")
+        return Method::Mig1;
+    if (name == "lpmin")
+        return Method::Lpmin;
+    if (name == "bayes")
+        return Method::Bayes;
+    if (name == "exkor")
+        return Method::Exkor;
+    throw UsageError("unknown method '" + name + "'");
+}
+
+BatchCommand ParseArguments(const std::vector<std::string>& arguments)
+{
+    BatchCommand command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            continue;
+        }
+        if (argument == "--quiet") {
+            command.quiet = true;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const auto equals = argument.find('='); argument.starts_with("--") &&
+                                                    equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output")
+            throw UsageError("unknown argument '" + argument + "'");
+        if (!value) {
+            if (i + 1 == arguments.size())
+                throw UsageError(name + " needs a value");
+            value = arguments[++i];
+        }
+        if (value->empty())
+            throw UsageError(name + " needs a value");
+        if (name == "--method")
+            command.method = MethodNamed(*value);
+        else if (name == "--config")
+            command.config = *value;
+        else if (name == "--nrfile")
+            command.nrfile = *value;
+        else
+            command.output = *value;
+    }
+    if (!command.help && !command.method)
+        throw UsageError("--method is required");
+    return command;
+}
+
+// The run's message boxes as "message: TEXT" lines; the run goes on as if OK were pressed.
+class StderrPresenter : public MessagePresenter {
+public:
+    StderrPresenter(std::ostream& err, ProgressBar* bar) : err_(err), bar_(bar) {}
+    void Show(const MessageBox& box) override
+    {
+        if (bar_)
+            bar_->Clear();
+        err_ << "message: " << box.text << '\n' << std::flush;
+    }
+
+private:
+    std::ostream& err_;
+    ProgressBar* bar_;
+};
+
+// The CSV goes to a file beside the target first, so a failed run or write never leaves a
+// truncated file under the user's name.
+class OutputFile {
+public:
+    explicit OutputFile(std::filesystem::path target)
+        : target_(std::move(target)), part_(target_.string() + ".part")
+    {
+        stream_.open(part_, std::ios::binary | std::ios::trunc);
+        if (!stream_)
+            throw Error("Unable to write to " + target_.string());
+    }
+    ~OutputFile()
+    {
+        if (!committed_) {
+            stream_.close();
+            std::error_code ignored;
+            std::filesystem::remove(part_, ignored);
+        }
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    std::ostream& Stream() { return stream_; }
+
+    void Commit()
+    {
+        stream_.flush();
+        stream_.close();
+        std::error_code error;
+        if (!stream_ || (std::filesystem::rename(part_, target_, error), error))
+            throw Error("Unable to write to " + target_.string());
+        committed_ = true;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path part_;
+    std::ofstream stream_;
+    bool committed_ = false;
+};
+
+}  // namespace
+
+const char* const kBatchUsage =
+    "Usage: sodrava-batch --method mig1|lpmin|bayes|exkor [--config FILE] [--nrfile FILE]\n"
+    "                     [--output FILE] [--quiet]\n"
+    "Runs one search method as the desktop program would, without windows, and writes every\n"
+    "trial as CSV (trial,value,x1,...,xN).\n"
+    "  --method NAME  the search method\n"
+    "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
+    "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
+    "  --output FILE  write the CSV to FILE instead of standard output\n"
+    "  --quiet        no progress bar\n"
+    "  --help         show this text\n"
+    "Messages of the run, the best trial and errors go to standard error. Exit status: 0 done,\n"
+    "1 run error, 2 wrong usage.\n";
+
+ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
+                         std::chrono::milliseconds interval)
+    : terminal_(terminal), delay_(delay), interval_(interval)
+{
+}
+
+void ProgressBar::Start(int total)
+{
+    total_ = total;
+    start_ = Clock::now();
+}
+
+void ProgressBar::Update(int done)
+{
+    if (total_ <= 0)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
+        return;
+    const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
+    terminal_ << "\rsodrava-batch: " << done << '/' << total_ << " trials (" << percent << "%)"
+              << std::flush;
+    shown_ = true;
+    lastDrawn_ = now;
+}
+
+void ProgressBar::Clear()
+{
+    if (!shown_)
+        return;
+    terminal_ << '\r' << std::string(72, ' ') << '\r' << std::flush;
+    shown_ = false;
+}
+
+HeadlessView::HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar)
+    : trace_(trace), fields_(fields), bar_(bar)
+{
+}
+
+void HeadlessView::BeginRun(Method method)
+{
+    method_ = method;
+    began_ = true;
+    if (bar_)
+        bar_->Start(ExpectedTrials(method, trace_.IT, fields_.LT));
+}
+
+void HeadlessView::Tick()
+{
+    if (bar_)
+        bar_->Update(trace_.TrialCount);
+}
+
+void HeadlessView::ReportCurrent(double, const double*, int) { Tick(); }
+void HeadlessView::ReportBest(double, const double*, int) {}
+void HeadlessView::ShowCurrentValue(double) { Tick(); }
+
+void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
+{
+    // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
+    extrema_.Update(values, last);
+    const double flatThreshold = method_ == Method::Exkor ? 1e-15 : 0.0;
+    MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
+              flatThreshold);
+}
+
+void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
+{
+    MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
+              kValuePlotHeight, 0.0);
+}
+
+void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
+                                int)
+{
+    MapProjection(lower[0], upper[0], scale, kProjectionWidth, kProjectionHeight, false);
+}
+
+void HeadlessView::ComboBox1Change()
+{
+    // An empty selector chooses no coordinate.
+    if (trace_.Lower.empty() || trace_.Upper.empty())
+        return;
+    MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
+                  kProjectionHeight, true);
+}
+
+std::string ShortestText(double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)
+{
+    std::string line = "trial,value";
+    for (int k = 1; k <= trace.N; ++k)
+        line += ",x" + std::to_string(k);
+    out << line << '\n';
+    for (int j = 0; j < trace.TrialCount; ++j) {
+        line = std::to_string(j) + ',' + ShortestText(trace.TrialValues[j]);
+        for (int k = 0; k < trace.N; ++k)
+            line += ',' + ShortestText(trace.Points[j][k]);
+        out << line << '\n';
+    }
+}
+
+int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironment& environment,
+                 std::ostream& out, std::ostream& err)
+{
+    BatchCommand command;
+    try {
+        command = ParseArguments(arguments);
+    } catch (const UsageError& error) {
+        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        return 2;
+    }
+    if (command.help) {
+        out << kBatchUsage;
+        return 0;
+    }
+
+    std::optional<ProgressBar> bar;
+    if (environment.stderrIsTerminal && !command.quiet)
+        bar.emplace(err, std::chrono::milliseconds(500), std::chrono::milliseconds(100));
+    ProgressBar* const barPointer = bar ? &*bar : nullptr;
+
+    std::optional<OutputFile> file;
+    SearchTrace trace;
+    MainFields fields;
+    HeadlessView view(trace, fields, barPointer);
+    std::optional<std::string> failure;
+    try {
+        if (command.output)
+            file.emplace(*command.output);
+        StderrPresenter presenter(err, barPointer);
+        const ScopedMessagePresenter scope(presenter);
+        const ConfigFile config(command.config.value_or(environment.config),
+                                environment.decimalSeparator);
+        RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
+                           environment.objective};
+        StartRun(*command.method, context, fields);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (barPointer)
+        barPointer->Clear();
+
+    // A run that reached its method leaves the trials it recorded, as its window would.
+    if (view.Began()) {
+        try {
+            WriteTraceCsv(file ? file->Stream() : out, trace);
+            if (file)
+                file->Commit();
+            else if (!out.flush())
+                throw Error("Unable to write to standard output");
+        } catch (const std::exception& error) {
+            if (!failure)
+                failure = error.what();
+        }
+    }
+    if (failure) {
+        err << "error: " << *failure << '\n';
+        return 1;
+    }
+    if (trace.BestTrial >= 0)
+        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
+            << '\n';
+    return 0;
+}
+
+}  // namespace sodrava

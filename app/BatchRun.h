@@ -1,0 +1,88 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Progress.h"
+#include "app/RunStart.h"
+#include "results/PlotMapping.h"
+
+namespace sodrava {
+
+// A progress line on a terminal, shown once a run has lasted `delay` and redrawn at most every
+// `interval`; Clear removes it so that other lines can be written.
+class ProgressBar {
+public:
+    ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
+                std::chrono::milliseconds interval);
+    void Start(int total);
+    void Update(int done);
+    void Clear();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& terminal_;
+    std::chrono::milliseconds delay_;
+    std::chrono::milliseconds interval_;
+    Clock::time_point start_{};
+    Clock::time_point lastDrawn_{};
+    int total_ = 0;
+    bool shown_ = false;
+};
+
+// The results window without a window: it draws nothing but does the arithmetic of every plot
+// operation in the variant of the run's method, so that a run fails exactly where the window
+// would (a zero scale or span is a division by zero). Coordinate 1 is the chosen one, as after
+// FormShow.
+class HeadlessView : public ProgressView {
+public:
+    HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar = nullptr);
+
+    bool Began() const { return began_; }
+
+    void BeginRun(Method method) override;
+    void ReportCurrent(double value, const double* point, int n) override;
+    void ReportBest(double value, const double* point, int n) override;
+    void ShowCurrentValue(double value) override;
+    void Isvesk_Reiksme(const double* values, int scale, int last) override;
+    void Isvesk_Min_Reiksme(const double* values, int scale, int index) override;
+    void Isvesk_XProj(const double* lower, const double* upper, const double* point, int scale,
+                      int index) override;
+    void ComboBox1Change() override;
+
+private:
+    void Tick();
+
+    const SearchTrace& trace_;
+    const MainFields& fields_;
+    ProgressBar* bar_;
+    Method method_ = Method::Bayes;
+    bool began_ = false;
+    ValueExtrema extrema_;
+};
+
+// Shortest text that reads back to the same double, always with a period.
+std::string ShortestText(double value);
+
+// "trial,value,x1,...,xN", then one row per recorded trial in trial order.
+void WriteTraceCsv(std::ostream& out, const SearchTrace& trace);
+
+// What the batch tool takes from its surroundings.
+struct BatchEnvironment {
+    char decimalSeparator = '.';
+    std::filesystem::path config;  // the fixed place of "bkonfig.ini"
+    std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
+    bool stderrIsTerminal = false;
+    Objective objective = nullptr;  // replaces the method's built-in objective (tests)
+};
+
+extern const char* const kBatchUsage;
+
+// The whole batch tool over the core: arguments without the program name; returns the exit code
+// (0 success, 1 run error, 2 wrong usage).
+int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironment& environment,
+                 std::ostream& out, std::ostream& err);
+
+}  // namespace sodrava

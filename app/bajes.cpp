@@ -1,0 +1,154 @@
+#include "app/bajes.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <exception>
+
+#include "numerics/SequenceData.h"
+#include "params/ConfigFile.h"
+#include "params/param.h"
+#include "results/isved.h"
+
+namespace sodrava {
+
+namespace {
+
+// Centres a window of the given outer size in an area.
+QPoint Centred(const QRect& area, const QSize& size)
+{
+    return area.topLeft() + QPoint((area.width() - size.width()) / 2,
+                                   (area.height() - size.height()) / 2);
+}
+
+}  // namespace
+
+TBayes::TBayes(MainWindowSetup setup)
+    : ownErrors_(setup.errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
+      errors_(setup.errors ? setup.errors : ownErrors_.get()),
+      nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
+      decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
+{
+    setWindowTitle(QStringLiteral("Sodrava"));
+    QFont face = font();
+    face.setPixelSize(11);
+    setFont(face);
+
+    MdiArea = new QMdiArea(this);
+    setCentralWidget(MdiArea);
+    StatusBar1 = statusBar();
+
+    QMenuBar* MainMenu1 = menuBar();
+    Metodas1 = MainMenu1->addMenu(QStringLiteral("&Metodas"));
+    Bajesas1 = Metodas1->addAction(QStringLiteral("&Bayes"), this, &TBayes::Bajesas1Click);
+    Exkoras1 = Metodas1->addAction(QStringLiteral("&Exkor"), this, &TBayes::Exkoras1Click);
+    Ex1 = Metodas1->addAction(QStringLiteral("&Mig1"), this, &TBayes::Ex1Click);
+    LPmin1 = Metodas1->addAction(QStringLiteral("&LPmin"), this, &TBayes::LPmin1Click);
+    for (QAction* item : {Bajesas1, Exkoras1, Ex1, LPmin1})
+        item->setCheckable(true);
+    Bajesas1->setChecked(true);
+    Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
+                                       &TBayes::Parametrai1Click);
+    Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,
+                               &TBayes::RunClick);
+    Ieiti1 = MainMenu1->addAction(QStringLiteral("&Išeiti"), this, &TBayes::Ieiti1Click);
+
+    resize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(Centred(screen->availableGeometry(), size()));
+}
+
+TBayes::~TBayes() = default;
+
+TIsvedimas* TBayes::CurrentResults() const { return current_; }
+
+Method TBayes::CheckedMethod() const
+{
+    if (Ex1->isChecked())
+        return Method::Mig1;
+    if (Exkoras1->isChecked())
+        return Method::Exkor;
+    if (Bajesas1->isChecked())
+        return Method::Bayes;
+    return Method::Lpmin;
+}
+
+void TBayes::CheckOnly(QAction* item)
+{
+    for (QAction* method : {Bajesas1, Exkoras1, Ex1, LPmin1})
+        method->setChecked(method == item);
+}
+
+void TBayes::Bajesas1Click() { CheckOnly(Bajesas1); }
+void TBayes::Exkoras1Click() { CheckOnly(Exkoras1); }
+void TBayes::Ex1Click() { CheckOnly(Ex1); }
+void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
+
+void TBayes::Parametrai1Click()
+{
+    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+}
+
+void TBayes::Ieiti1Click() { close(); }
+
+TIsvedimas* TBayes::NewResultsWindow()
+{
+    auto* window = new TIsvedimas(*errors_, decimalSeparator_);
+    // No system menu and no caption buttons: the window closes with its own "Išeiti".
+    QMdiSubWindow* frame =
+        MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->resize(frame->sizeHint());
+    frame->move(Centred(MdiArea->viewport()->rect(), frame->size()));
+    frame->show();
+    current_ = window;
+    return window;
+}
+
+void TBayes::RunClick()
+{
+    running_ = true;
+    Guarded(*errors_, [this] {
+        TIsvedimas* window = NewResultsWindow();
+        RunIn(*window);
+    });
+    running_ = false;
+    if (closeHeld_)
+        close();
+}
+
+void TBayes::RunIn(TIsvedimas& window)
+{
+    std::exception_ptr failure;
+    try {
+        const ConfigFile config(ConfigFilePath(), decimalSeparator_);
+        RunContext context{window.Trace(), window, config, nrfile_};
+        StartRun(CheckedMethod(), context, fields_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The last state is on screen before the error box, if any, covers it.
+    window.EndRun();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TBayes::closeEvent(QCloseEvent* event)
+{
+    // A close that arrives while a run is on (from inside a message box or the final
+    // projection redraw) waits until the run has returned.
+    if (running_) {
+        closeHeld_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace sodrava

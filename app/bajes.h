@@ -1,0 +1,82 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/Progress.h"
+#include "app/QtMessages.h"
+#include "app/RunStart.h"
+
+class QAction;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+
+namespace sodrava {
+
+class TIsvedimas;
+
+// What the main window takes from its surroundings; tests replace each part.
+struct MainWindowSetup {
+    ErrorSink* errors = nullptr;          // the standard error box over the main window
+    std::filesystem::path nrfile;         // the "nrfile.txt" beside the program
+    std::optional<char> decimalSeparator; // the user's, from the system's regional settings
+};
+
+// The main window: an MDI frame with the method choice, the parameters dialog and the run start.
+class TBayes : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 685, kHeight = 508;
+
+    explicit TBayes(MainWindowSetup setup = {});
+    ~TBayes() override;
+
+    // The results window of the latest run (empty before the first one or once it is closed).
+    TIsvedimas* CurrentResults() const;
+    const MainFields& Fields() const { return fields_; }
+    // The checked method item.
+    Method CheckedMethod() const;
+
+    QMdiArea* MdiArea;
+    QStatusBar* StatusBar1;
+    QMenu* Metodas1;
+    QAction* Bajesas1;
+    QAction* Exkoras1;
+    QAction* Ex1;
+    QAction* LPmin1;
+    QAction* Parametrai1;
+    QAction* Run;
+    QAction* Ieiti1;
+
+public slots:
+    void Bajesas1Click();
+    void Exkoras1Click();
+    void Ex1Click();
+    void LPmin1Click();
+    void Parametrai1Click();
+    void RunClick();
+    void Ieiti1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CheckOnly(QAction* item);
+    TIsvedimas* NewResultsWindow();
+    void RunIn(TIsvedimas& window);
+
+    std::unique_ptr<ErrorBoxSink> ownErrors_;
+    ErrorSink* errors_;
+    std::filesystem::path nrfile_;
+    char decimalSeparator_;
+    MainFields fields_;
+    QPointer<TIsvedimas> current_;
+    bool running_ = false;
+    bool closeHeld_ = false;
+};
+
+}  // namespace sodrava

@@ -1,0 +1,92 @@
+#include "BenchSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "params/ConfigFile.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+class Folder {
+public:
+    Folder()
+    {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto candidate = std::filesystem::temp_directory_path() /
+                                   ("sodrava-bench-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                path_ = candidate;
+                return;
+            }
+        }
+        throw std::runtime_error("sodrava_bench: cannot create a temporary folder");
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+const std::filesystem::path& BenchFolder()
+{
+    static const Folder folder;
+    return folder.Path();
+}
+
+void PrepareEnvironment()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const std::filesystem::path config = BenchFolder() / "config";
+    std::filesystem::create_directories(config);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N)
+{
+    std::filesystem::remove(file);
+    const ConfigFile config(file, '.');
+    config.WriteInteger("IT", IT);
+    config.WriteInteger("LT", LT);
+    config.WriteInteger("N", N);
+}
+
+std::optional<double> PeakResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(6));
+        double kib = 0.0;
+        if (fields >> kib)
+            return kib / 1024.0;
+    }
+    return std::nullopt;
+}
+
+bool ResetPeakResident()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+}  // namespace sodrava::bench

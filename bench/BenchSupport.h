@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/Progress.h"
+
+namespace sodrava::bench {
+
+// A results window that shows nothing: what a run costs beyond its trials is then the core's.
+class NullView : public ProgressView {
+public:
+    void BeginRun(Method) override {}
+    void ReportCurrent(double, const double*, int) override {}
+    void ReportBest(double, const double*, int) override {}
+    void ShowCurrentValue(double) override {}
+    void Isvesk_Reiksme(const double*, int, int) override {}
+    void Isvesk_Min_Reiksme(const double*, int, int) override {}
+    void Isvesk_XProj(const double*, const double*, const double*, int, int) override {}
+    void ComboBox1Change() override {}
+};
+
+// The suite's own folder for settings and pictures, removed when the process ends.
+const std::filesystem::path& BenchFolder();
+
+// Offscreen windows, and a settings folder of the suite's own so that no user's "bkonfig.ini"
+// is read or overwritten. Runs before anything else reads the environment.
+void PrepareEnvironment();
+
+// A fresh "bkonfig.ini" with IT, LT and N; the bounds keep their defaults, [0, 1].
+void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N);
+
+// The process's peak resident size; the reset makes the next reading cover what follows only
+// (false when the kernel does not offer it, and the reading then covers the whole process).
+std::optional<double> PeakResidentMiB();
+bool ResetPeakResident();
+
+}  // namespace sodrava::bench

@@ -1,0 +1,62 @@
+#include "Cases.h"
+
+namespace sodrava::bench {
+
+RunSize FullCapacity(Method method)
+{
+    switch (method) {
+    case Method::Mig1: return {14999, 5};
+    case Method::Lpmin: return {15000, 5};
+    case Method::Bayes: return {14995, 5};
+    case Method::Exkor: return {14900, 100};
+    }
+    return {0, 0};
+}
+
+RunSize TenthCapacity(Method method)
+{
+    return {1500, FullCapacity(method).LT};
+}
+
+const char* MethodName(Method method)
+{
+    switch (method) {
+    case Method::Mig1: return "Mig1";
+    case Method::Lpmin: return "LPmin";
+    case Method::Bayes: return "Bayes";
+    case Method::Exkor: return "Exkor";
+    }
+    return "";
+}
+
+std::string LpTauCase(bool literal, int n)
+{
+    return std::string("LpTauPoint/") + (literal ? "literal/" : "shipped/") + std::to_string(n);
+}
+
+std::string HeadlessCase(Method method, int N)
+{
+    return std::string("Headless/") + MethodName(method) + "/N" + std::to_string(N);
+}
+
+std::string BareCase(Method method, int N)
+{
+    return std::string("BareWork/") + MethodName(method) + "/N" + std::to_string(N);
+}
+
+std::string BayesPathCase(bool general)
+{
+    return general ? "BayesSelection/general" : "BayesSelection/fast";
+}
+
+std::string DesktopCase(Method method, int IT)
+{
+    return std::string("Desktop/") + MethodName(method) + "/IT" + std::to_string(IT);
+}
+
+std::string ExportCase(bool jpeg, int points)
+{
+    return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);
+}
+
+}  // namespace sodrava::bench

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "app/Progress.h"
+
+namespace sodrava::bench {
+
+// The names of the cases, shared by their registration and the table of targets.
+
+struct RunSize {
+    int IT;
+    int LT;
+};
+
+// The largest runs the 15001-slot point store takes (IT + 1, IT, IT + LT up to 15000), and the
+// runs a tenth of that size that the desktop growth is measured from.
+RunSize FullCapacity(Method method);
+RunSize TenthCapacity(Method method);
+
+const char* MethodName(Method method);
+
+std::string LpTauCase(bool literal, int n);    // "LpTauPoint/shipped/20", "LpTauPoint/literal/3"
+std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
+std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
+std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
+std::string DesktopCase(Method method, int IT);  // "Desktop/Mig1/IT14999"
+std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
+
+inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
+inline constexpr int kLpTauDimensions[] = {3, 20};
+inline constexpr int kPeerDimensions = 20;
+inline constexpr int kRunDimensions[] = {3, 20};
+inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes, Method::Exkor};
+
+// Counters the cases report beside their times.
+inline constexpr const char* kPointsPerSecond = "points_per_second";
+inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
+
+}  // namespace sodrava::bench

@@ -1,0 +1,246 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Cases.h"
+#include "Registration.h"
+#include "app/RunStart.h"
+#include "methods/bayes_search.h"
+#include "numerics/LpTau.h"
+#include "numerics/SequenceData.h"
+#include "numerics/Task.h"
+#include "params/ConfigFile.h"
+#include "support/LiteralLpTau.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+using PointFunction = void (*)(double* x, int n, int i);
+
+void LpTauPoints(benchmark::State& state, PointFunction point, int n)
+{
+    LoadSequenceData(SequenceFilePath());
+    std::vector<double> points(static_cast<std::size_t>(kPoints) * n);
+    for (auto _ : state) {
+        for (int i = 0; i < kPoints; ++i)
+            point(points.data() + static_cast<std::size_t>(i) * n, n, i);
+        benchmark::ClobberMemory();
+    }
+    state.counters[kPointsPerSecond] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kPoints,
+                           benchmark::Counter::kIsRate);
+}
+
+// One run of a method as the run start makes it, from its own "bkonfig.ini".
+struct HeadlessRun {
+    std::unique_ptr<SearchTrace> trace = std::make_unique<SearchTrace>();
+    MainFields fields;
+    NullView view;
+};
+
+std::unique_ptr<HeadlessRun> RunHeadless(Method method, const ConfigFile& config)
+{
+    auto run = std::make_unique<HeadlessRun>();
+    RunContext context{*run->trace, run->view, config, SequenceFilePath()};
+    StartRun(method, context, run->fields);
+    return run;
+}
+
+std::filesystem::path SettingsFor(Method method, int N)
+{
+    const RunSize size = FullCapacity(method);
+    const auto file = BenchFolder() / (std::string(MethodName(method)) + "-N" + std::to_string(N) + ".ini");
+    WriteSettings(file, size.IT, size.LT, N);
+    return file;
+}
+
+void Headless(benchmark::State& state, Method method, int N)
+{
+    const ConfigFile config(SettingsFor(method, N), '.');
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(RunHeadless(method, config));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+// The trials of a run without the run: its points drawn and its objective evaluated, nothing
+// stored, shown or compared.
+double BareMig1(int N, RunSize size)
+{
+    const int IT = size.IT;
+    LoadSequenceData(SequenceFilePath());
+    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
+    std::vector<double> x(N);
+    double sum = 0.0;
+    for (int t = 0; t <= IT; ++t) {
+        RandomPointInBox(x.data(), lower.data(), upper.data(), N);
+        sum += Mig1Objective(x.data());
+    }
+    return sum;
+}
+
+double BareLpmin(int N, RunSize size)
+{
+    const int IT = size.IT;
+    constexpr int K = 3;
+    LoadSequenceData(SequenceFilePath());
+    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
+    std::vector<double> x(N);
+    double sum = 0.0;
+    for (int d = 0; d < K; ++d) {
+        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, d);
+        sum += LpminObjective(x.data());
+    }
+    for (int t = 0; t < IT - K; ++t) {
+        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, t);
+        sum += LpminObjective(x.data());
+    }
+    return sum;
+}
+
+// Every candidate of every selection is drawn, as the generator must advance through them.
+double BareBayes(int N, RunSize size)
+{
+    const int IT = size.IT;
+    const int LT = size.LT;
+    LoadSequenceData(SequenceFilePath());
+    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
+    std::vector<double> x(N);
+    double sum = 0.0;
+    for (int i = 0; i < LT; ++i) {
+        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, i);
+        sum += BayesObjective(x.data());
+    }
+    for (int i = LT; i < IT; ++i) {
+        const int candidates = N * std::min(50, std::max(10, i));
+        for (int j = 0; j < candidates; ++j)
+            RandomPointInBox(x.data(), lower.data(), upper.data(), N);
+        sum += BayesObjective(x.data());
+    }
+    return sum;
+}
+
+using BareWork = double (*)(int N, RunSize size);
+
+void Bare(benchmark::State& state, BareWork work, RunSize size, int N)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(work(N, size));
+}
+
+// Exkor's points come from its line searches, so its bare work is the objective at the points
+// of a run made beforehand.
+void BareExkor(benchmark::State& state, int N)
+{
+    const ConfigFile config(SettingsFor(Method::Exkor, N), '.');
+    const std::unique_ptr<HeadlessRun> run = RunHeadless(Method::Exkor, config);
+    const SearchTrace& trace = *run->trace;
+    std::vector<double> points;
+    for (int t = 0; t < trace.TrialCount; ++t)
+        points.insert(points.end(), trace.Points[t], trace.Points[t] + N);
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (std::size_t p = 0; p < points.size(); p += N)
+            sum += ExkorObjective(points.data() + p);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["trials"] = trace.TrialCount;
+}
+
+// IT = 2000, LT = 5, N = 3 in the box [0, 1].
+struct BayesSelection {
+    explicit BayesSelection(CriterionPath path)
+    {
+        constexpr int N = 3;
+        trace->IT = 2000;
+        trace->N = N;
+        trace->Lower.assign(N, 0.0);
+        trace->Upper.assign(N, 1.0);
+        fields.N = N;
+        fields.LT = 5;
+        const ConfigFile config(BenchFolder() / "no-such-bkonfig.ini", '.');
+        RunContext context{*trace, view, config, SequenceFilePath()};
+        RunBayes(context, fields, path);
+    }
+
+    bool SameTrials(const BayesSelection& other) const
+    {
+        const auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        if (trace->TrialCount != other.trace->TrialCount || trace->TrialCount != trace->IT)
+            return false;
+        for (int t = 0; t < trace->TrialCount; ++t) {
+            if (!same(trace->Values[t], other.trace->Values[t]))
+                return false;
+            for (int k = 0; k < trace->N; ++k)
+                if (!same(trace->Points[t][k], other.trace->Points[t][k]))
+                    return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<SearchTrace> trace = std::make_unique<SearchTrace>();
+    MainFields fields;
+    NullView view;
+};
+
+void BayesPath(benchmark::State& state, CriterionPath path)
+{
+    try {
+        if (!BayesSelection(CriterionPath::Fast).SameTrials(BayesSelection(CriterionPath::General))) {
+            state.SkipWithError("the fast path and the general loop make different trials");
+            return;
+        }
+        for (auto _ : state)
+            benchmark::DoNotOptimize(BayesSelection(path));
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+}  // namespace
+
+void RegisterCoreCases()
+{
+    for (const int n : kLpTauDimensions) {
+        benchmark::RegisterBenchmark(LpTauCase(false, n).c_str(), LpTauPoints, &LpTauPoint, n);
+        benchmark::RegisterBenchmark(LpTauCase(true, n).c_str(), LpTauPoints,
+                                     &test::LiteralLpTauPoint, n);
+    }
+    for (const Method method : kMethods) {
+        for (const int N : kRunDimensions) {
+            benchmark::RegisterBenchmark(HeadlessCase(method, N).c_str(), Headless, method, N);
+            const std::string bare = BareCase(method, N);
+            switch (method) {
+            case Method::Mig1:
+                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareMig1, FullCapacity(method), N);
+                break;
+            case Method::Lpmin:
+                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareLpmin, FullCapacity(method), N);
+                break;
+            case Method::Bayes:
+                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareBayes, FullCapacity(method), N);
+                break;
+            case Method::Exkor:
+                benchmark::RegisterBenchmark(bare.c_str(), BareExkor, N);
+                break;
+            }
+        }
+    }
+    for (const bool general : {false, true})
+        benchmark::RegisterBenchmark(BayesPathCase(general).c_str(), BayesPath,
+                                     general ? CriterionPath::General : CriterionPath::Fast);
+}
+
+}  // namespace sodrava::bench

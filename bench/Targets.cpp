@@ -1,0 +1,225 @@
+#include "Targets.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "Cases.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+std::string Fixed(double value, int precision)
+{
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    return std::string(text, result.ptr);
+}
+
+// The cores this process may run on, as nproc counts them.
+int AvailableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+std::string Padded(std::string text, std::size_t width)
+{
+    if (text.size() < width)
+        text.append(width - text.size(), ' ');
+    return text;
+}
+
+enum class Bound { AtLeast, AtMost, Below, None };
+
+struct Row {
+    std::string what;
+    std::optional<double> value;
+    Bound bound = Bound::None;
+    double limit = 0.0;
+    std::string unit = "x";
+};
+
+std::optional<double> Seconds(const Measurements& measured, const std::string& name)
+{
+    const auto found = measured.find(name);
+    if (found == measured.end() || found->second.seconds <= 0.0)
+        return std::nullopt;
+    return found->second.seconds;
+}
+
+std::optional<double> Counter(const Measurements& measured, const std::string& name,
+                              const std::string& counter)
+{
+    const auto found = measured.find(name);
+    if (found == measured.end())
+        return std::nullopt;
+    const auto value = found->second.counters.find(counter);
+    if (value == found->second.counters.end())
+        return std::nullopt;
+    return value->second;
+}
+
+// How many times longer the first case took than the second.
+std::optional<double> TimeRatio(const Measurements& measured, const std::string& longer,
+                                const std::string& shorter)
+{
+    const auto a = Seconds(measured, longer);
+    const auto b = Seconds(measured, shorter);
+    if (!a || !b)
+        return std::nullopt;
+    return *a / *b;
+}
+
+std::string LimitText(const Row& row)
+{
+    switch (row.bound) {
+    case Bound::AtLeast: return ">= " + Fixed(row.limit, 0);
+    case Bound::AtMost: return "<= " + Fixed(row.limit, 0);
+    case Bound::Below: return "< " + Fixed(row.limit, 0);
+    case Bound::None: return "";
+    }
+    return "";
+}
+
+std::string Verdict(const Row& row)
+{
+    if (!row.value)
+        return "not measured";
+    switch (row.bound) {
+    case Bound::AtLeast: return *row.value >= row.limit ? "pass" : "FAIL";
+    case Bound::AtMost: return *row.value <= row.limit ? "pass" : "FAIL";
+    case Bound::Below: return *row.value < row.limit ? "pass" : "FAIL";
+    case Bound::None: return "(no target)";
+    }
+    return "";
+}
+
+std::vector<Row> TargetRows(const Measurements& m, std::optional<double> peer)
+{
+    std::vector<Row> rows;
+    for (const int n : kLpTauDimensions)
+        rows.push_back({"LpTauPoint: literal algorithm / shipped, 15000 points, " +
+                            std::to_string(n) + " dimensions",
+                        TimeRatio(m, LpTauCase(true, n), LpTauCase(false, n)), Bound::AtLeast,
+                        20.0});
+    std::optional<double> againstPeer;
+    if (const auto ours = Counter(m, LpTauCase(false, kPeerDimensions), kPointsPerSecond);
+        ours && peer && *peer > 0.0)
+        againstPeer = *ours / *peer;
+    rows.push_back({"LpTauPoint: points per second / scipy Sobol, " +
+                        std::to_string(kPeerDimensions) + " dimensions",
+                    againstPeer, Bound::AtLeast, 1.0});
+    for (const Method method : {Method::Mig1, Method::Lpmin})
+        for (const int N : kRunDimensions)
+            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+                                std::to_string(FullCapacity(method).IT) + ", N " +
+                                std::to_string(N) + ": run / bare work",
+                            TimeRatio(m, HeadlessCase(method, N), BareCase(method, N)),
+                            Bound::AtMost, 2.0});
+    rows.push_back({"Bayes IT 2000, LT 5, N 3: general loop / fast path",
+                    TimeRatio(m, BayesPathCase(true), BayesPathCase(false)), Bound::AtLeast,
+                    100.0});
+    for (const Method method : kMethods)
+        rows.push_back({std::string("Desktop ") + MethodName(method) + ": RunClick IT " +
+                            std::to_string(FullCapacity(method).IT) + " / IT " +
+                            std::to_string(TenthCapacity(method).IT),
+                        TimeRatio(m, DesktopCase(method, FullCapacity(method).IT),
+                                  DesktopCase(method, TenthCapacity(method).IT)),
+                        Bound::AtMost, 12.0});
+    for (const bool jpeg : {true, false})
+        rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
+                            ": chart of 15000 points / empty chart",
+                        TimeRatio(m, ExportCase(jpeg, kPoints), ExportCase(jpeg, 0)),
+                        Bound::Below, 10.0});
+
+    for (const Method method : {Method::Bayes, Method::Exkor})
+        for (const int N : kRunDimensions)
+            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+                                std::to_string(FullCapacity(method).IT) + ", N " +
+                                std::to_string(N) + ": run / bare work",
+                            TimeRatio(m, HeadlessCase(method, N), BareCase(method, N))});
+    for (const Method method : kMethods)
+        rows.push_back({std::string("Peak resident size, desktop ") + MethodName(method) +
+                            " IT " + std::to_string(FullCapacity(method).IT),
+                        Counter(m, DesktopCase(method, FullCapacity(method).IT),
+                                kPeakResidentMiB),
+                        Bound::None, 0.0, " MiB"});
+    return rows;
+}
+
+}  // namespace
+
+void RecordingReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0)
+            continue;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto [entry, added] = recorded_.try_emplace(run.benchmark_name());
+        if (!added && entry->second.seconds <= seconds)
+            continue;
+        entry->second.seconds = seconds;
+        for (const auto& [name, counter] : run.counters)
+            entry->second.counters[name] = counter.value;
+    }
+}
+
+std::optional<double> RunPeer(std::ostream& out, double oursPointsPerSecond)
+{
+    const std::string command = std::string("'") + SODRAVA_PEER_PYTHON + "' '" +
+                                SODRAVA_PEER_SCRIPT + "' --points " + std::to_string(kPoints) +
+                                " --dimensions " + std::to_string(kPeerDimensions) +
+                                " --ours " + Fixed(oursPointsPerSecond, 0) + " 2>&1";
+    out << "\nPeer: " << SODRAVA_PEER_SCRIPT << '\n';
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        out << "  cannot start " << SODRAVA_PEER_PYTHON << '\n';
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[4096];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        output.append(buffer, read);
+    out << output;
+
+    constexpr std::string_view kKey = "scipy points per second: ";
+    const std::size_t at = output.find(kKey);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const char* first = output.data() + at + kKey.size();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, output.data() + output.size(), value);
+    if (error != std::errc() || end == first)
+        return std::nullopt;
+    return value;
+}
+
+void PrintTargets(std::ostream& out, const Measurements& measured,
+                  std::optional<double> peerPointsPerSecond)
+{
+    const std::vector<Row> rows = TargetRows(measured, peerPointsPerSecond);
+    std::size_t width = 0;
+    for (const Row& row : rows)
+        width = std::max(width, row.what.size());
+    out << "\nTargets, all figures from this run (" << AvailableCores()
+        << " cores)\n"
+        << Padded("", width) << "  " << Padded("measured", 12) << "  " << Padded("target", 8)
+        << "  result\n";
+    for (const Row& row : rows) {
+        const std::string value = row.value ? Fixed(*row.value, 2) + row.unit : "-";
+        out << Padded(row.what, width) << "  " << Padded(value, 12) << "  "
+            << Padded(LimitText(row), 8) << "  " << Verdict(row) << '\n';
+    }
+}
+
+}  // namespace sodrava::bench

@@ -1,0 +1,38 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sodrava::bench {
+
+// What one case measured: real time per iteration (the fastest repetition) and its counters.
+struct Measurement {
+    double seconds = 0.0;
+    std::map<std::string, double> counters;
+};
+using Measurements = std::map<std::string, Measurement>;
+
+// The usual console output, keeping every case's figures for the table of targets.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    const Measurements& Recorded() const { return recorded_; }
+
+private:
+    Measurements recorded_;
+};
+
+// Runs bench/peer_sobol.py beside the shipped generator's throughput, echoes what it prints and
+// returns the peer's points per second (nothing when it could not run).
+std::optional<double> RunPeer(std::ostream& out, double oursPointsPerSecond);
+
+// One table: each target with its ratio from this run and pass or fail, then the figures that
+// have no target.
+void PrintTargets(std::ostream& out, const Measurements& measured,
+                  std::optional<double> peerPointsPerSecond);
+
+}  // namespace sodrava::bench

@@ -1,0 +1,48 @@
+#include "methods/Mig1.h"
+
+#include <vector>
+
+#include "methods/TrialArithmetic.h"
+#include "numerics/SequenceData.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+void RunMig1(RunContext& context, int N, int IT)
+{
+    SearchTrace& trace = context.trace;
+    ProgressView& view = context.view;
+    const Objective objective = ObjectiveOf(context, Mig1Objective);
+    const double* lower = trace.Lower.data();
+    const double* upper = trace.Upper.data();
+    const int M = IT + 1;
+
+    LoadSequenceData(context.nrfile);
+
+    std::vector<double> x(static_cast<std::size_t>(N));
+    // Slot M is provided as well, though no trial writes it.
+    trace.AllocatePoints(M, N);
+    trace.Values.assign(static_cast<std::size_t>(M), 0.0);
+    trace.StartTrials(trace.Values.data());
+    double best = r1mach(2);
+
+    for (int t = 0; t < M; ++t) {
+        BeginTrialArithmetic();
+        RandomPointInBox(x.data(), lower, upper, N);
+        const double F = EndTrialArithmetic(objective(x.data()));
+
+        view.ReportCurrent(F, x.data(), N);
+        trace.Values[t] = F;
+        view.Isvesk_Reiksme(trace.Values.data(), M, t);
+        view.Isvesk_XProj(lower, upper, x.data(), M, t);
+        if (F < best) {
+            best = F;
+            trace.BestTrial = t;
+            view.ReportBest(F, x.data(), N);
+        }
+        CopyVector(trace.Points[t], x.data(), N);
+        trace.TrialCount = t + 1;
+    }
+}
+
+}  // namespace sodrava

@@ -1,0 +1,45 @@
+#include "methods/exkor_line_state.h"
+
+#include <cmath>
+
+#include "methods/TrialArithmetic.h"
+#include "numerics/Messages.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+void ShowLineSearchMessage(const char* text)
+{
+    ShowMessage({text, "Klaida", MessageButtons::Ok, MessageIcon::Error});
+}
+
+TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
+{
+    // The model arithmetic that chose x belongs to this trial as well.
+    W[i] = x;
+    v = EndTrialArithmetic(objective(W));
+
+    const int trial = state.TrialCount;
+    state.ValueHistory[trial] = v;
+    CopyVector(state.PointVectors[trial], W, N);
+    view.ReportCurrent(v, W, N);
+    trace.TrialCount = ++state.TrialCount;
+    ++k;
+
+    TrialOutcome outcome = TrialOutcome::NotBetter;
+    if (std::fabs(v) > state.limits.HugeRoot) {
+        ShowLineSearchMessage(phase == TrialPhase::Grid ? "ERROR: function value too large"
+                                                        : "function value too large");
+        outcome = TrialOutcome::TooLarge;
+    } else if (v < best) {
+        best = v;
+        xBest = x;
+        view.ReportBest(v, W, N);
+        outcome = TrialOutcome::Improved;
+    }
+    // What the front end computed while showing the trial is not this run's arithmetic.
+    BeginTrialArithmetic();
+    return outcome;
+}
+
+}  // namespace sodrava

@@ -1,0 +1,88 @@
+#include "methods/lpmin_.h"
+
+#include <cmath>
+#include <vector>
+
+#include "methods/TrialArithmetic.h"
+#include "numerics/LpTau.h"
+#include "numerics/SequenceData.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+void RunLpmin(RunContext& context, const double* lower, const double* upper, int N, double& value,
+              int IT, int K)
+{
+    SearchTrace& trace = context.trace;
+    ProgressView& view = context.view;
+    const Objective objective = ObjectiveOf(context, LpminObjective);
+    double& F = value;
+
+    LoadSequenceData(context.nrfile);
+
+    const double abortThreshold = r1mach(2) / 100;
+    const std::size_t n = static_cast<std::size_t>(N);
+    std::vector<double> x(n);
+    // Receives the influences, then holds each LP-tau point before its coordinates are handed out.
+    std::vector<double> buffer(n);
+    std::vector<int> rank(n);
+    // Slot IT is provided as well, though no trial writes it.
+    trace.AllocatePoints(IT, N);
+    trace.Values.assign(static_cast<std::size_t>(IT), 0.0);
+    trace.StartTrials(trace.Values.data());
+    double best = r1mach(2);
+
+    for (int d = 0; d < K; ++d) {
+        BeginTrialArithmetic();
+        LpTauPointInBox(x.data(), lower, upper, N, d);
+        CopyVector(trace.Points[d], x.data(), N);
+        F = EndTrialArithmetic(objective(x.data()));
+        trace.Values[d] = F;
+        trace.TrialCount = d + 1;
+
+        // The aborted trial stays in the trace but is never shown.
+        if (std::fabs(F) > abortThreshold) {
+            F = best;
+            return;
+        }
+        view.ReportCurrent(F, x.data(), N);
+        view.Isvesk_Reiksme(trace.Values.data(), IT, d);
+        view.Isvesk_XProj(lower, upper, x.data(), IT, d);
+        if (F < best) {
+            best = F;
+            trace.BestTrial = d;
+            view.ReportBest(F, x.data(), N);
+        }
+    }
+
+    ClearFloatErrors();
+    VariableInfluence(trace.Points.data(), trace.Values.data(), buffer.data(), K, N);
+    RankVariables(buffer.data(), rank.data(), N);
+    RaiseFloatErrors();
+
+    for (int t = 0; t < IT - K; ++t) {
+        const int trial = K + t;
+        BeginTrialArithmetic();
+        // Variable rank[j] receives LP-tau coordinate j, scaled with the bounds of variable j.
+        LpTauPointInBox(buffer.data(), lower, upper, N, t);
+        for (int j = 0; j < N; ++j)
+            x[static_cast<std::size_t>(rank[j])] = buffer[j];
+        F = EndTrialArithmetic(objective(x.data()));
+        trace.Values[trial] = F;
+        CopyVector(trace.Points[trial], x.data(), N);
+        trace.TrialCount = trial + 1;
+
+        view.ReportCurrent(F, x.data(), N);
+        view.Isvesk_Reiksme(trace.Values.data(), IT, trial);
+        view.Isvesk_XProj(lower, upper, x.data(), IT, trial);
+        if (F < best) {
+            best = F;
+            trace.BestTrial = trial;
+            view.ReportBest(F, x.data(), N);
+        }
+    }
+
+    F = best;
+}
+
+}  // namespace sodrava

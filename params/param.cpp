@@ -1,0 +1,215 @@
+#include "params/param.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <utility>
+
+#include "params/SpinEdit.h"
+#include "results/Panel.h"
+
+namespace sodrava {
+
+namespace {
+
+constexpr int kVisibleRows = 5;
+constexpr int kColumns = 3;
+constexpr int kOuterWidth = 244, kOuterHeight = 305;
+constexpr int kClientWidth = 236, kClientHeight = 278;
+// The cell keeps the bytes it was loaded with, so a text that is not UTF-8 is saved unchanged.
+constexpr int kLoadedBytesRole = Qt::UserRole;
+
+const char* const kKeys[kColumns] = {"XZ", "XV", "XP"};
+const char* const kDefaults[kColumns] = {"0", "1", "0"};
+
+void MakeLabel(QWidget* parent, QPoint place, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->move(place);
+    label->adjustSize();
+}
+
+SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, int minValue, int maxValue,
+                       char decimalSeparator)
+{
+    auto* spin = new SpinEdit(parent, decimalSeparator);
+    spin->setObjectName(QLatin1String(name));
+    spin->setGeometry(place);
+    spin->SetRange(minValue, maxValue);
+    return spin;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect place, const QString& caption,
+                        QStyle::StandardPixmap glyph)
+{
+    auto* button = new QPushButton(parent->style()->standardIcon(glyph), caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    return button;
+}
+
+std::string Key(int column, int variable)
+{
+    return kKeys[column] + std::to_string(variable);
+}
+
+}  // namespace
+
+char SystemDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    // A separator outside one byte cannot stand in the 8-bit settings file.
+    if (point.size() != 1 || point.front().unicode() > 0x7f)
+        return '.';
+    return static_cast<char>(point.front().unicode());
+}
+
+TParametrai::TParametrai(QWidget* owner)
+    : TParametrai(owner, ConfigFile(ConfigFilePath(), SystemDecimalSeparator()))
+{
+}
+
+TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      config_(std::move(config)),
+      ownErrors_(errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
+      errors_(errors ? errors : ownErrors_.get())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Parametrai"));
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont face(QStringLiteral("Times New Roman"));
+    face.setPixelSize(13);
+    setFont(face);
+    setBackgroundRole(QPalette::Button);
+
+    auto* panel1 = new Panel(this, Bevel::Raised);
+    panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
+    auto* panel2 = new Panel(panel1, Bevel::Raised);
+    panel1->Arrange(panel2, Align::Top, 99);
+    auto* panel4 = new Panel(panel1, Bevel::Lowered, Bevel::Lowered);
+    panel1->Arrange(panel4, Align::Bottom, 41);
+    auto* panel3 = new Panel(panel1, Bevel::Raised);
+    panel1->Arrange(panel3, Align::Client);
+    const char separator = config_.DecimalSeparator();
+
+    MakeLabel(panel2, {55, 13}, QStringLiteral("Iteracijų skaičius:"));
+    SpinEdit1 = MakeSpinEdit(panel2, "SpinEdit1", {152, 9, 67, 24}, 0, 0, separator);
+    MakeLabel(panel2, {9, 41}, QStringLiteral("Pradinių iteracijų skaičius:"));
+    SpinEdit2 = MakeSpinEdit(panel2, "SpinEdit2", {152, 37, 67, 24}, 0, 0, separator);
+    MakeLabel(panel2, {45, 68}, QStringLiteral("Parametrų skaičius:"));
+    SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, 3, 9999, separator);
+    SpinEdit3->SetValue(3);
+
+    StringGrid1 = new QTableWidget(kVisibleRows, kColumns, panel3);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    panel3->Arrange(StringGrid1, Align::Client);
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(74);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setFixedHeight(16);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setTabKeyNavigation(true);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    BitBtn1 = MakeButton(panel4, "BitBtn1", {12, 5, 99, 30}, QStringLiteral("Įvesti"),
+                         QStyle::SP_DialogYesButton);
+    BitBtn1->setDefault(true);
+    BitBtn2 = MakeButton(panel4, "BitBtn2", {115, 4, 94, 30}, QStringLiteral("Atšaukti"),
+                         QStyle::SP_DialogCancelButton);
+    connect(BitBtn1, &QPushButton::clicked, this, &TParametrai::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TParametrai::BitBtn2Click);
+
+    FormCreate();
+
+    const QRect screenArea = screen()->availableGeometry();
+    move(screenArea.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+    show();
+}
+
+void TParametrai::FormCreate()
+{
+    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Apatinė  riba"),
+                                            QStringLiteral("Viršutinė riba"),
+                                            QStringLiteral("Pradinės r.")});
+    SpinEdit1->SetValue(config_.ReadInteger("IT", 20));
+    SpinEdit2->SetValue(config_.ReadInteger("LT", 5));
+    SpinEdit3->SetValue(config_.ReadInteger("N", 3));
+    const int n = SpinEdit3->Value();
+    for (int i = 1; i <= n; ++i)
+        for (int column = 0; column < kColumns; ++column)
+            SetCellBytes(column, i, config_.ReadText(Key(column, i), kDefaults[column]));
+}
+
+void TParametrai::BitBtn1Click()
+{
+    try {
+        config_.WriteInteger("IT", SpinEdit1->Value());
+        config_.WriteInteger("LT", SpinEdit2->Value());
+        config_.WriteInteger("N", SpinEdit3->Value());
+        const int n = SpinEdit3->Value();
+        for (int i = 1; i <= n; ++i)
+            for (int column = 0; column < kColumns; ++column)
+                config_.WriteText(Key(column, i), CellBytes(column, i));
+    } catch (const std::exception& error) {
+        errors_->Report(error);
+        return;
+    }
+    close();
+}
+
+void TParametrai::BitBtn2Click() { close(); }
+
+// Esc and the buttons all end in close().
+void TParametrai::reject() { close(); }
+
+// FormClose: closing frees the dialog (it is deleted on close), never just hides it.
+void TParametrai::closeEvent(QCloseEvent* event) { event->accept(); }
+
+QString TParametrai::Cell(int column, int row) const
+{
+    if (row == 0) {
+        const QTableWidgetItem* heading = StringGrid1->horizontalHeaderItem(column);
+        return heading ? heading->text() : QString();
+    }
+    const QTableWidgetItem* item = StringGrid1->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
+{
+    const int rows = StringGrid1->rowCount();
+    if (row > rows) {
+        StringGrid1->setRowCount(row);
+        for (int r = rows; r < row; ++r)
+            StringGrid1->setRowHidden(r, r >= kVisibleRows);
+    }
+    const QByteArray loaded = QByteArray::fromStdString(bytes);
+    auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
+    item->setData(kLoadedBytesRole, loaded);
+    StringGrid1->setItem(row - 1, column, item);
+}
+
+std::string TParametrai::CellBytes(int column, int row) const
+{
+    const QTableWidgetItem* item = StringGrid1->item(row - 1, column);
+    if (!item)
+        return {};
+    const QString text = item->text();
+    const QVariant loaded = item->data(kLoadedBytesRole);
+    if (loaded.isValid() && QString::fromUtf8(loaded.toByteArray()) == text)
+        return loaded.toByteArray().toStdString();
+    return text.toUtf8().toStdString();
+}
+
+}  // namespace sodrava

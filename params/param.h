@@ -1,0 +1,58 @@
+#pragma once
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+#include "app/QtMessages.h"
+#include "params/ConfigFile.h"
+
+class QPushButton;
+class QTableWidget;
+
+namespace sodrava {
+
+class SpinEdit;
+
+// The user's decimal separator, as the system's regional settings give it.
+char SystemDecimalSeparator();
+
+// The "Parametrai" dialog: loads "bkonfig.ini" when created, shows itself at once beside its
+// owner and writes the file back on "Įvesti". Closing it destroys it.
+class TParametrai : public QDialog {
+    Q_OBJECT
+
+public:
+    // On "bkonfig.ini" in its one place.
+    explicit TParametrai(QWidget* owner);
+    // errors: where a refused save is reported (the dialog stays open); the standard error box
+    // when none is given.
+    TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors = nullptr);
+
+    // The text of a grid cell, row 0 being the headings; rows above 5 are held but never shown.
+    QString Cell(int column, int row) const;
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void SetCellBytes(int column, int row, const std::string& bytes);
+    std::string CellBytes(int column, int row) const;
+
+    ConfigFile config_;
+    std::unique_ptr<ErrorBoxSink> ownErrors_;
+    ErrorSink* errors_;
+    SpinEdit* SpinEdit1;
+    SpinEdit* SpinEdit2;
+    SpinEdit* SpinEdit3;
+    QTableWidget* StringGrid1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+};
+
+}  // namespace sodrava

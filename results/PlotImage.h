@@ -1,0 +1,29 @@
+#pragma once
+#include <QWidget>
+
+#include "results/PlotCanvas.h"
+
+namespace sodrava {
+
+// An image control: shows its canvas's bitmap at its top left corner. The control follows its
+// panel when the window is resized; the bitmap keeps the size it was created with.
+class PlotImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotImage(QWidget* parent);
+
+    // The bitmap at the control's present size, with the canvas defaults and a rectangle over
+    // it all: white with a one-pixel black frame.
+    void CreateBitmap();
+
+    PlotCanvas& Canvas() { return canvas_; }
+    const PlotCanvas& Canvas() const { return canvas_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PlotCanvas canvas_;
+};
+
+}  // namespace sodrava

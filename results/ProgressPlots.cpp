@@ -1,0 +1,101 @@
+#include "results/ProgressPlots.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "numerics/Errors.h"
+#include "results/FloatFlags.h"
+
+namespace sodrava {
+
+namespace {
+
+constexpr double kPolylineStartY = 100.0;
+constexpr int kRedPen = 255;
+constexpr int kBlackPen = 0;
+constexpr int kWhiteBrush = 0xFFFFFF;
+constexpr int kPenColourStep = 100;
+
+bool SameMapping(const ValueMapping& a, const ValueMapping& b)
+{
+    return a.ys == b.ys && a.xs == b.xs && a.off == b.off && a.height == b.height;
+}
+
+// Centred on the place of a trial, right and bottom edges excluded.
+void Square(PlotCanvas& canvas, double x, double y, int before, int after)
+{
+    canvas.Rectangle(x - before, y - before, x + after, y + after);
+}
+
+}  // namespace
+
+void ValuePlot::Draw(PlotCanvas& canvas, const double* values, int scale, int last, int width,
+                     int height, double flatThreshold)
+{
+    extrema_.Update(values, last);
+    ValueMapping mapping;
+    std::exception_ptr failure;
+    try {
+        mapping = MapValues(extrema_.Max(), extrema_.Min(), scale, width, height, flatThreshold);
+    } catch (const FloatError&) {
+        failure = std::current_exception();
+    }
+
+    const bool unchanged = !failure && drawn_ && drawn_->values == values &&
+                           SameMapping(drawn_->mapping, mapping) && drawn_->width == width &&
+                           drawn_->version == canvas.Version() && last >= drawn_->last;
+    const FloatFlagsGuard offImagePositions;
+    const PlotCanvas::Batch batch(canvas);
+    int first = unchanged ? drawn_->last + 1 : 0;
+    if (!unchanged) {
+        canvas.Rectangle(0, 0, width, height);
+        canvas.MoveTo(0, kPolylineStartY);
+        if (failure) {
+            drawn_.reset();
+            std::rethrow_exception(failure);
+        }
+    }
+    for (int i = first; i <= last; ++i)
+        canvas.LineTo(mapping.X(i), mapping.Y(values[i]));
+    drawn_ = Drawn{values, mapping, width, last, canvas.Version()};
+}
+
+void MarkMinimum(PlotCanvas& canvas, const double* values, int scale, int index, int width,
+                 int height)
+{
+    const ValueMapping mapping = MapValues(FindMax(values, index), FindMin(values, index), scale,
+                                           width, height, kVariantFlatThreshold);
+    const FloatFlagsGuard offImagePositions;
+    canvas.SetPen(kRedPen, 2);
+    Square(canvas, mapping.X(index), mapping.Y(values[index]), 2, 2);
+    canvas.SetPen(kBlackPen, 1);
+}
+
+void MarkPoint(PlotCanvas& canvas, const double* lower, const double* upper, const double* point,
+               int k, int scale, int index, int width, int height)
+{
+    const ProjectionMapping mapping =
+        MapProjection(lower[k - 1], upper[k - 1], scale, width, height, false);
+    const FloatFlagsGuard offImagePositions;
+    Square(canvas, mapping.X(index), mapping.Y(point[k - 1]), 1, 2);
+}
+
+void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height)
+{
+    const PlotCanvas::Batch batch(canvas);
+    canvas.SetBrushColour(kWhiteBrush);
+    canvas.Rectangle(0, 0, width, height);
+    const std::size_t coordinate = static_cast<std::size_t>(k) - 1;
+    const ProjectionMapping mapping = MapProjection(trace.Lower.at(coordinate),
+                                                    trace.Upper.at(coordinate), trace.IT, width,
+                                                    height, true);
+    canvas.SetPenColour((k - 1) * kPenColourStep);
+    const FloatFlagsGuard offImagePositions;
+    const int count = std::min(trace.IT, kPointSlots);  // IT beyond the store reads no further
+    for (int i = 0; i < count; ++i) {
+        if (const double* point = trace.Points[static_cast<std::size_t>(i)])
+            Square(canvas, mapping.X(i), mapping.Y(point[coordinate]), 1, 2);
+    }
+}
+
+}  // namespace sodrava

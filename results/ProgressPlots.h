@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "app/SearchTrace.h"
+#include "results/PlotCanvas.h"
+#include "results/PlotMapping.h"
+
+namespace sodrava {
+
+// Flat-range thresholds of the value plot: the window's own, and the methods' variants.
+inline constexpr double kOwnFlatThreshold = 1e-15;
+inline constexpr double kVariantFlatThreshold = 0.0;
+
+// The value plot (Isvesk_Reiksme): a polyline from (0, 100) through the vertices of trials
+// 0..last. While its mapping stays the same and nothing else drew on the canvas, a call for a
+// longer history only adds the new segments: the earlier ones would be drawn again in the same
+// order and the same colour, so the picture is the one a full redraw leaves.
+class ValuePlot {
+public:
+    // width, height: the present size of the image control. A zero scale is a FloatError, raised
+    // after the plot has been cleared.
+    void Draw(PlotCanvas& canvas, const double* values, int scale, int last, int width, int height,
+              double flatThreshold);
+
+private:
+    struct Drawn {
+        const double* values;
+        ValueMapping mapping;
+        int width;
+        int last;
+        std::uint64_t version;
+    };
+
+    ValueExtrema extrema_;
+    std::optional<Drawn> drawn_;
+};
+
+// The minimum marker (Isvesk_Min_Reiksme): a red square, pen two pixels wide, centred on the
+// vertex of trial index; the pen is black and one pixel wide afterwards.
+void MarkMinimum(PlotCanvas& canvas, const double* values, int scale, int index, int width,
+                 int height);
+
+// The point marker (Isvesk_XProj): a 3 x 3 outline around the place of point as trial index, in
+// the canvas's pen and brush. k is the chosen coordinate (1..N). A zero span or scale is a
+// FloatError.
+void MarkPoint(PlotCanvas& canvas, const double* lower, const double* upper, const double* point,
+               int k, int scale, int index, int width, int height);
+
+// The drawing of the projection redraw (Isvesk_XProj_N): cleared with a white brush, then the
+// trace's points 0..IT-1 for coordinate k (a span below 1e-6 counts as 1e-6) in the pen colour
+// (k - 1) * 100, which the caller turns back to black. Slots that hold no point are left out.
+void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height);
+
+}  // namespace sodrava

@@ -1,0 +1,360 @@
+#include "results/isved.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QValueAxis>
+#include <string>
+
+#include "app/RunStart.h"
+#include "params/NumberText.h"
+#include "results/ChartExport.h"
+#include "results/FloatFlags.h"
+#include "results/Panel.h"
+#include "results/PlotImage.h"
+#include "results/StringGrid.h"
+
+namespace sodrava {
+
+namespace {
+
+constexpr int kBlackPen = 0;
+constexpr qint64 kScreenRefreshMs = 16;
+
+QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent)
+    : QWidget(parent), errors_(errors), decimalSeparator_(decimalSeparator)
+{
+    setWindowTitle(QStringLiteral("Išvedimas"));
+    QFont face = font();
+    face.setPixelSize(11);
+    setFont(face);
+    resize(kClientWidth, kClientHeight);
+
+    Panel1 = new Panel(this, Bevel::Raised);
+    Panel1->setGeometry(rect());
+    Panel2 = new Panel(Panel1, Bevel::Lowered, Bevel::Lowered);
+    Panel1->Arrange(Panel2, Align::Bottom, 37);
+    BitBtn1 = new QPushButton(QStringLiteral("Išeiti"), Panel2);
+    BitBtn1->setGeometry(450, 7, 75, 25);
+    BuildTopBand();
+    BuildBottomBand();
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TIsvedimas::BitBtn1Click);
+    connect(ComboBox1, &QComboBox::activated, this,
+            [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
+    FormCreate();
+}
+
+void TIsvedimas::BuildTopBand()
+{
+    Panel3 = new Panel(Panel1, Bevel::Raised);
+    Panel1->Arrange(Panel3, Align::Top, 151);
+
+    Panel7 = new Panel(Panel3, Bevel::Raised, Bevel::Lowered);
+    Panel3->Arrange(Panel7, Align::Client);
+    Panel9 = new Panel(Panel7, Bevel::Raised, Bevel::None, QStringLiteral("Taško projekcija"));
+    Panel7->Arrange(Panel9, Align::Top, 23);
+    Label3 = new QLabel(QStringLiteral("X"), Panel9);
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    Label3->setFont(bold);
+    Label3->setGeometry(179, 2, 10, 16);
+    ComboBox1 = new QComboBox(Panel9);
+    ComboBox1->setEditable(false);
+    ComboBox1->setGeometry(192, 1, 48, 21);
+    Image2 = new PlotImage(Panel7);
+    Panel7->Arrange(Image2, Align::Client);
+
+    Panel8 = new Panel(Panel3, Bevel::Raised, Bevel::Lowered);
+    Panel3->Arrange(Panel8, Align::Right, 280);
+    Panel12 = new Panel(Panel8, Bevel::Raised, Bevel::None, QStringLiteral("Skaitinės reiksmės"));
+    Panel8->Arrange(Panel12, Align::Top, 24);
+    Label1 = NewLabel(QStringLiteral("Minimali reikšmė:"), Panel8, 9, 33);
+    Edit1 = new QLineEdit(QStringLiteral("Edit1"), Panel8);
+    Edit1->setGeometry(14, 48, 84, 21);
+    Label2 = NewLabel(QStringLiteral("Einama reikšmė:"), Panel8, 10, 75);
+    Edit2 = new QLineEdit(QStringLiteral("Edit2"), Panel8);
+    Edit2->setGeometry(13, 90, 85, 21);
+    StringGrid1 = new StringGrid(Panel8, {56, 59, 55}, {16, 17, 16, 16, 16, 16});
+    StringGrid1->setGeometry(101, 34, 173, 107);
+}
+
+void TIsvedimas::BuildBottomBand()
+{
+    Panel4 = new Panel(Panel1, Bevel::Raised);
+    Panel1->Arrange(Panel4, Align::Client);
+
+    Panel5 = new Panel(Panel4, Bevel::Raised, Bevel::Lowered);
+    Panel4->Arrange(Panel5, Align::Left, 261);
+    Panel10 = new Panel(Panel5, Bevel::Raised, Bevel::None, QStringLiteral("Funkcijos reikšmė"));
+    Panel5->Arrange(Panel10, Align::Top, 22);
+    Image3 = new PlotImage(Panel5);
+    Panel5->Arrange(Image3, Align::Client);
+
+    Panel6 = new Panel(Panel4, Bevel::Raised, Bevel::Lowered);
+    Panel4->Arrange(Panel6, Align::Client);
+    BuildChart();
+    Panel6->Arrange(Chart1, Align::Client);
+}
+
+void TIsvedimas::BuildChart()
+{
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setPlotAreaBackgroundBrush(Qt::white);
+    chart->setPlotAreaBackgroundVisible(true);
+
+    Series1 = new QLineSeries;
+    Series1->setPen(QPen(Qt::red, 1));
+    Series1->setPointsVisible(false);
+    Series1->setPointLabelsVisible(false);
+    chart->addSeries(Series1);
+    auto* axisX = new QValueAxis;
+    auto* axisY = new QValueAxis;
+    for (QValueAxis* axis : {axisX, axisY}) {
+        axis->setLabelsFont(font());
+        axis->setLabelFormat(QStringLiteral("%g"));
+    }
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    Series1->attachAxis(axisX);
+    Series1->attachAxis(axisY);
+    series_ = std::make_unique<SeriesFeed>(Series1, axisX, axisY);
+
+    Chart1 = new QChartView(chart, Panel6);  // the view owns the chart
+    Chart1->setToolTip(QStringLiteral("Spauskite dešinį pėlės klavišą atvaizdo išsaugojimui"));
+    Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    SaugotiBMPformatu1 = PopupMenu1->addAction(QStringLiteral("Saugoti &BMP formatu"));
+    SaugotiJPGformatu1 = PopupMenu1->addAction(QStringLiteral("Saugoti &JPG formatu"));
+    connect(Chart1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
+    connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);
+    connect(SaugotiJPGformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiJPGformatu1Click);
+}
+
+void TIsvedimas::FormCreate()
+{
+    Image2->CreateBitmap();
+    Image3->CreateBitmap();
+    StringGrid1->SetCell(0, 0, QStringLiteral("Taškas"));
+    StringGrid1->SetCell(1, 0, QStringLiteral("M.Reikšmė"));
+    StringGrid1->SetCell(2, 0, QStringLiteral("E.Reikšmė"));
+    ComboBox1->clear();
+}
+
+void TIsvedimas::FormShow()
+{
+    ComboBox1->clear();
+    for (int k = 1; k <= trace_.N; ++k) {
+        const QString number = QString::number(k);
+        StringGrid1->SetCell(0, k, QStringLiteral("X") + number);
+        ComboBox1->addItem(number);
+    }
+    if (ComboBox1->count() > 0)
+        ComboBox1->setCurrentIndex(0);
+}
+
+void TIsvedimas::BeginRun(Method method)
+{
+    method_ = method;
+    running_ = true;
+    setWindowTitle(QString::fromStdString(RunCaption(method)));
+    FormShow();
+}
+
+void TIsvedimas::EndRun()
+{
+    FlushSeries();
+    if (heldRepaint_ != Repaint::None)
+        RepaintNow(heldRepaint_);
+    running_ = false;
+    if (closeHeld_) {
+        closeHeld_ = false;
+        BitBtn1Click();
+    }
+}
+
+void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const double* point, int n)
+{
+    const FloatFlagsGuard textLayout;
+    box->setText(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
+    box->setCursorPosition(0);  // a long number shows its leading digits
+    for (int k = 1; k <= n; ++k)
+        StringGrid1->SetCell(column, k,
+                             QString::fromStdString(FormatNumber(point[k - 1], decimalSeparator_)));
+}
+
+void TIsvedimas::ReportCurrent(double value, const double* point, int n)
+{
+    ShowReadout(Edit2, 2, value, point, n);
+}
+
+void TIsvedimas::ReportBest(double value, const double* point, int n)
+{
+    ShowReadout(Edit1, 1, value, point, n);
+}
+
+void TIsvedimas::ShowCurrentValue(double value) { ShowReadout(Edit2, 2, value, nullptr, 0); }
+
+double TIsvedimas::FlatThreshold() const
+{
+    return method_ && *method_ != Method::Exkor ? kVariantFlatThreshold : kOwnFlatThreshold;
+}
+
+void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
+{
+    {
+        const auto show = qScopeGuard([this] { Image3->update(); });
+        valuePlot_.Draw(Image3->Canvas(), values, scale, last, Image3->width(), Image3->height(),
+                        FlatThreshold());
+    }
+    if (series_->Append(values, last))
+        ScheduleSeriesFlush();
+}
+
+void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
+{
+    MarkMinimum(Image3->Canvas(), values, scale, index, Image3->width(), Image3->height());
+    Image3->update();
+    if (method_ == Method::Bayes)
+        RepaintNow(Repaint::Window);
+}
+
+void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
+                              int scale, int index)
+{
+    MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
+              Image2->width(), Image2->height());
+    Image2->update();
+    if (method_ == Method::Mig1)
+        RequestRepaint(Repaint::Window);
+    else if (method_ == Method::Lpmin)
+        RequestRepaint(Repaint::Projection);
+}
+
+void TIsvedimas::ComboBox1Change() { Isvesk_XProj_N(); }
+
+void TIsvedimas::Isvesk_XProj_N()
+{
+    const int k = ChosenCoordinate();
+    {
+        const auto show = qScopeGuard([this] { Image2->update(); });
+        RedrawProjection(Image2->Canvas(), trace_, k, Image2->width(), Image2->height());
+    }
+    RepaintNow(Repaint::Window);
+    {
+        const FloatFlagsGuard eventHandlers;
+        // Input waits until the run has returned: nobody closes this window or starts another
+        // run from inside this one.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    Image2->Canvas().SetPenColour(kBlackPen);
+}
+
+int TIsvedimas::ChosenCoordinate() const
+{
+    const std::string text = ComboBox1->currentText().toStdString();
+    if (const std::optional<int> k = ParseInteger(text))
+        return *k;
+    throw Error("'" + text + "' is not a valid integer value");
+}
+
+void TIsvedimas::RequestRepaint(Repaint what)
+{
+    heldRepaint_ = std::max(heldRepaint_, what);
+    if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kScreenRefreshMs)
+        RepaintNow(heldRepaint_);
+}
+
+void TIsvedimas::RepaintNow(Repaint what)
+{
+    heldRepaint_ = Repaint::None;
+    {
+        const FloatFlagsGuard painting;
+        if (what == Repaint::Projection) {
+            Image2->repaint();
+        } else {
+            FlushSeries();
+            auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+            (frame ? static_cast<QWidget*>(frame) : this)->repaint();
+        }
+    }
+    // Counted from the end of the repaint, so a slow picture still leaves the run its time.
+    sinceRepaint_.start();
+}
+
+void TIsvedimas::ScheduleSeriesFlush()
+{
+    if (flushScheduled_)
+        return;
+    flushScheduled_ = true;
+    QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
+}
+
+void TIsvedimas::FlushSeries()
+{
+    flushScheduled_ = false;
+    series_->Flush();
+}
+
+void TIsvedimas::BitBtn1Click()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void TIsvedimas::SaugotiBMPformatu1Click()
+{
+    Guarded(errors_, [this] {
+        FlushSeries();
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Bmp);
+    });
+}
+
+void TIsvedimas::SaugotiJPGformatu1Click()
+{
+    Guarded(errors_, [this] {
+        FlushSeries();
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Jpeg);
+    });
+}
+
+void TIsvedimas::resizeEvent(QResizeEvent*) { Panel1->setGeometry(rect()); }
+
+void TIsvedimas::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        closeHeld_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace sodrava

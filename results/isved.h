@@ -1,0 +1,131 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+#include "app/Progress.h"
+#include "app/QtMessages.h"
+#include "app/SearchTrace.h"
+#include "results/ProgressPlots.h"
+#include "results/SaveDialog.h"
+#include "results/SeriesFeed.h"
+
+class QAction;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QMenu;
+class QPushButton;
+
+namespace sodrava {
+
+class Panel;
+class PlotImage;
+class StringGrid;
+
+// The results window of one run: readouts, value plot, projection plot and chart, drawn live
+// through the progress interface. It owns the run's trace.
+class TIsvedimas : public QWidget, public ProgressView {
+    Q_OBJECT
+public:
+    // Client area of the window as laid out.
+    static constexpr int kClientWidth = 536, kClientHeight = 353;
+
+    // decimalSeparator: the user's, for the readouts.
+    TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent = nullptr);
+
+    SearchTrace& Trace() { return trace_; }
+    const SearchTrace& Trace() const { return trace_; }
+
+    void BeginRun(Method method) override;
+    void ReportCurrent(double value, const double* point, int n) override;
+    void ReportBest(double value, const double* point, int n) override;
+    void ShowCurrentValue(double value) override;
+    void Isvesk_Reiksme(const double* values, int scale, int last) override;
+    void Isvesk_Min_Reiksme(const double* values, int scale, int index) override;
+    void Isvesk_XProj(const double* lower, const double* upper, const double* point, int scale,
+                      int index) override;
+    void ComboBox1Change() override;
+    void Isvesk_XProj_N();
+
+    // Grid rows X1..XN and the selector 1..N, coordinate 1 chosen; the projection is not drawn.
+    void FormShow();
+    // The run is over (or failed): its last state is painted now, and a close asked for while it
+    // ran takes place.
+    void EndRun();
+
+    QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
+
+    Panel* Panel1;
+    Panel* Panel2;
+    QPushButton* BitBtn1;
+    Panel* Panel3;
+    Panel* Panel7;
+    Panel* Panel9;
+    QLabel* Label3;
+    QComboBox* ComboBox1;
+    PlotImage* Image2;
+    Panel* Panel8;
+    Panel* Panel12;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    StringGrid* StringGrid1;
+    Panel* Panel4;
+    Panel* Panel5;
+    Panel* Panel10;
+    PlotImage* Image3;
+    Panel* Panel6;
+    QChartView* Chart1;
+    QLineSeries* Series1;
+    QMenu* PopupMenu1;
+    QAction* SaugotiBMPformatu1;
+    QAction* SaugotiJPGformatu1;
+    SaveDialog SaveDialog1{this};  // shared by both items: it keeps the chosen name
+
+public slots:
+    void BitBtn1Click();
+    // The chart's right-click menu: save the picture as BMP or as JPEG.
+    void SaugotiBMPformatu1Click();
+    void SaugotiJPGformatu1Click();
+    // Series1 receives the points that wait (also before the chart is saved).
+    void FlushSeries();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Repaint { None, Projection, Window };
+
+    void FormCreate();
+    void BuildTopBand();
+    void BuildBottomBand();
+    void BuildChart();
+    int ChosenCoordinate() const;
+    double FlatThreshold() const;
+    void ShowReadout(QLineEdit* box, int column, double value, const double* point, int n);
+    // The "repaint at once" of the point markers, at most once per screen refresh.
+    void RequestRepaint(Repaint what);
+    void RepaintNow(Repaint what);
+    void ScheduleSeriesFlush();
+
+    ErrorSink& errors_;
+    char decimalSeparator_;
+    SearchTrace trace_;
+    std::optional<Method> method_;
+    ValuePlot valuePlot_;
+    std::unique_ptr<SeriesFeed> series_;
+    bool flushScheduled_ = false;
+    QElapsedTimer sinceRepaint_;
+    Repaint heldRepaint_ = Repaint::None;
+    bool running_ = false;
+    bool closeHeld_ = false;
+};
+
+}  // namespace sodrava

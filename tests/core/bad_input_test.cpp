@@ -1,0 +1,104 @@
+// Every error and refusal through the batch tool as a user runs it: exit code 1, the message as
+// the last line on standard error, and the settings file untouched.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/RunStart.h"
+#include "support/BadInputs.h"
+#include "support/BatchSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+namespace {
+
+const char* MethodArgument(Method method)
+{
+    switch (method) {
+    case Method::Mig1: return "mig1";
+    case Method::Exkor: return "exkor";
+    case Method::Bayes: return "bayes";
+    case Method::Lpmin: return "lpmin";
+    }
+    return "";
+}
+
+struct Executed {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Executed RunTool(const BadInput& input, const std::filesystem::path& config,
+                 const std::filesystem::path& nrfile, const TempDir& dir)
+{
+    // The separator comes from the user's locale, as in the desktop program.
+    const std::string locale = input.separator == ',' ? "lt_LT.UTF-8" : "C.UTF-8";
+    const std::string command = "LC_ALL=" + locale + " LANG=" + locale + " '" SODRAVA_BINARY_DIR
+                                "/tools/sodrava-batch' --quiet --method " +
+                                MethodArgument(input.method) + " --config '" + config.string() +
+                                "' --nrfile '" + nrfile.string() + "' >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                                "' </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"),
+            ReadFile(dir / "err")};
+}
+
+class BadInputThroughTheBatchTool : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputThroughTheBatchTool, EndsWithItsMessageAndKeepsTheSettings)
+{
+    const BadInput& input = GetParam();
+    TempDir dir;
+    const auto config = dir / "bkonfig.ini";
+    const auto settings = PlaceSettings(input, config);
+    const Executed run = RunTool(input, config, PlaceSequenceFile(input, dir.Path()), dir);
+
+    const std::vector<std::string> err = Lines(run.err);
+    if (input.error) {
+        EXPECT_EQ(run.code, 1) << run.err;
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.back(), "error: " + *input.error);
+    } else {
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
+    }
+    // The CSV is the window's picture of the run: its header once the method began.
+    EXPECT_EQ(!run.out.empty(), input.began) << run.out;
+    if (input.trials >= 0 && input.began) {
+        EXPECT_EQ(ParseCsv(run.out).rows.size(), static_cast<std::size_t>(input.trials));
+    }
+    if (settings) {
+        EXPECT_EQ(ReadFile(config), *settings);
+    } else if (input.config == ConfigKind::Folder) {
+        EXPECT_TRUE(std::filesystem::is_directory(config));
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(config));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputThroughTheBatchTool, ::testing::ValuesIn(BadInputs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hand-edited N of 2^31 - 1 once made the run start read and store that many bounds before the
+// guard looked at it: minutes of reads and gigabytes of memory, or the process killed.
+TEST(BadInputRegression, HugeVariableCountIsRefusedBeforeItsBoundsAreRead)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", Settings("N=2147483647\nXZ1=not read"));
+    const ConfigFile config(dir / "bkonfig.ini", '.');
+    SearchTrace trace;
+    MainFields fields;
+    ReadRunSettings(config, trace, fields);
+    EXPECT_EQ(fields.N, 2147483647);
+    EXPECT_TRUE(trace.Lower.empty());
+    EXPECT_TRUE(trace.Upper.empty());
+    for (const Method method : {Method::Mig1, Method::Exkor, Method::Bayes, Method::Lpmin})
+        EXPECT_THROW(CheckRunSettings(method, trace, fields), SettingsError);
+}
+
+}  // namespace
+}  // namespace sodrava::test

@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "methods/exkor.h"
+#include "methods/exkor_line_state.h"
+#include "support/RecordingView.h"
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+
+// The storage of a run for hand-made line searches along coordinate 0: trial slots, limits, work
+// arrays, a recording view and recorded message boxes.
+class ExkorLineFixture : public ::testing::Test {
+protected:
+    static constexpr int kN = 3;
+    static constexpr int kSlots = 400;
+
+    ExkorLineFixture()
+    {
+        state.limits = InitExkorLimits();
+        state.N = kN;
+        state.ValueHistory.assign(kSlots, 0.0);
+        state.PointStore.assign(kSlots * (kN + 1), 0.0);
+        for (int j = 0; j < kSlots; ++j)
+            state.PointVectors[j] = state.PointStore.data() + j * (kN + 1);
+    }
+
+    // The line-search state over W with objective f and budget nmax, tolerances 1e-6.
+    LineState Line(Objective f, int nmax)
+    {
+        return LineState{state, trace, view, f, arrays, best, W.data(), kN, 0, nmax, 1e-6, 1e-6};
+    }
+
+    // The abscissa (coordinate 0) of each trial made so far.
+    std::vector<double> TrialAbscissae() const
+    {
+        std::vector<double> x;
+        for (int j = 0; j < state.TrialCount; ++j)
+            x.push_back(state.PointVectors[j][0]);
+        return x;
+    }
+
+    static MessageBox Box(const std::string& text)
+    {
+        return {text, "Klaida", MessageButtons::Ok, MessageIcon::Error};
+    }
+
+    RecordingPresenter presenter;
+    TExkoras state;
+    SearchTrace trace;
+    RecordingView view{&trace};
+    ConfigFile config{"unused-bkonfig.ini", '.'};
+    RunContext context{trace, view, config, {}};
+    ExkorWorkArrays arrays;
+    std::vector<double> W = std::vector<double>(kN, 0.0);
+    double best = 0.0;
+};
+
+}  // namespace sodrava::test

@@ -1,0 +1,37 @@
+#pragma once
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "app/QtMessages.h"
+
+namespace sodrava::test {
+
+// Records what the windows' handlers would show in the error box.
+class RecordingErrors : public ErrorSink {
+public:
+    void Report(const std::exception& error) override { texts.emplace_back(error.what()); }
+    std::vector<std::string> texts;
+};
+
+inline const QRgb kWhite = qRgb(255, 255, 255);
+inline const QRgb kBlack = qRgb(0, 0, 0);
+inline const QRgb kRed = qRgb(255, 0, 0);
+
+// A bitmap as a plot surface starts: white with a one-pixel black frame.
+inline QImage BlankFrame(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < width; ++x) {
+        image.setPixel(x, 0, kBlack);
+        image.setPixel(x, height - 1, kBlack);
+    }
+    for (int y = 0; y < height; ++y) {
+        image.setPixel(0, y, kBlack);
+        image.setPixel(width - 1, y, kBlack);
+    }
+    return image;
+}
+
+}  // namespace sodrava::test

@@ -1,0 +1,99 @@
+// Every error and refusal through the desktop program, offscreen: the error box shows the batch
+// tool's text, a refused run leaves its window as it was created, and "bkonfig.ini" is untouched.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bajes.h"
+#include "gui/GuiSupport.h"
+#include "numerics/Errors.h"
+#include "results/isved.h"
+#include "support/BadInputs.h"
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+namespace {
+
+// Points the one place of "bkonfig.ini" into a folder of the test's own.
+class ConfigHome {
+public:
+    explicit ConfigHome(const std::filesystem::path& folder)
+    {
+        if (const char* previous = std::getenv("XDG_CONFIG_HOME"))
+            saved_ = previous;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome()
+    {
+        if (saved_)
+            setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+void Choose(TBayes& bayes, Method method)
+{
+    switch (method) {
+    case Method::Mig1: bayes.Ex1Click(); break;
+    case Method::Exkor: bayes.Exkoras1Click(); break;
+    case Method::Bayes: bayes.Bajesas1Click(); break;
+    case Method::Lpmin: bayes.LPmin1Click(); break;
+    }
+}
+
+class BadInputThroughTheDesktopProgram : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
+{
+    const BadInput& input = GetParam();
+    TempDir home;
+    TempDir files;
+    const ConfigHome place(home.Path());
+    const auto config = home / "sodrava" / "bkonfig.ini";
+    const auto settings = PlaceSettings(input, config);
+    RecordingPresenter boxes;
+    RecordingErrors errors;
+    ClearFloatErrors();
+
+    TBayes bayes(MainWindowSetup{&errors, PlaceSequenceFile(input, files.Path()), input.separator});
+    bayes.show();
+    Choose(bayes, input.method);
+    bayes.RunClick();
+
+    if (input.error) {
+        EXPECT_EQ(errors.texts, std::vector<std::string>{*input.error});
+    } else {
+        EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    }
+    const TIsvedimas* window = bayes.CurrentResults();
+    ASSERT_NE(window, nullptr);
+    // A run refused before its method keeps the window's design caption.
+    EXPECT_EQ(window->windowTitle(),
+              input.began ? QString::fromStdString(RunCaption(input.method))
+                          : QStringLiteral("Išvedimas"));
+    if (!input.began || input.trials >= 0) {
+        EXPECT_EQ(window->Trace().TrialCount, input.began ? input.trials : 0);
+    }
+    if (settings) {
+        EXPECT_EQ(ReadFile(config), *settings);
+    } else {
+        EXPECT_EQ(std::filesystem::is_directory(config), input.config == ConfigKind::Folder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputThroughTheDesktopProgram,
+                         ::testing::ValuesIn(BadInputs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sodrava::test

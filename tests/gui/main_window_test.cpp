@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/bajes.h"
+#include "gui/GuiSupport.h"
+#include "numerics/Errors.h"
+#include "params/NumberText.h"
+#include "params/param.h"
+#include "results/PlotImage.h"
+#include "results/StringGrid.h"
+#include "results/isved.h"
+#include "support/BatchSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava {
+namespace {
+
+using test::kBlack;
+using test::kRed;
+using test::kWhite;
+
+double Round(double z) { return std::nearbyint(z); }
+
+QString Text(double value) { return QString::fromStdString(FormatNumber(value, '.')); }
+
+// The main window over a configuration folder of its own and the reference "nrfile.txt".
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearFloatErrors();
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        savedConfigHome_ = previous ? std::optional<std::string>(previous) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+        bayes = std::make_unique<TBayes>(
+            MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.'});
+        bayes->show();
+    }
+
+    void TearDown() override
+    {
+        bayes.reset();
+        if (savedConfigHome_)
+            setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+
+    void WriteSettings(const std::string& text)
+    {
+        std::filesystem::create_directories(config.Path() / "sodrava");
+        test::WriteFile(config.Path() / "sodrava" / "bkonfig.ini", text);
+    }
+
+    void UseGolden(const std::string& name) { WriteSettings(test::ReadFile(test::GoldenFile(name))); }
+
+    QList<QMdiSubWindow*> Windows() const { return bayes->MdiArea->subWindowList(); }
+
+    test::TempDir config;
+    test::RecordingErrors errors;
+    std::unique_ptr<TBayes> bayes;
+
+private:
+    std::optional<std::string> savedConfigHome_;
+};
+
+TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
+{
+    EXPECT_EQ(bayes->windowTitle(), QStringLiteral("Sodrava"));
+    EXPECT_EQ(bayes->size(), QSize(685, 508));
+    EXPECT_NE(bayes->StatusBar1, nullptr);
+    EXPECT_EQ(bayes->centralWidget(), bayes->MdiArea);
+
+    QStringList top;
+    for (const QAction* item : bayes->menuBar()->actions())
+        top << item->text();
+    EXPECT_EQ(top, (QStringList{"&Metodas", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
+                                QStringLiteral("&Išeiti")}));
+    QStringList methods;
+    for (const QAction* item : bayes->Metodas1->actions()) {
+        methods << item->text();
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
+    }
+    EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin"}));
+    EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
+}
+
+TEST_F(MainWindow, MethodItemsKeepExactlyOneCheckMark)
+{
+    struct Case {
+        QAction* item;
+        Method method;
+    };
+    TBayes& b = *bayes;
+    for (const Case& c : {Case{b.Exkoras1, Method::Exkor}, Case{b.Exkoras1, Method::Exkor},
+                          Case{b.Ex1, Method::Mig1}, Case{b.LPmin1, Method::Lpmin},
+                          Case{b.Bajesas1, Method::Bayes}}) {
+        c.item->trigger();
+        for (const QAction* item : {b.Bajesas1, b.Exkoras1, b.Ex1, b.LPmin1})
+            EXPECT_EQ(item->isChecked(), item == c.item) << c.item->text().toStdString();
+        EXPECT_EQ(b.CheckedMethod(), c.method);
+    }
+}
+
+// What a finished run of the reference cases leaves in its window.
+struct GoldenRun {
+    const char* name;
+    QAction* TBayes::*item;
+    const char* caption;
+    bool settingsFile;   // false: no "bkonfig.ini", the defaults are the case's settings
+    int plotScale;       // of the last value plot
+    double flatThreshold;
+    int projectionScale; // of the last square drawn, at its index
+    int projectionIndex;
+    bool currentIsLastTrial;
+};
+
+void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.name; }
+
+class GoldenRuns : public MainWindow, public ::testing::WithParamInterface<GoldenRun> {};
+
+TEST_P(GoldenRuns, WindowShowsTheRunsTrialsReadoutsAndPlots)
+{
+    const GoldenRun& c = GetParam();
+    if (c.settingsFile)
+        UseGolden(std::string(c.name) + ".ini");
+    (bayes.get()->*c.item)->trigger();
+    bayes->Run->trigger();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+
+    const test::Csv trials = test::ParseCsv(test::ReadFile(test::GoldenFile(std::string(c.name) + ".csv")));
+    const std::vector<std::string> messages =
+        test::Lines(test::ReadFile(test::GoldenFile(std::string(c.name) + ".stderr")));
+    const test::BestLine best = test::ParseBest(messages.back());
+    const int count = static_cast<int>(trials.rows.size());
+    const int n = static_cast<int>(trials.rows.front().size()) - 1;
+
+    ASSERT_EQ(Windows().size(), 1);
+    TIsvedimas* window = bayes->CurrentResults();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Windows().front()->widget(), window);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(window->size(), QSize(536, 353));
+    EXPECT_EQ(window->Image2->size(), QSize(248, 122));
+    EXPECT_EQ(window->Image3->size(), QSize(257, 135));
+
+    EXPECT_EQ(window->Edit1->text(), Text(best.value));
+    for (int k = 1; k <= n; ++k)
+        EXPECT_EQ(window->StringGrid1->Cell(1, k), Text(trials.rows[best.index][k])) << k;
+    if (c.currentIsLastTrial) {
+        EXPECT_EQ(window->Edit2->text(), Text(trials.rows.back()[0]));
+        for (int k = 1; k <= n; ++k)
+            EXPECT_EQ(window->StringGrid1->Cell(2, k), Text(trials.rows.back()[k])) << k;
+    }
+
+    ASSERT_EQ(window->Series1->count(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(window->Series1->at(i).y(), trials.rows[i][0]) << i;
+
+    // Every vertex but the last starts a segment of the value plot.
+    std::vector<double> values;
+    for (const auto& row : trials.rows)
+        values.push_back(row[0]);
+    double mx = 0.0, mn = 1.796e16;
+    for (const double v : values) {
+        mx = v > mx ? v : mx;
+        mn = v < mn ? v : mn;
+    }
+    const int W = 257, H = 135;
+    const double range = mx - mn > c.flatThreshold ? mx - mn : 1.0;
+    const double ys = (H - 10) / range, xs = (W - 10) / static_cast<double>(c.plotScale);
+    const double off = Round(mn * ys);
+    const QImage& plot = window->Image3->Canvas().Bitmap();
+    const int bestX = static_cast<int>(Round(best.index * xs));
+    for (int i = 0; i + 1 < count; ++i) {
+        const int x = static_cast<int>(Round(i * xs));
+        const int y = static_cast<int>(H - Round(values[i] * ys) + off);
+        const bool underMarker = c.item == &TBayes::Bajesas1 && std::abs(x - bestX) <= 2;
+        if (plot.valid(x, y) && !underMarker) {
+            EXPECT_EQ(plot.pixel(x, y), kBlack) << "vertex " << i;
+        }
+    }
+    if (c.item == &TBayes::Bajesas1) {  // the best trial's marker, centred on row H
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_EQ(plot.pixel(bestX + dx, H - 1), kRed) << dx;
+    }
+
+    // The last square of the projection, coordinate 1, black around a white centre.
+    const SearchTrace& trace = window->Trace();
+    const double pys = (122 - 10) / (trace.Upper[0] - trace.Lower[0]);
+    const double pxs = (248 - 10) / static_cast<double>(c.projectionScale);
+    const int px = static_cast<int>(Round(c.projectionIndex * pxs));
+    const int py = static_cast<int>(122 - Round(trials.rows[c.projectionIndex][1] * pys) +
+                                    Round(trace.Lower[0] * pys));
+    const QImage& projection = window->Image2->Canvas().Bitmap();
+    EXPECT_EQ(projection.pixel(px, py), kWhite);
+    for (const QPoint& edge : {QPoint(-1, -1), QPoint(1, 1), QPoint(-1, 1), QPoint(1, -1)})
+        if (projection.valid(px + edge.x(), py + edge.y())) {
+            EXPECT_EQ(projection.pixel(px + edge.x(), py + edge.y()), kBlack);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, GoldenRuns,
+    ::testing::Values(
+        // Mig1: no settings file at all gives the defaults of this case.
+        GoldenRun{"mig1-default", &TBayes::Ex1, "Isvedimas Mig1", false, 21, 0.0, 21, 20, true},
+        GoldenRun{"mig1-n5", &TBayes::Ex1, "Isvedimas Mig1", true, 301, 0.0, 301, 300, true},
+        GoldenRun{"lpmin-default", &TBayes::LPmin1, "Isvedimas Lpmin", true, 20, 0.0, 20, 19, true},
+        GoldenRun{"bayes-default", &TBayes::Bajesas1, "Isvedimas Bayes", true, 20, 0.0, 20, 19,
+                  true},
+        GoldenRun{"exkor-default", &TBayes::Exkoras1, "Isvedimas Exkor", true, 19, 1e-15, 20, 19,
+                  false}),
+    [](const ::testing::TestParamInfo<GoldenRun>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            ch = ch == '-' ? '_' : ch;
+        return name;
+    });
+
+TEST_F(MainWindow, TwoRunsLeaveTwoWindowsEachAnsweringFromItsOwnTrace)
+{
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    QPointer<TIsvedimas> first = bayes->CurrentResults();
+    const QString firstBest = first->Edit1->text();
+    bayes->LPmin1->trigger();
+    bayes->Run->trigger();
+    TIsvedimas* second = bayes->CurrentResults();
+    bayes->Bajesas1->trigger();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+    ASSERT_EQ(Windows().size(), 2);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Isvedimas Mig1"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Isvedimas Lpmin"));
+    EXPECT_EQ(first->Edit1->text(), firstBest);
+    EXPECT_EQ(first->Series1->count(), 21);
+    EXPECT_EQ(second->Series1->count(), 20);
+
+    // The user picks coordinate 2 in the first window.
+    first->ComboBox1->setCurrentIndex(1);
+    emit first->ComboBox1->activated(1);
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+
+    TIsvedimas reference(errors, '.');
+    reference.Trace().IT = first->Trace().IT;
+    reference.Trace().N = first->Trace().N;
+    reference.Trace().Lower = first->Trace().Lower;
+    reference.Trace().Upper = first->Trace().Upper;
+    reference.Trace().Points = first->Trace().Points;
+    reference.FormShow();
+    reference.ComboBox1->setCurrentIndex(1);
+    reference.ComboBox1Change();
+    EXPECT_EQ(first->Image2->Canvas().Bitmap(), reference.Image2->Canvas().Bitmap());
+    EXPECT_NE(second->Image2->Canvas().Bitmap(), reference.Image2->Canvas().Bitmap());
+}
+
+TEST_F(MainWindow, BadRealStopsTheRunWithItsMessageAndLeavesTheWindowOpen)
+{
+    WriteSettings("[Parametrai]\nIT=20\nN=3\nXZ1=0.25\nXZ2=abc\n");
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_EQ(errors.texts[0], "'abc' is not a valid floating point value");
+    ASSERT_EQ(Windows().size(), 1);
+    TIsvedimas* window = bayes->CurrentResults();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Išvedimas"));
+    EXPECT_EQ(window->Edit1->text(), QStringLiteral("Edit1"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Edit2"));
+    EXPECT_EQ(window->ComboBox1->count(), 0);
+    EXPECT_EQ(window->Trace().Lower.at(0), 0.25);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindow, RefusedSettingsRunNoMethod)
+{
+    WriteSettings("[Parametrai]\nN=2\n");
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_NE(errors.texts[0].find("N = 2"), std::string::npos) << errors.texts[0];
+    TIsvedimas* window = bayes->CurrentResults();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Išvedimas"));
+    EXPECT_EQ(window->Edit2->text(), QStringLiteral("Edit2"));
+    EXPECT_EQ(window->Series1->count(), 0);
+}
+
+TEST_F(MainWindow, ZeroBudgetIsADivisionByZeroInTheRunAndInTheSelector)
+{
+    // Bayes with IT = 0: the value plot of trial 0 divides by the scale IT.
+    WriteSettings("[Parametrai]\nIT=0\nLT=5\nN=3\n");
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    EXPECT_EQ(errors.texts[0], "Floating point division by zero");
+    TIsvedimas* window = bayes->CurrentResults();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas Bayes"));
+    EXPECT_NE(window->Edit2->text(), QStringLiteral("Edit2")) << "trial 0 was shown";
+
+    emit window->ComboBox1->activated(0);
+    ASSERT_EQ(errors.texts.size(), 2u);
+    EXPECT_EQ(errors.texts[1], "Floating point division by zero");
+}
+
+TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
+{
+    bayes->Parametrai1->trigger();
+    bayes->Parametrai1->trigger();
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 2);
+    for (const TParametrai* dialog : dialogs) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(dialog->isModal());
+    }
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+// Stands for a user who, while a message box of the run waits, asks to close both windows.
+class ClosingPresenter : public MessagePresenter {
+public:
+    explicit ClosingPresenter(TBayes& bayes) : bayes_(bayes), scope_(*this) {}
+    void Show(const MessageBox& box) override
+    {
+        boxes.push_back(box);
+        if (TIsvedimas* results = bayes_.CurrentResults())
+            results->BitBtn1->click();
+        bayes_.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stillOpen = stillOpen && bayes_.isVisible() && bayes_.CurrentResults() != nullptr;
+    }
+    std::vector<MessageBox> boxes;
+    bool stillOpen = true;
+
+private:
+    TBayes& bayes_;
+    ScopedMessagePresenter scope_;
+};
+
+TEST_F(MainWindow, CloseRequestsDuringARunWaitUntilItHasReturned)
+{
+    // A coordinate without range: the line search warns once per sweep.
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=3\nXZ1=0.5\nXV1=0.5\n");
+    ClosingPresenter user(*bayes);
+    bayes->Exkoras1->trigger();
+    bayes->Run->trigger();
+    ASSERT_FALSE(user.boxes.empty());
+    EXPECT_TRUE(user.stillOpen);
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    EXPECT_FALSE(bayes->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Windows().isEmpty());
+}
+
+TEST_F(MainWindow, ExitClosesTheMainWindow)
+{
+    bayes->Ieiti1->trigger();
+    EXPECT_FALSE(bayes->isVisible());
+}
+
+}  // namespace
+}  // namespace sodrava

@@ -1,0 +1,332 @@
+#include "params/param.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "params/ProfileFile.h"
+#include "params/SpinEdit.h"
+#include "gui/GuiSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava {
+namespace {
+
+// Refuses every save after the first `allowed` ones, the way a full disk would at the rename.
+class RefuseSavesAfter : public FileSteps {
+public:
+    explicit RefuseSavesAfter(int allowed) : allowed_(allowed) {}
+    bool Rename(const std::filesystem::path& from,
+                const std::filesystem::path& to) const override
+    {
+        return ++saves_ <= allowed_ && FileSteps::Rename(from, to);
+    }
+
+private:
+    int allowed_;
+    mutable int saves_ = 0;
+};
+
+std::string DefaultRows(int from, int to)
+{
+    std::string rows;
+    for (int i = from; i <= to; ++i) {
+        const std::string n = std::to_string(i);
+        rows += "XZ" + n + "=0\nXV" + n + "=1\nXP" + n + "=0\n";
+    }
+    return rows;
+}
+
+class ParamTest : public ::testing::Test {
+protected:
+    // A dialog on the test's file, active so that clicks move the focus; errors are recorded.
+    QPointer<TParametrai> Open()
+    {
+        QPointer<TParametrai> dialog = new TParametrai(nullptr, ConfigFile(file_, ','), &errors_);
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        return dialog;
+    }
+
+    static SpinEdit* Spin(TParametrai* dialog, const char* name)
+    {
+        return dialog->findChild<SpinEdit*>(QLatin1String(name));
+    }
+    static QLineEdit* SpinBox(TParametrai* dialog, const char* name)
+    {
+        return Spin(dialog, name)->findChild<QLineEdit*>();
+    }
+    static QPushButton* Button(TParametrai* dialog, const char* name)
+    {
+        return dialog->findChild<QPushButton*>(QLatin1String(name));
+    }
+    static QTableWidget* Grid(TParametrai* dialog)
+    {
+        return dialog->findChild<QTableWidget*>(QStringLiteral("StringGrid1"));
+    }
+
+    static void TypeInto(QLineEdit* box, const QString& text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // A closed dialog is freed at the next turn of the event loop.
+    static bool Destroyed(const QPointer<TParametrai>& dialog)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }
+
+    std::string Contents() const { return test::ReadFile(file_); }
+
+    test::TempDir dir_;
+    std::filesystem::path file_ = dir_ / "bkonfig.ini";
+    test::RecordingErrors errors_;
+};
+
+TEST_F(ParamTest, WindowHasTheCaptionsPlacesAndSizesOfTheForm)
+{
+    const QPointer<TParametrai> dialog = Open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parametrai"));
+    EXPECT_EQ(dialog->size(), QSize(236, 278));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                          Qt::WindowMinMaxButtonsHint));
+
+    QStringList captions;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Iteracijų skaičius:"),
+                                     QStringLiteral("Pradinių iteracijų skaičius:"),
+                                     QStringLiteral("Parametrų skaičius:")}));
+
+    const struct {
+        const char* name;
+        QRect place;
+        int min, max;
+    } spins[] = {{"SpinEdit1", {152, 9, 67, 24}, 0, 0},
+                 {"SpinEdit2", {152, 37, 67, 24}, 0, 0},
+                 {"SpinEdit3", {152, 65, 67, 24}, 3, 9999}};
+    for (const auto& s : spins) {
+        const SpinEdit* spin = Spin(dialog, s.name);
+        ASSERT_NE(spin, nullptr) << s.name;
+        EXPECT_EQ(spin->geometry(), s.place) << s.name;
+        EXPECT_EQ(spin->MinValue(), s.min) << s.name;
+        EXPECT_EQ(spin->MaxValue(), s.max) << s.name;
+    }
+
+    const QTableWidget* grid = Grid(dialog);
+    EXPECT_EQ(grid->size(), QSize(232, 134));
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->rowCount(), 5);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(grid->columnWidth(column), 74);
+    EXPECT_EQ(grid->rowHeight(0), 16);
+    EXPECT_EQ(dialog->Cell(0, 0), QStringLiteral("Apatinė  riba"));
+    EXPECT_EQ(dialog->Cell(1, 0), QStringLiteral("Viršutinė riba"));
+    EXPECT_EQ(dialog->Cell(2, 0), QStringLiteral("Pradinės r."));
+
+    const QPushButton* save = Button(dialog, "BitBtn1");
+    const QPushButton* cancel = Button(dialog, "BitBtn2");
+    EXPECT_EQ(save->text(), QStringLiteral("Įvesti"));
+    EXPECT_EQ(save->geometry(), QRect(12, 5, 99, 30));
+    EXPECT_TRUE(save->isDefault());
+    EXPECT_FALSE(save->icon().isNull());
+    EXPECT_EQ(cancel->text(), QStringLiteral("Atšaukti"));
+    EXPECT_EQ(cancel->geometry(), QRect(115, 4, 94, 30));
+    EXPECT_FALSE(cancel->icon().isNull());
+    dialog->close();
+}
+
+TEST_F(ParamTest, WithoutAFileShowsTheDefaultsAndSavingCreatesItInTheWritersOrder)
+{
+    const QPointer<TParametrai> dialog = Open();
+    EXPECT_EQ(Spin(dialog, "SpinEdit1")->Text(), QStringLiteral("20"));
+    EXPECT_EQ(Spin(dialog, "SpinEdit2")->Text(), QStringLiteral("5"));
+    EXPECT_EQ(Spin(dialog, "SpinEdit3")->Text(), QStringLiteral("3"));
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(dialog->Cell(0, row), QStringLiteral("0"));
+        EXPECT_EQ(dialog->Cell(1, row), QStringLiteral("1"));
+        EXPECT_EQ(dialog->Cell(2, row), QStringLiteral("0"));
+    }
+    EXPECT_EQ(dialog->Cell(0, 4), QString());
+
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=3\n" + DefaultRows(1, 3));
+    EXPECT_TRUE(errors_.texts.empty());
+    EXPECT_TRUE(Destroyed(dialog));
+}
+
+TEST_F(ParamTest, NTwoInTheFileShowsThreeRowsAndSavesThree)
+{
+    test::WriteFile(file_, "[Parametrai]\nN=2\nXZ1=-1\nXV3=7\n");
+    const QPointer<TParametrai> dialog = Open();
+    EXPECT_EQ(Spin(dialog, "SpinEdit3")->Text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->Cell(0, 1), QStringLiteral("-1"));
+    EXPECT_EQ(dialog->Cell(1, 3), QStringLiteral("7"));
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nN=3\nXZ1=-1\nXV3=7\nIT=20\nLT=5\n"
+                          "XV1=1\nXP1=0\nXZ2=0\nXV2=1\nXP2=0\nXZ3=0\nXP3=0\n");
+}
+
+TEST_F(ParamTest, SpinEditTextsAreWrittenAsTheirValue)
+{
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {{"-5", "IT=-5\n"}, {"-", "IT=0\n"}, {"+12", "IT=12\n"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(file_);
+        const QPointer<TParametrai> dialog = Open();
+        TypeInto(SpinBox(dialog, "SpinEdit1"), QString::fromLatin1(c.typed));
+        Click(Button(dialog, "BitBtn1"));
+        EXPECT_EQ(Contents().substr(0, 13 + std::string(c.written).size()),
+                  "[Parametrai]\n" + std::string(c.written))
+            << c.typed;
+        EXPECT_TRUE(Destroyed(dialog));
+    }
+}
+
+// Both stop the save after N (a full save of 9999 rows is far too slow for a test).
+TEST_F(ParamTest, ClickingSavePullsTheTypedNIntoTheRangeFirst)
+{
+    const QPointer<TParametrai> dialog = Open();
+    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("10000"));
+    const RefuseSavesAfter refuse(3);
+    const ScopedFileSteps steps(refuse);
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=9999\n");
+    EXPECT_FALSE(Destroyed(dialog));
+    dialog->close();
+}
+
+TEST_F(ParamTest, EnterInTheBoxSavesTheTypedNUnchanged)
+{
+    const QPointer<TParametrai> dialog = Open();
+    QLineEdit* box = SpinBox(dialog, "SpinEdit3");
+    TypeInto(box, QStringLiteral("10000"));
+    const RefuseSavesAfter refuse(3);
+    const ScopedFileSteps steps(refuse);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=10000\n");
+    ASSERT_EQ(errors_.texts.size(), 1u);
+    dialog->close();
+}
+
+TEST_F(ParamTest, ARefusedWriteIsReportedAndLeavesTheDialogOpen)
+{
+    test::WriteFile(file_, "[Parametrai]\nIT=7\n");
+    const QPointer<TParametrai> dialog = Open();
+    {
+        const RefuseSavesAfter refuse(2);  // IT and LT, then N is refused
+        const ScopedFileSteps steps(refuse);
+        Click(Button(dialog, "BitBtn1"));
+    }
+    EXPECT_EQ(errors_.texts, std::vector<std::string>{"Unable to write to " + file_.string()});
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=7\nLT=5\n");
+    EXPECT_FALSE(Destroyed(dialog));
+
+    // It can be saved again.
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=7\nLT=5\nN=3\n" + DefaultRows(1, 3));
+    EXPECT_TRUE(Destroyed(dialog));
+}
+
+TEST_F(ParamTest, CancelAndEscCloseWithoutTouchingTheFile)
+{
+    const std::string before = "[Parametrai]\r\nIT=9\r\n";
+    test::WriteFile(file_, before);
+    QPointer<TParametrai> dialog = Open();
+    TypeInto(SpinBox(dialog, "SpinEdit1"), QStringLiteral("44"));
+    Click(Button(dialog, "BitBtn2"));
+    EXPECT_TRUE(Destroyed(dialog));
+
+    dialog = Open();
+    TypeInto(SpinBox(dialog, "SpinEdit1"), QStringLiteral("44"));
+    QTest::keyClick(SpinBox(dialog, "SpinEdit1"), Qt::Key_Escape);
+    EXPECT_TRUE(Destroyed(dialog));
+    EXPECT_EQ(Contents(), before);
+}
+
+TEST_F(ParamTest, RaisingNSavesTheNewRowsEmpty)
+{
+    const QPointer<TParametrai> dialog = Open();
+    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("4"));
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(),
+              "[Parametrai]\nIT=20\nLT=5\nN=4\n" + DefaultRows(1, 3) + "XZ4=\nXV4=\nXP4=\n");
+}
+
+TEST_F(ParamTest, RowsAboveFiveAreLoadedUnseenAndSavedUnchanged)
+{
+    std::string file = "[Parametrai]\nN=8\n";
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = std::to_string(i);
+        file += "XZ" + n + "=0.5\nXV" + n + "=abc" + n + "\nXP" + n + "=-" + n + ",25\n";
+    }
+    test::WriteFile(file_, file);
+    const QPointer<TParametrai> dialog = Open();
+    const QTableWidget* grid = Grid(dialog);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(grid->isRowHidden(row), row >= 5) << row;
+    EXPECT_EQ(dialog->Cell(1, 8), QStringLiteral("abc8"));
+
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), file + "IT=20\nLT=5\n");
+}
+
+TEST_F(ParamTest, EditedCellsAreSavedAsTyped)
+{
+    const QPointer<TParametrai> dialog = Open();
+    QTableWidget* grid = Grid(dialog);
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid->viewport(), Qt::Key_1);  // typing opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("e5"));
+    Click(Button(dialog, "BitBtn1"));  // the open editor is committed when the focus leaves it
+    EXPECT_NE(Contents().find("\nXZ2=1e5\n"), std::string::npos) << Contents();
+}
+
+// A loaded value in another code page used to be re-encoded on the way back.
+TEST_F(ParamTest, CellBytesThatAreNotUtf8SurviveASave)
+{
+    const std::string file = "[Parametrai]\nXZ1=\xE0\xE8 1\n";
+    test::WriteFile(file_, file);
+    const QPointer<TParametrai> dialog = Open();
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents().substr(0, file.size()), file);
+}
+
+TEST_F(ParamTest, TwoDialogsSaveTheirOwnContentsAndTheLastWins)
+{
+    const QPointer<TParametrai> first = Open();
+    const QPointer<TParametrai> second = Open();
+    TypeInto(SpinBox(first, "SpinEdit1"), QStringLiteral("100"));
+    TypeInto(SpinBox(second, "SpinEdit2"), QStringLiteral("9"));
+    second->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    Click(Button(second, "BitBtn1"));
+    EXPECT_EQ(Contents().substr(0, 28), "[Parametrai]\nIT=20\nLT=9\nN=3\n");
+    first->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+    Click(Button(first, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=100\nLT=5\nN=3\n" + DefaultRows(1, 3));
+    EXPECT_TRUE(Destroyed(first));
+    EXPECT_TRUE(Destroyed(second));
+}
+
+}  // namespace
+}  // namespace sodrava

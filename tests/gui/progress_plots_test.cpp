@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineSeries>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "gui/GuiSupport.h"
+#include "numerics/Errors.h"
+#include "results/PlotImage.h"
+#include "results/isved.h"
+
+namespace sodrava {
+namespace {
+
+using test::BlankFrame;
+using test::kBlack;
+using test::kRed;
+using test::kWhite;
+
+double Round(double z) { return std::nearbyint(z); }
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+// The value plot's vertex of trial i, straight from the mapping's formulas.
+Pixel ValueVertex(const std::vector<double>& values, int last, int scale, int i, int width,
+                  int height, double threshold)
+{
+    double mx = 0.0, mn = 1.796e16;
+    for (int j = 0; j <= last; ++j) {
+        if (values[j] > mx)
+            mx = values[j];
+        if (values[j] < mn)
+            mn = values[j];
+    }
+    const double range = mx - mn > threshold ? mx - mn : 1.0;
+    const double ys = (height - 10) / range;
+    const double xs = (width - 10) / static_cast<double>(scale);
+    const double off = Round(mn * ys);
+    return {static_cast<int>(Round(i * xs)), static_cast<int>(height - Round(values[i] * ys) + off)};
+}
+
+// The projection's place of coordinate value p drawn as trial i.
+Pixel ProjectionPlace(double lower, double upper, double p, int scale, int i, int width, int height)
+{
+    const double ys = (height - 10) / (upper - lower);
+    const double xs = (width - 10) / static_cast<double>(scale);
+    const double off = Round(lower * ys);
+    return {static_cast<int>(Round(i * xs)), static_cast<int>(height - Round(p * ys) + off)};
+}
+
+// A 3 x 3 outline in the colour around a white centre, as far as it lies on the bitmap;
+// returns how many of its outline pixels do.
+int ExpectSquare(const QImage& image, Pixel at, QRgb colour)
+{
+    int outline = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (!image.valid(at.x + dx, at.y + dy))
+                continue;
+            const bool centre = dx == 0 && dy == 0;
+            outline += !centre;
+            EXPECT_EQ(image.pixel(at.x + dx, at.y + dy), centre ? kWhite : colour)
+                << "square at " << at.x << "," << at.y << " offset " << dx << "," << dy;
+        }
+    }
+    return outline;
+}
+
+std::vector<double> History(int count)
+{
+    // A fixed jumble in [-10, 10] with repeats, new records early and late.
+    std::vector<double> values;
+    unsigned state = 12345;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        values.push_back(i % 17 == 5 ? values.back() : ((state >> 8) % 20001) / 1000.0 - 10.0);
+    }
+    values[count - 3] = -10.5;
+    return values;
+}
+
+class ResultsPlots : public ::testing::Test {
+protected:
+    void SetUp() override { ClearFloatErrors(); }
+
+    // A run's window as FormShow leaves it for n variables.
+    std::unique_ptr<TIsvedimas> Window(Method method, int n = 3)
+    {
+        auto window = std::make_unique<TIsvedimas>(errors, '.');
+        window->Trace().N = n;
+        window->BeginRun(method);
+        return window;
+    }
+
+    test::RecordingErrors errors;
+};
+
+TEST_F(ResultsPlots, ValuePlotVertexRowsOfASmallHistory)
+{
+    const auto window = Window(Method::Mig1);
+    const std::vector<double> values{2.0, 4.0, 4.0};
+    window->Isvesk_Reiksme(values.data(), 3, 2);
+    const int W = window->Image3->width(), H = window->Image3->height();
+    ASSERT_EQ(W, 257);
+    ASSERT_EQ(H, 135);
+    const Pixel v1 = ValueVertex(values, 2, 3, 1, W, H, 0.0);
+    const Pixel v2 = ValueVertex(values, 2, 3, 2, W, H, 0.0);
+    EXPECT_EQ(ValueVertex(values, 2, 3, 0, W, H, 0.0).y, H);  // the smallest value, just below
+    EXPECT_EQ(v1.x, 82);
+    EXPECT_EQ(v1.y, 10);  // the largest, 10 pixels below the top
+    EXPECT_EQ(v2.x, 165);
+
+    const QImage& image = window->Image3->Canvas().Bitmap();
+    for (int x = v1.x; x < v2.x; ++x) {
+        EXPECT_EQ(image.pixel(x, v1.y), kBlack) << x;
+        if (x > v1.x) {
+            EXPECT_EQ(image.pixel(x, v1.y - 1), kWhite) << x;
+            EXPECT_EQ(image.pixel(x, v1.y + 1), kWhite) << x;
+        }
+    }
+    EXPECT_EQ(image.pixel(v2.x, v2.y), kWhite) << "the last line leaves out its end point";
+    // The rising segment from trial 0 passes every row between the two vertices.
+    for (int y = v1.y + 1; y < H - 1; ++y) {
+        bool crossed = false;
+        for (int x = 1; x < v1.x && !crossed; ++x)
+            crossed = image.pixel(x, y) == kBlack;
+        EXPECT_TRUE(crossed) << "row " << y;
+    }
+}
+
+TEST_F(ResultsPlots, ValuePlotOfFlatOrNegativeHistories)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int scale;
+    };
+    const Case cases[] = {
+        {"all equal: range 1, every vertex on row H", {3.0, 3.0, 3.0}, 3},
+        {"one value below 0: range -v, its vertex on row H", {-2.0}, 1},
+    };
+    for (const Case& c : cases) {
+        const auto window = Window(Method::Mig1);
+        window->Isvesk_Reiksme(c.values.data(), c.scale, static_cast<int>(c.values.size()) - 1);
+        // Only the first segment from (0, 100) remains in sight, on the frame's column.
+        EXPECT_EQ(window->Image3->Canvas().Bitmap(), BlankFrame(257, 135)) << c.name;
+    }
+
+    // All values negative: the top of the plot stands for 0, not for the largest value.
+    const auto window = Window(Method::Mig1);
+    const std::vector<double> values{-4.0, -2.0, -2.0};
+    window->Isvesk_Reiksme(values.data(), 2, 2);
+    const Pixel v1 = ValueVertex(values, 2, 2, 1, 257, 135, 0.0);
+    const Pixel v2 = ValueVertex(values, 2, 2, 2, 257, 135, 0.0);
+    EXPECT_EQ(v1.y, 72);
+    EXPECT_EQ(v1.x, 124);  // 123.5 rounds to the even neighbour
+    const QImage& image = window->Image3->Canvas().Bitmap();
+    for (int x = v1.x; x < v2.x; ++x)
+        EXPECT_EQ(image.pixel(x, 72), kBlack) << x;
+    for (int x = 1; x < 256; ++x)
+        EXPECT_EQ(image.pixel(x, 10), kWhite) << x;
+}
+
+TEST_F(ResultsPlots, ExkorsOwnValuePlotTreatsARangeBelow1e15AsFlat)
+{
+    const double tiny = std::nextafter(std::nextafter(1.0, 2.0), 2.0);  // 1 + 4.4e-16
+    const std::vector<double> values{1.0, tiny, tiny};
+    const auto own = Window(Method::Exkor);
+    own->Isvesk_Reiksme(values.data(), 2, 2);
+    EXPECT_EQ(own->Image3->Canvas().Bitmap(), BlankFrame(257, 135));
+
+    const auto variant = Window(Method::Lpmin);
+    variant->Isvesk_Reiksme(values.data(), 2, 2);
+    const Pixel v1 = ValueVertex(values, 2, 2, 1, 257, 135, 0.0);
+    EXPECT_LT(v1.y, 20);
+    EXPECT_EQ(variant->Image3->Canvas().Bitmap().pixel(v1.x, v1.y), kBlack);
+}
+
+TEST_F(ResultsPlots, ZeroScaleIsADivisionByZeroAfterTheValuePlotIsCleared)
+{
+    const auto window = Window(Method::Bayes);
+    const std::vector<double> values{1.0, 2.0};
+    window->Isvesk_Reiksme(values.data(), 2, 1);
+    try {
+        window->Isvesk_Reiksme(values.data(), 0, 1);
+        FAIL() << "no error";
+    } catch (const FloatError& error) {
+        EXPECT_STREQ(error.what(), "Floating point division by zero");
+    }
+    EXPECT_EQ(window->Image3->Canvas().Bitmap(), BlankFrame(257, 135));
+}
+
+TEST_F(ResultsPlots, GrowingValuePlotMatchesAFullRedrawAtEveryStage)
+{
+    const std::vector<double> values = History(400);
+    const int scale = 401;
+    const auto growing = Window(Method::Mig1);
+    const auto jumping = Window(Method::Exkor);
+    for (int last = 0; last < 400; ++last) {
+        growing->Isvesk_Reiksme(values.data(), scale, last);
+        if (last % 7 == 0)
+            jumping->Isvesk_Reiksme(values.data(), scale, last);
+        if (last == 150)  // a marker in between goes with the next redraw
+            growing->Isvesk_Min_Reiksme(values.data(), scale, 20);
+        if (last == 0 || last == 1 || last == 57 || last == 150 || last == 398 || last == 399) {
+            const auto fresh = Window(Method::Mig1);
+            fresh->Isvesk_Reiksme(values.data(), scale, last);
+            if (last == 150)
+                fresh->Isvesk_Min_Reiksme(values.data(), scale, 20);
+            ASSERT_EQ(growing->Image3->Canvas().Bitmap(), fresh->Image3->Canvas().Bitmap())
+                << "after trial " << last;
+        }
+    }
+    const auto fresh = Window(Method::Exkor);
+    fresh->Isvesk_Reiksme(values.data(), scale, 399);
+    jumping->Isvesk_Reiksme(values.data(), scale, 399);
+    EXPECT_EQ(jumping->Image3->Canvas().Bitmap(), fresh->Image3->Canvas().Bitmap());
+}
+
+TEST_F(ResultsPlots, SeriesHoldsEveryTrialOnceInOrder)
+{
+    const std::vector<double> values = History(30);
+    const auto window = Window(Method::Exkor);
+    for (const int last : {0, 0, 1, 5, 5, 9})
+        window->Isvesk_Reiksme(values.data(), 29, last);
+    window->FlushSeries();
+    ASSERT_EQ(window->Series1->count(), 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(window->Series1->at(i).x(), i);
+        EXPECT_EQ(window->Series1->at(i).y(), values[i]);
+    }
+    // Waiting points reach the series by themselves once events are processed.
+    window->Isvesk_Reiksme(values.data(), 29, 29);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Series1->count(), 30);
+}
+
+TEST_F(ResultsPlots, MinimumMarkerIsARedFiveByFiveSquareThenThePenIsBlackAgain)
+{
+    const auto window = Window(Method::Bayes);
+    const std::vector<double> values{2.0, 4.0};
+    window->Isvesk_Min_Reiksme(values.data(), 3, 1);
+    const Pixel at = ValueVertex(values, 1, 3, 1, 257, 135, 0.0);
+    const QImage& image = window->Image3->Canvas().Bitmap();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            EXPECT_EQ(image.pixel(at.x + dx, at.y + dy), dx == 0 && dy == 0 ? kWhite : kRed)
+                << dx << "," << dy;
+    EXPECT_EQ(window->Image3->Canvas().PenColour(), 0);
+    EXPECT_EQ(window->Image3->Canvas().PenWidth(), 1);
+}
+
+TEST_F(ResultsPlots, MarkerOfTheSmallestValueSitsOnRowHWhateverTheLargest)
+{
+    for (const double largest : {4.0, 9.5, 1e6}) {
+        const auto window = Window(Method::Bayes);
+        const std::vector<double> values{largest, 2.0, largest};
+        window->Isvesk_Reiksme(values.data(), 3, 2);
+        window->Isvesk_Min_Reiksme(values.data(), 3, 1);
+        const Pixel at = ValueVertex(values, 1, 3, 1, 257, 135, 0.0);
+        EXPECT_EQ(at.y, 135);
+        const QImage& image = window->Image3->Canvas().Bitmap();
+        for (int dx = -2; dx <= 2; ++dx) {
+            EXPECT_EQ(image.pixel(at.x + dx, 133), kRed) << largest << " " << dx;
+            EXPECT_EQ(image.pixel(at.x + dx, 134), kRed) << largest << " " << dx;
+        }
+    }
+}
+
+TEST_F(ResultsPlots, PointMarkerIsAnOutlineAroundOneWhitePixel)
+{
+    const auto window = Window(Method::Lpmin);
+    const double lower[] = {0.0, 0.0, 0.0}, upper[] = {1.0, 1.0, 1.0};
+    const double point[] = {0.5, 0.25, 0.75};
+    window->Isvesk_XProj(lower, upper, point, 10, 3);
+    const Pixel first = ProjectionPlace(0.0, 1.0, 0.5, 10, 3, 248, 122);
+    EXPECT_EQ(first.x, 71);
+    EXPECT_EQ(first.y, 66);
+    ExpectSquare(window->Image2->Canvas().Bitmap(), first, kBlack);
+
+    window->ComboBox1->setCurrentIndex(1);  // coordinate 2
+    window->Isvesk_XProj(lower, upper, point, 10, 4);
+    ExpectSquare(window->Image2->Canvas().Bitmap(), ProjectionPlace(0.0, 1.0, 0.25, 10, 4, 248, 122),
+                 kBlack);
+}
+
+TEST_F(ResultsPlots, PointMarkerWithAZeroSpanIsADivisionByZero)
+{
+    const auto window = Window(Method::Mig1);
+    const double lower[] = {0.5, 0.0, 0.0}, upper[] = {0.5, 1.0, 1.0};
+    const double point[] = {0.5, 0.5, 0.5};
+    try {
+        window->Isvesk_XProj(lower, upper, point, 10, 0);
+        FAIL() << "no error";
+    } catch (const FloatError& error) {
+        EXPECT_STREQ(error.what(), "Floating point division by zero");
+    }
+    EXPECT_EQ(window->Image2->Canvas().Bitmap(), BlankFrame(248, 122));
+}
+
+class ProjectionRedraw : public ResultsPlots {
+protected:
+    // IT = 4 with the slot IT written as well, as a Mig1 run leaves it.
+    std::unique_ptr<TIsvedimas> RunWindow(std::vector<double> lower, std::vector<double> upper)
+    {
+        auto window = std::make_unique<TIsvedimas>(errors, '.');
+        SearchTrace& trace = window->Trace();
+        trace.IT = 4;
+        trace.N = 3;
+        trace.Lower = std::move(lower);
+        trace.Upper = std::move(upper);
+        trace.AllocatePoints(trace.IT + 1, trace.N);
+        for (int i = 0; i <= trace.IT; ++i)
+            for (int k = 0; k < trace.N; ++k)
+                trace.Points[i][k] = 0.1 + 0.2 * i + 0.05 * k;
+        window->BeginRun(Method::Mig1);
+        return window;
+    }
+};
+
+TEST_F(ProjectionRedraw, CoordinateThreeDrawsInRed200AndLeavesTheSlotITOut)
+{
+    const auto window = RunWindow({0, 0, 0}, {1, 1, 2});
+    const double lower[] = {0, 0, 0}, upper[] = {1, 1, 2};
+    window->Isvesk_XProj(lower, upper, window->Trace().Points[0], 4, 0);  // replaced below
+    window->ComboBox1->setCurrentIndex(2);
+    window->ComboBox1Change();
+
+    const QImage& image = window->Image2->Canvas().Bitmap();
+    const QRgb red200 = qRgb(200, 0, 0);
+    int outlines = 0;
+    for (int i = 0; i < 4; ++i)
+        outlines += ExpectSquare(
+            image, ProjectionPlace(0, 2, window->Trace().Points[i][2], 4, i, 248, 122), red200);
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            coloured += image.pixel(x, y) == red200;
+    EXPECT_EQ(coloured, outlines) << "the slot IT and the run's own marker are not in sight";
+    EXPECT_EQ(window->Image2->Canvas().PenColour(), 0);
+    EXPECT_EQ(window->Image2->Canvas().BrushColour(), 0xFFFFFF);
+}
+
+TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)
+{
+    const auto window = RunWindow({0.5, 0, 0}, {0.5, 1, 1});
+    for (int i = 0; i < 4; ++i)
+        window->Trace().Points[i][0] = 0.5;
+    window->ComboBox1Change();
+    const QImage& image = window->Image2->Canvas().Bitmap();
+    const double xs = 238 / 4.0;
+    for (int i = 0; i < 4; ++i) {
+        const int x = static_cast<int>(Round(i * xs));
+        for (int dx = x > 0 ? -1 : 0; dx <= 1; ++dx)
+            EXPECT_EQ(image.pixel(x + dx, 121), kBlack) << i;
+        EXPECT_EQ(image.pixel(x + 1, 120), kWhite) << i;
+    }
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(ProjectionRedraw, ProjectionRedrawSkipsSlotsWithoutPoints)
+{
+    // A run refused or failed before its method allocated the point vectors.
+    auto window = std::make_unique<TIsvedimas>(errors, '.');
+    window->Trace().IT = 20;
+    window->Trace().N = 3;
+    window->Trace().Lower = {0, 0, 0};
+    window->Trace().Upper = {1, 1, 1};
+    window->FormShow();
+    window->ComboBox1Change();
+    EXPECT_EQ(window->Image2->Canvas().Bitmap(), BlankFrame(248, 122));
+}
+
+}  // namespace
+}  // namespace sodrava

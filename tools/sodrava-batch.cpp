@@ -1,0 +1,44 @@
+// sodrava-batch: one run of a search method without windows, its trials as CSV.
+#include <QLocale>
+#include <QString>
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/BatchRun.h"
+#include "numerics/SequenceData.h"
+#include "params/ConfigFile.h"
+
+namespace {
+
+// The user's decimal separator, as the desktop program takes it; the core needs one ASCII
+// character, so a locale with any other separator reads with a period.
+char UserDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point.front().unicode() < 128)
+        return static_cast<char>(point.front().unicode());
+    return '.';
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    try {
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        const sodrava::BatchEnvironment environment{UserDecimalSeparator(),
+                                                    sodrava::ConfigFilePath(),
+                                                    sodrava::SequenceFilePath(),
+                                                    isatty(STDERR_FILENO) == 1};
+        return sodrava::RunBatchTool(arguments, environment, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
