@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -15,15 +16,20 @@ namespace {
 
 class Folder {
 public:
-    Folder()
+    // In the first of the places that takes a new folder.
+    explicit Folder(std::initializer_list<std::filesystem::path> places)
     {
         std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const auto candidate = std::filesystem::temp_directory_path() /
-                                   ("sodrava-bench-" + std::to_string(random()));
-            if (std::filesystem::create_directory(candidate)) {
-                path_ = candidate;
-                return;
+        for (const std::filesystem::path& place : places) {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const auto candidate = place / ("sodrava-bench-" + std::to_string(random()));
+                std::error_code error;
+                if (std::filesystem::create_directory(candidate, error)) {
+                    path_ = candidate;
+                    return;
+                }
+                if (error)
+                    break;
             }
         }
         throw std::runtime_error("sodrava_bench: cannot create a temporary folder");
@@ -46,7 +52,13 @@ private:
 
 const std::filesystem::path& BenchFolder()
 {
-    static const Folder folder;
+    static const Folder folder{std::filesystem::temp_directory_path()};
+    return folder.Path();
+}
+
+const std::filesystem::path& PictureFolder()
+{
+    static const Folder folder{"/dev/shm", std::filesystem::temp_directory_path()};
     return folder.Path();
 }
 

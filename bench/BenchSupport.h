@@ -23,6 +23,10 @@ public:
 // The suite's own folder for settings and pictures, removed when the process ends.
 const std::filesystem::path& BenchFolder();
 
+// Where the exported pictures go: in memory when the system has a tmpfs at /dev/shm, so that
+// flushing them to a disk does not hide what the chart itself costs.
+const std::filesystem::path& PictureFolder();
+
 // Offscreen windows, and a settings folder of the suite's own so that no user's "bkonfig.ini"
 // is read or overwritten. Runs before anything else reads the environment.
 void PrepareEnvironment();

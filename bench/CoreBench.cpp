@@ -195,10 +195,18 @@ struct BayesSelection {
     NullView view;
 };
 
+// Made once for both cases: the general loop takes seconds.
+bool FastAndGeneralAgree()
+{
+    static const bool agree =
+        BayesSelection(CriterionPath::Fast).SameTrials(BayesSelection(CriterionPath::General));
+    return agree;
+}
+
 void BayesPath(benchmark::State& state, CriterionPath path)
 {
     try {
-        if (!BayesSelection(CriterionPath::Fast).SameTrials(BayesSelection(CriterionPath::General))) {
+        if (!FastAndGeneralAgree()) {
             state.SkipWithError("the fast path and the general loop make different trials");
             return;
         }

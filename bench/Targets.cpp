@@ -165,7 +165,8 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs)
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0)
             continue;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        const auto [entry, added] = recorded_.try_emplace(run.benchmark_name());
+        // The case's own name, without the "/manual_time" or "/repeats:" the library appends.
+        const auto [entry, added] = recorded_.try_emplace(run.run_name.function_name);
         if (!added && entry->second.seconds <= seconds)
             continue;
         entry->second.seconds = seconds;

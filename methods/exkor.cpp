@@ -7,7 +7,6 @@
 
 #include "app/RunStart.h"
 #include "methods/TrialArithmetic.h"
-#include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {

@@ -8,6 +8,7 @@
 #include "methods/exkor_line_state.h"
 #include "methods/exkor_model.h"
 #include "methods/exkor_refinement.h"
+#include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "methods/TrialArithmetic.h"
+#include "numerics/Errors.h"
 #include "numerics/Messages.h"
 #include "numerics/VectorHelpers.h"
 
@@ -15,7 +16,7 @@ void ShowLineSearchMessage(const char* text)
 
 TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
 {
-    // The model arithmetic that chose x belongs to this trial as well.
+    RaiseFloatErrors();  // the model arithmetic that chose x
     W[i] = x;
     v = EndTrialArithmetic(objective(W));
 

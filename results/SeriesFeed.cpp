@@ -15,7 +15,6 @@ SeriesFeed::SeriesFeed(QLineSeries* series, QValueAxis* axisX, QValueAxis* axisY
 
 bool SeriesFeed::Append(const double* values, int last)
 {
-    const FloatFlagsGuard comparisons;
     for (qsizetype i = points_.size(); i <= last; ++i) {
         const double y = values[i];
         points_.append(QPointF(static_cast<double>(i), y));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QValueAxis>
+#include <algorithm>
 #include <string>
 
 #include "app/RunStart.h"
@@ -180,6 +181,7 @@ void TIsvedimas::FormShow()
 
 void TIsvedimas::BeginRun(Method method)
 {
+    const FloatFlagsGuard textLayout;
     method_ = method;
     running_ = true;
     setWindowTitle(QString::fromStdString(RunCaption(method)));

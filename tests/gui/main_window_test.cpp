@@ -318,6 +318,22 @@ TEST_F(MainWindow, ZeroBudgetIsADivisionByZeroInTheRunAndInTheSelector)
     EXPECT_EQ(errors.texts[1], "Floating point division by zero");
 }
 
+TEST_F(MainWindow, SelectorAfterAFailedSequenceLoadDrawsNoMissingPoints)
+{
+    // The run fails in its method before the point vectors exist; the selector is filled.
+    bayes = std::make_unique<TBayes>(
+        MainWindowSetup{&errors, config.Path() / "missing-nrfile.txt", '.'});
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    TIsvedimas* window = bayes->CurrentResults();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas Mig1"));
+    window->ComboBox1->setCurrentIndex(1);
+    emit window->ComboBox1->activated(1);
+    EXPECT_EQ(errors.texts.size(), 1u);
+    EXPECT_EQ(window->Image2->Canvas().Bitmap(), test::BlankFrame(248, 122));
+}
+
 TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
 {
     bayes->Parametrai1->trigger();

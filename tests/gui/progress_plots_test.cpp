@@ -182,6 +182,35 @@ TEST_F(ResultsPlots, ExkorsOwnValuePlotTreatsARangeBelow1e15AsFlat)
     EXPECT_EQ(variant->Image3->Canvas().Bitmap().pixel(v1.x, v1.y), kBlack);
 }
 
+TEST_F(ResultsPlots, PlotsMapWithTheControlsSizeWhileTheBitmapKeepsItsOwn)
+{
+    const auto window = Window(Method::Mig1);
+    window->show();
+    window->resize(636, 453);
+    const int W = window->Image3->width(), H = window->Image3->height();
+    ASSERT_EQ(QSize(W, H), QSize(257, 235)) << "the value plot's column keeps its width";
+    const std::vector<double> values{2.0, 1.0, 4.0, 4.0};
+    window->Isvesk_Reiksme(values.data(), 4, 3);
+    const QImage& image = window->Image3->Canvas().Bitmap();
+    ASSERT_EQ(image.size(), QSize(257, 135));
+    const Pixel v1 = ValueVertex(values, 3, 4, 1, W, H, 0.0);
+    const Pixel v2 = ValueVertex(values, 3, 4, 2, W, H, 0.0);
+    const Pixel v3 = ValueVertex(values, 3, 4, 3, W, H, 0.0);
+    EXPECT_EQ(ValueVertex(values, 3, 4, 0, W, H, 0.0).y, 160);
+    EXPECT_EQ(v1.y, 235);
+    EXPECT_EQ(v2.y, 10);
+    for (int x = v2.x; x < v3.x; ++x)
+        EXPECT_EQ(image.pixel(x, 10), kBlack) << x;
+    // The rise from (62, 235) to (124, 10) crosses row 100 near column 99 (from row 135 it
+    // would cross near 79).
+    int crossing = -1;
+    for (int x = v1.x + 1; x < v2.x && crossing < 0; ++x)
+        crossing = image.pixel(x, 100) == kBlack ? x : -1;
+    EXPECT_NEAR(crossing, 99, 2);
+    // The frame's bottom edge lies beyond the bitmap now: row 134 is inside the plot.
+    EXPECT_EQ(image.pixel(v2.x + 20, 134), kWhite);
+}
+
 TEST_F(ResultsPlots, ZeroScaleIsADivisionByZeroAfterTheValuePlotIsCleared)
 {
     const auto window = Window(Method::Bayes);
@@ -373,6 +402,10 @@ TEST_F(ProjectionRedraw, ProjectionRedrawSkipsSlotsWithoutPoints)
     window->Trace().Lower = {0, 0, 0};
     window->Trace().Upper = {1, 1, 1};
     window->FormShow();
+    window->ComboBox1Change();
+    EXPECT_EQ(window->Image2->Canvas().Bitmap(), BlankFrame(248, 122));
+    // A budget beyond the point store reads no slot past its end.
+    window->Trace().IT = 20000;
     window->ComboBox1Change();
     EXPECT_EQ(window->Image2->Canvas().Bitmap(), BlankFrame(248, 122));
 }

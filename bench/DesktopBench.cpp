@@ -1,0 +1,196 @@
+#include <benchmark/benchmark.h>
+
+#include <QChartView>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "Cases.h"
+#include "Registration.h"
+#include "app/bajes.h"
+#include "numerics/SequenceData.h"
+#include "numerics/Task.h"
+#include "params/ConfigFile.h"
+#include "results/ChartExport.h"
+#include "results/SaveDialog.h"
+#include "results/isved.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+class CollectedErrors : public ErrorSink {
+public:
+    void Report(const std::exception& error) override { texts.emplace_back(error.what()); }
+    std::vector<std::string> texts;
+};
+
+// Nothing in the suite waits for a user: the boxes are noted and closed at once.
+class NotedBoxes : public MessagePresenter {
+public:
+    void Show(const MessageBox& box) override { last = box; }
+    MessageBox last;
+};
+
+// What the user would see, but offscreen: the main window shown, its boxes noted.
+struct Desktop {
+    CollectedErrors errors;
+    NotedBoxes boxes;
+    ScopedMessagePresenter presenter{boxes};
+    TBayes window{MainWindowSetup{&errors, SequenceFilePath(), '.'}};
+};
+
+std::unique_ptr<Desktop>& DesktopInstance()
+{
+    static std::unique_ptr<Desktop> desktop;
+    return desktop;
+}
+
+// Lets closed windows go, as the event loop would between two user actions.
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Desktop& TheDesktop()
+{
+    std::unique_ptr<Desktop>& desktop = DesktopInstance();
+    if (!desktop) {
+        desktop = std::make_unique<Desktop>();
+        desktop->window.show();
+        Settle();
+    }
+    return *desktop;
+}
+
+void Choose(TBayes& window, Method method)
+{
+    switch (method) {
+    case Method::Mig1: window.Ex1Click(); break;
+    case Method::Exkor: window.Exkoras1Click(); break;
+    case Method::Bayes: window.Bajesas1Click(); break;
+    case Method::Lpmin: window.LPmin1Click(); break;
+    }
+}
+
+// From the click to its return; each run's window is closed again before the next click.
+void DesktopRun(benchmark::State& state, Method method, RunSize size)
+{
+    Desktop& desktop = TheDesktop();
+    WriteSettings(ConfigFilePath(), size.IT, size.LT, 3);
+    Choose(desktop.window, method);
+    const bool ownPeak = ResetPeakResident();
+    for (auto _ : state) {
+        desktop.errors.texts.clear();
+        const auto start = std::chrono::steady_clock::now();
+        desktop.window.RunClick();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        TIsvedimas* results = desktop.window.CurrentResults();
+        if (!desktop.errors.texts.empty()) {
+            state.SkipWithError(desktop.errors.texts.front().c_str());
+            break;
+        }
+        if (!results || results->Trace().TrialCount < size.IT) {
+            state.SkipWithError("the run made fewer trials than its budget");
+            break;
+        }
+        results->BitBtn1Click();
+        Settle();
+    }
+    if (const auto peak = PeakResidentMiB())
+        state.counters[kPeakResidentMiB] = *peak;
+    if (!ownPeak)
+        state.SetLabel("peak of the whole process");
+}
+
+// The values of a Mig1 run: what a chart of that many trials holds.
+std::vector<double> Mig1Values(int count)
+{
+    LoadSequenceData(SequenceFilePath());
+    const double lower[3] = {0.0, 0.0, 0.0};
+    const double upper[3] = {1.0, 1.0, 1.0};
+    double x[3];
+    std::vector<double> values(static_cast<std::size_t>(count));
+    for (double& value : values) {
+        RandomPointInBox(x, lower, upper, 3);
+        value = Mig1Objective(x);
+    }
+    return values;
+}
+
+class FixedName : public SaveFilePrompt {
+public:
+    explicit FixedName(QString file) : file_(std::move(file)) {}
+    std::optional<QString> Execute(const QString&, const QStringList&) override { return file_; }
+
+private:
+    QString file_;
+};
+
+// A results window on its own whose chart holds the given number of values.
+struct ChartWindow {
+    ChartWindow(ErrorSink& errors, int points) : values(Mig1Values(points)), window(errors, '.')
+    {
+        window.Trace().N = 3;
+        window.show();
+        Settle();
+        if (points > 0) {
+            window.BeginRun(Method::Mig1);
+            window.Isvesk_Reiksme(values.data(), points, points - 1);
+            window.EndRun();
+        }
+        Settle();
+    }
+
+    std::vector<double> values;
+    TIsvedimas window;
+};
+
+void Export(benchmark::State& state, bool jpeg, int points)
+{
+    Desktop& desktop = TheDesktop();
+    ChartWindow chart(desktop.errors, points);
+    const auto file =
+        PictureFolder() / ("chart-" + std::to_string(points) + (jpeg ? ".jpg" : ".bmp"));
+    FixedName name(QString::fromStdString(file.string()));
+    for (auto _ : state) {
+        desktop.boxes.last = {};
+        ExportChart(*chart.window.Chart1, name, jpeg ? PictureFormat::Jpeg : PictureFormat::Bmp);
+        if (desktop.boxes.last.text.rfind("Failas ", 0) != 0) {
+            state.SkipWithError(("not saved: " + desktop.boxes.last.text).c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+}  // namespace
+
+void RegisterDesktopCases()
+{
+    for (const Method method : kMethods)
+        for (const RunSize size : {TenthCapacity(method), FullCapacity(method)})
+            benchmark::RegisterBenchmark(DesktopCase(method, size.IT).c_str(), DesktopRun, method,
+                                         size)
+                ->UseManualTime();
+    for (const bool jpeg : {true, false})
+        for (const int points : {0, kPoints})
+            benchmark::RegisterBenchmark(ExportCase(jpeg, points).c_str(), Export, jpeg, points);
+}
+
+void CloseDesktop()
+{
+    DesktopInstance().reset();
+    Settle();
+}
+
+}  // namespace sodrava::bench
