@@ -68,6 +68,13 @@ void PrepareEnvironment()
     const std::filesystem::path config = BenchFolder() / "config";
     std::filesystem::create_directories(config);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // Qt wants a private runtime folder and complains without one.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path runtime = BenchFolder() / "runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
 }
 
 void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N)

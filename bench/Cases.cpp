@@ -49,10 +49,7 @@ std::string BayesPathCase(bool general)
     return general ? "BayesSelection/general" : "BayesSelection/fast";
 }
 
-std::string DesktopCase(Method method, int IT)
-{
-    return std::string("Desktop/") + MethodName(method) + "/IT" + std::to_string(IT);
-}
+std::string DesktopCase(Method method) { return std::string("Desktop/") + MethodName(method); }
 
 std::string ExportCase(bool jpeg, int points)
 {

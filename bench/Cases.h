@@ -23,7 +23,7 @@ std::string LpTauCase(bool literal, int n);    // "LpTauPoint/shipped/20", "LpTa
 std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
-std::string DesktopCase(Method method, int IT);  // "Desktop/Mig1/IT14999"
+std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
@@ -34,6 +34,9 @@ inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes
 
 // Counters the cases report beside their times.
 inline constexpr const char* kPointsPerSecond = "points_per_second";
+inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
+inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity
+inline constexpr const char* kGrowth = "growth";     // full-capacity time / tenth time
 
 }  // namespace sodrava::bench

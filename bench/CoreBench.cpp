@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "Cases.h"
+#include "Peer.h"
 #include "Registration.h"
 #include "app/RunStart.h"
 #include "methods/bayes_search.h"
@@ -25,18 +27,28 @@ namespace {
 
 using PointFunction = void (*)(double* x, int n, int i);
 
-void LpTauPoints(benchmark::State& state, PointFunction point, int n)
+// With the peer, each repetition times it right after the shipped generator, so that both
+// figures of a ratio come from the same few seconds of a shared machine.
+void LpTauPoints(benchmark::State& state, PointFunction point, int n, bool withPeer)
 {
     LoadSequenceData(SequenceFilePath());
     std::vector<double> points(static_cast<std::size_t>(kPoints) * n);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kPoints; ++i)
             point(points.data() + static_cast<std::size_t>(i) * n, n, i);
         benchmark::ClobberMemory();
     }
-    state.counters[kPointsPerSecond] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kPoints,
-                           benchmark::Counter::kIsRate);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double ours = static_cast<double>(state.iterations()) * kPoints / seconds;
+    state.counters[kPointsPerSecond] = ours;
+    if (!withPeer)
+        return;
+    PeerRun peer = RunPeer(ours);
+    LatestPeerOutput() = std::move(peer.output);
+    if (peer.pointsPerSecond)
+        state.counters[kPeerPointsPerSecond] = *peer.pointsPerSecond;
 }
 
 // One run of a method as the run start makes it, from its own "bkonfig.ini".
@@ -57,7 +69,8 @@ std::unique_ptr<HeadlessRun> RunHeadless(Method method, const ConfigFile& config
 std::filesystem::path SettingsFor(Method method, int N)
 {
     const RunSize size = FullCapacity(method);
-    const auto file = BenchFolder() / (std::string(MethodName(method)) + "-N" + std::to_string(N) + ".ini");
+    const auto file =
+        BenchFolder() / (std::string(MethodName(method)) + "-N" + std::to_string(N) + ".ini");
     WriteSettings(file, size.IT, size.LT, N);
     return file;
 }
@@ -66,6 +79,10 @@ void Headless(benchmark::State& state, Method method, int N)
 {
     const ConfigFile config(SettingsFor(method, N), '.');
     try {
+        if (RunHeadless(method, config)->trace->TrialCount < FullCapacity(method).IT) {
+            state.SkipWithError("the run made fewer trials than its budget");
+            return;
+        }
         for (auto _ : state)
             benchmark::DoNotOptimize(RunHeadless(method, config));
     } catch (const std::exception& error) {
@@ -222,23 +239,34 @@ void BayesPath(benchmark::State& state, CriterionPath path)
 void RegisterCoreCases()
 {
     for (const int n : kLpTauDimensions) {
-        benchmark::RegisterBenchmark(LpTauCase(false, n).c_str(), LpTauPoints, &LpTauPoint, n);
+        // A fixed count, so that each repetition is one call and runs the peer once.
+        Repeated(benchmark::RegisterBenchmark(LpTauCase(false, n).c_str(), LpTauPoints,
+                                              &LpTauPoint, n, n == kPeerDimensions))
+            ->Iterations(500);
         benchmark::RegisterBenchmark(LpTauCase(true, n).c_str(), LpTauPoints,
-                                     &test::LiteralLpTauPoint, n);
+                                     &test::LiteralLpTauPoint, n, false);
     }
     for (const Method method : kMethods) {
         for (const int N : kRunDimensions) {
-            benchmark::RegisterBenchmark(HeadlessCase(method, N).c_str(), Headless, method, N);
+            // Mig1 and LPmin have a target on their ratio and take milliseconds.
+            const bool targeted = method == Method::Mig1 || method == Method::Lpmin;
+            const auto run =
+                benchmark::RegisterBenchmark(HeadlessCase(method, N).c_str(), Headless, method, N);
+            if (targeted)
+                Repeated(run);
             const std::string bare = BareCase(method, N);
             switch (method) {
             case Method::Mig1:
-                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareMig1, FullCapacity(method), N);
+                Repeated(benchmark::RegisterBenchmark(bare.c_str(), Bare, BareMig1,
+                                                      FullCapacity(method), N));
                 break;
             case Method::Lpmin:
-                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareLpmin, FullCapacity(method), N);
+                Repeated(benchmark::RegisterBenchmark(bare.c_str(), Bare, BareLpmin,
+                                                      FullCapacity(method), N));
                 break;
             case Method::Bayes:
-                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareBayes, FullCapacity(method), N);
+                benchmark::RegisterBenchmark(bare.c_str(), Bare, BareBayes, FullCapacity(method),
+                                             N);
                 break;
             case Method::Exkor:
                 benchmark::RegisterBenchmark(bare.c_str(), BareExkor, N);

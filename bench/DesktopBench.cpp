@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,31 +81,51 @@ void Choose(TBayes& window, Method method)
     }
 }
 
-// From the click to its return; each run's window is closed again before the next click.
-void DesktopRun(benchmark::State& state, Method method, RunSize size)
+// One click, from the click to its return; the run's window is closed again afterwards.
+double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)
 {
-    Desktop& desktop = TheDesktop();
     WriteSettings(ConfigFilePath(), size.IT, size.LT, 3);
+    desktop.errors.texts.clear();
+    const auto start = std::chrono::steady_clock::now();
+    desktop.window.RunClick();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    TIsvedimas* results = desktop.window.CurrentResults();
+    if (!desktop.errors.texts.empty())
+        state.SkipWithError(desktop.errors.texts.front().c_str());
+    else if (!results || results->Trace().TrialCount < size.IT)
+        state.SkipWithError("the run made fewer trials than its budget");
+    if (results)
+        results->BitBtn1Click();
+    Settle();
+    return seconds;
+}
+
+// Full-capacity runs, each beside runs a tenth of its size made right before it: a machine that
+// slows down for a while then slows both sizes alike, and the growth stays what the program does.
+void DesktopRuns(benchmark::State& state, Method method)
+{
+    constexpr int kTenthRuns = 3;
+    Desktop& desktop = TheDesktop();
     Choose(desktop.window, method);
     const bool ownPeak = ResetPeakResident();
+    double tenth = 0.0, full = 0.0;
     for (auto _ : state) {
-        desktop.errors.texts.clear();
-        const auto start = std::chrono::steady_clock::now();
-        desktop.window.RunClick();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        TIsvedimas* results = desktop.window.CurrentResults();
-        if (!desktop.errors.texts.empty()) {
-            state.SkipWithError(desktop.errors.texts.front().c_str());
+        for (int run = 0; run < kTenthRuns && !state.error_occurred(); ++run)
+            tenth += TimedRun(state, desktop, TenthCapacity(method));
+        if (state.error_occurred())
             break;
-        }
-        if (!results || results->Trace().TrialCount < size.IT) {
-            state.SkipWithError("the run made fewer trials than its budget");
+        const double seconds = TimedRun(state, desktop, FullCapacity(method));
+        if (state.error_occurred())
             break;
-        }
-        results->BitBtn1Click();
-        Settle();
+        full += seconds;
+        state.SetIterationTime(seconds);
     }
+    const double runs = static_cast<double>(state.iterations());
+    if (state.error_occurred() || runs == 0.0)
+        return;
+    state.counters[kTenthMs] = tenth / (kTenthRuns * runs) * 1e3;
+    state.counters[kGrowth] = full * kTenthRuns / tenth;
     if (const auto peak = PeakResidentMiB())
         state.counters[kPeakResidentMiB] = *peak;
     if (!ownPeak)
@@ -177,14 +197,15 @@ void Export(benchmark::State& state, bool jpeg, int points)
 
 void RegisterDesktopCases()
 {
+    // A full-capacity run takes most of a second: several of them, so that no single one decides.
     for (const Method method : kMethods)
-        for (const RunSize size : {TenthCapacity(method), FullCapacity(method)})
-            benchmark::RegisterBenchmark(DesktopCase(method, size.IT).c_str(), DesktopRun, method,
-                                         size)
-                ->UseManualTime();
+        benchmark::RegisterBenchmark(DesktopCase(method).c_str(), DesktopRuns, method)
+            ->UseManualTime()
+            ->MinTime(4.0);
     for (const bool jpeg : {true, false})
         for (const int points : {0, kPoints})
-            benchmark::RegisterBenchmark(ExportCase(jpeg, points).c_str(), Export, jpeg, points);
+            Repeated(benchmark::RegisterBenchmark(ExportCase(jpeg, points).c_str(), Export, jpeg,
+                                                  points));
 }
 
 void CloseDesktop()

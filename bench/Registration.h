@@ -1,6 +1,14 @@
 #pragma once
+#include <benchmark/benchmark.h>
 
 namespace sodrava::bench {
+
+// For the short cases that a ratio is taken of: the median of several repetitions, as a shared
+// machine slows single ones down at random.
+inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* benchmark)
+{
+    return benchmark->Repetitions(5)->DisplayAggregatesOnly(true);
+}
 
 // LP-tau points, headless runs beside their bare work, and the two Bayes selections.
 void RegisterCoreCases();

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <memory>
 #include <ostream>
-#include <string_view>
 
 #include "Cases.h"
 
@@ -103,7 +100,7 @@ std::string Verdict(const Row& row)
     return "";
 }
 
-std::vector<Row> TargetRows(const Measurements& m, std::optional<double> peer)
+std::vector<Row> TargetRows(const Measurements& m)
 {
     std::vector<Row> rows;
     for (const int n : kLpTauDimensions)
@@ -112,7 +109,9 @@ std::vector<Row> TargetRows(const Measurements& m, std::optional<double> peer)
                         TimeRatio(m, LpTauCase(true, n), LpTauCase(false, n)), Bound::AtLeast,
                         20.0});
     std::optional<double> againstPeer;
-    if (const auto ours = Counter(m, LpTauCase(false, kPeerDimensions), kPointsPerSecond);
+    const std::string peerCase = LpTauCase(false, kPeerDimensions);
+    if (const auto ours = Counter(m, peerCase, kPointsPerSecond),
+        peer = Counter(m, peerCase, kPeerPointsPerSecond);
         ours && peer && *peer > 0.0)
         againstPeer = *ours / *peer;
     rows.push_back({"LpTauPoint: points per second / scipy Sobol, " +
@@ -132,9 +131,7 @@ std::vector<Row> TargetRows(const Measurements& m, std::optional<double> peer)
         rows.push_back({std::string("Desktop ") + MethodName(method) + ": RunClick IT " +
                             std::to_string(FullCapacity(method).IT) + " / IT " +
                             std::to_string(TenthCapacity(method).IT),
-                        TimeRatio(m, DesktopCase(method, FullCapacity(method).IT),
-                                  DesktopCase(method, TenthCapacity(method).IT)),
-                        Bound::AtMost, 12.0});
+                        Counter(m, DesktopCase(method), kGrowth), Bound::AtMost, 12.0});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",
@@ -150,8 +147,7 @@ std::vector<Row> TargetRows(const Measurements& m, std::optional<double> peer)
     for (const Method method : kMethods)
         rows.push_back({std::string("Peak resident size, desktop ") + MethodName(method) +
                             " IT " + std::to_string(FullCapacity(method).IT),
-                        Counter(m, DesktopCase(method, FullCapacity(method).IT),
-                                kPeakResidentMiB),
+                        Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});
     return rows;
 }
@@ -162,53 +158,27 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0)
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.error_occurred || run.iterations <= 0 ||
+            (run.run_type != Run::RT_Iteration && !median))
             continue;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
         // The case's own name, without the "/manual_time" or "/repeats:" the library appends.
         const auto [entry, added] = recorded_.try_emplace(run.run_name.function_name);
-        if (!added && entry->second.seconds <= seconds)
+        Measurement& measurement = entry->second;
+        // A median of repetitions wins; without one, the fastest repetition.
+        if (!added && (measurement.median || (!median && measurement.seconds <= seconds)))
             continue;
-        entry->second.seconds = seconds;
+        measurement.seconds = seconds;
+        measurement.median = median;
         for (const auto& [name, counter] : run.counters)
-            entry->second.counters[name] = counter.value;
+            measurement.counters[name] = counter.value;
     }
 }
 
-std::optional<double> RunPeer(std::ostream& out, double oursPointsPerSecond)
+void PrintTargets(std::ostream& out, const Measurements& measured)
 {
-    const std::string command = std::string("'") + SODRAVA_PEER_PYTHON + "' '" +
-                                SODRAVA_PEER_SCRIPT + "' --points " + std::to_string(kPoints) +
-                                " --dimensions " + std::to_string(kPeerDimensions) +
-                                " --ours " + Fixed(oursPointsPerSecond, 0) + " 2>&1";
-    out << "\nPeer: " << SODRAVA_PEER_SCRIPT << '\n';
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        out << "  cannot start " << SODRAVA_PEER_PYTHON << '\n';
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        output.append(buffer, read);
-    out << output;
-
-    constexpr std::string_view kKey = "scipy points per second: ";
-    const std::size_t at = output.find(kKey);
-    if (at == std::string::npos)
-        return std::nullopt;
-    const char* first = output.data() + at + kKey.size();
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, output.data() + output.size(), value);
-    if (error != std::errc() || end == first)
-        return std::nullopt;
-    return value;
-}
-
-void PrintTargets(std::ostream& out, const Measurements& measured,
-                  std::optional<double> peerPointsPerSecond)
-{
-    const std::vector<Row> rows = TargetRows(measured, peerPointsPerSecond);
+    const std::vector<Row> rows = TargetRows(measured);
     std::size_t width = 0;
     for (const Row& row : rows)
         width = std::max(width, row.what.size());

@@ -9,10 +9,12 @@
 
 namespace sodrava::bench {
 
-// What one case measured: real time per iteration (the fastest repetition) and its counters.
+// What one case measured: real time per iteration and its counters, from the median of its
+// repetitions when it has several.
 struct Measurement {
     double seconds = 0.0;
     std::map<std::string, double> counters;
+    bool median = false;
 };
 using Measurements = std::map<std::string, Measurement>;
 
@@ -26,13 +28,8 @@ private:
     Measurements recorded_;
 };
 
-// Runs bench/peer_sobol.py beside the shipped generator's throughput, echoes what it prints and
-// returns the peer's points per second (nothing when it could not run).
-std::optional<double> RunPeer(std::ostream& out, double oursPointsPerSecond);
-
 // One table: each target with its ratio from this run and pass or fail, then the figures that
 // have no target.
-void PrintTargets(std::ostream& out, const Measurements& measured,
-                  std::optional<double> peerPointsPerSecond);
+void PrintTargets(std::ostream& out, const Measurements& measured);
 
 }  // namespace sodrava::bench

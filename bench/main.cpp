@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "BenchSupport.h"
-#include "Cases.h"
+#include "Peer.h"
 #include "Registration.h"
 #include "Targets.h"
 
@@ -33,11 +33,10 @@ int main(int argc, char** argv)
     CloseDesktop();
 #endif
 
-    const Measurements& measured = reporter.Recorded();
-    std::optional<double> peer;
-    if (const auto ours = measured.find(LpTauCase(false, kPeerDimensions)); ours != measured.end())
-        peer = RunPeer(std::cout, ours->second.counters.at(kPointsPerSecond));
-    PrintTargets(std::cout, measured, peer);
+    if (!LatestPeerOutput().empty())
+        std::cout << "\nPeer (" SODRAVA_PEER_SCRIPT "), its last repetition:\n"
+                  << LatestPeerOutput();
+    PrintTargets(std::cout, reporter.Recorded());
     benchmark::Shutdown();
     return 0;
 }

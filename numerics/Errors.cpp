@@ -8,7 +8,13 @@ namespace {
 constexpr int kTrapped = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 }
 
-void ClearFloatErrors() { std::feclearexcept(kTrapped); }
+void ClearFloatErrors()
+{
+    // Runs before every trial: testing the status is far cheaper than rewriting it, and in a
+    // sound run nothing is raised.
+    if (std::fetestexcept(kTrapped) != 0)
+        std::feclearexcept(kTrapped);
+}
 
 void RaiseFloatErrors()
 {

@@ -96,7 +96,8 @@ bool Accumulate(Fractions (&sum)[Vectors], std::uint32_t number, bool lastColumn
             changed |= now ^ then;
         }
         if (lastColumn)
-            lastChanged |= std::bit_cast<std::uint64_t>(entries[kRows - 1]) ^ cache.table[row][kRows - 1];
+            lastChanged |=
+                std::bit_cast<std::uint64_t>(entries[kRows - 1]) ^ cache.table[row][kRows - 1];
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
             Fractions fractions;
@@ -132,7 +133,7 @@ void PointFromFractions(double* x, int n, std::uint32_t number)
 
 // This gives the digit-by-digit floating-point extraction bit for bit, non-integer and huge
 // direction numbers included. Integer arithmetic only, so the vector build is exact as well.
-[[gnu::flatten, gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("avx2", "default")]]
 void LpTauPoint(double* x, int n, int i)
 {
     const std::uint32_t number = static_cast<std::uint32_t>(i) + 1u;
