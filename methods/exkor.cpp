@@ -49,6 +49,12 @@ void RunExkor(TExkoras& state, RunContext& context)
     state.LT = config.ReadInteger("LT", 5);
     state.N = config.ReadInteger("N", 3);
     CheckExkorSettings(state.IT, state.LT, state.N);
+    // The file may have been saved since the run start read the bounds: more variables than
+    // the trace holds bounds for would be read outside them.
+    if (state.N != context.trace.N || context.trace.Lower.size() < static_cast<std::size_t>(state.N))
+        throw SettingsError("Nustatymų failas pakeistas skaičiuojant: N = " +
+                            std::to_string(state.N) + ", o skaičiavimas pradėtas su N = " +
+                            std::to_string(context.trace.N) + ".");
     const int IT = state.IT;
     const int LT = state.LT;
     const int N = state.N;

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
-#include <system_error>
 
 namespace sodrava {
 
@@ -14,9 +12,6 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-const FileSteps kSystemSteps;
-const FileSteps* g_steps = &kSystemSteps;
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -137,36 +132,12 @@ std::string_view LineEnding(std::string_view contents)
                : std::string_view("\n");
 }
 
-// A file descriptor that is closed with its owner.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int Get() const { return fd_; }
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 enum class ReadStatus { Ok, Missing, Failed };
 
 // A folder, a device or a pipe is not read (a pipe would block, a device may never end).
-ReadStatus ReadWholeFile(const std::filesystem::path& file, std::string& contents,
-                         struct stat& info)
+ReadStatus ReadWholeFile(const std::filesystem::path& file, std::string& contents)
 {
+    struct stat info {};
     FileHandle handle(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (handle.Get() < 0)
         return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
@@ -187,93 +158,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& file, std::string& content
     }
 }
 
-// Written through a link, the link stays and its target changes.
-std::filesystem::path WriteTarget(const std::filesystem::path& file)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(file, error)) {
-        auto target = std::filesystem::canonical(file, error);
-        if (!error)
-            return target;
-    }
-    return file;
-}
-
-// The temporary file beside the target; removed unless it was renamed over the target.
-class TemporaryFile {
-public:
-    TemporaryFile(const std::filesystem::path& target, mode_t mode)
-        : handle_(Create(target, mode, path_)), created_(handle_.Get() >= 0)
-    {
-    }
-    ~TemporaryFile()
-    {
-        if (created_ && !renamed_)
-            ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool Created() const { return created_; }
-    FileHandle& Handle() { return handle_; }
-    const std::filesystem::path& Path() const { return path_; }
-    void MarkRenamed() { renamed_ = true; }
-
-private:
-    static int Create(const std::filesystem::path& target, mode_t mode, std::filesystem::path& path)
-    {
-        std::random_device random;
-        const std::string prefix = "." + target.filename().string() + ".tmp";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path = target.parent_path() / (prefix + std::to_string(random() % 1000000000u));
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0 || errno != EEXIST)
-                return fd;
-        }
-        return -1;
-    }
-
-    std::filesystem::path path_;
-    FileHandle handle_;
-    bool created_;
-    bool renamed_ = false;
-};
-
 }  // namespace
-
-WriteError::WriteError(const std::filesystem::path& file)
-    : Error("Unable to write to " + [&] {
-          std::error_code error;
-          const auto full = std::filesystem::absolute(file, error);
-          return (error ? file : full).string();
-      }())
-{
-}
-
-bool FileSteps::Write(int fd, std::string_view bytes) const
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return true;
-}
-
-bool FileSteps::Flush(int fd) const { return ::fsync(fd) == 0; }
-
-bool FileSteps::Rename(const std::filesystem::path& from, const std::filesystem::path& to) const
-{
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-ScopedFileSteps::ScopedFileSteps(const FileSteps& steps) : previous_(g_steps) { g_steps = &steps; }
-
-ScopedFileSteps::~ScopedFileSteps() { g_steps = previous_; }
 
 std::optional<std::string_view> FindProfileValue(std::string_view contents,
                                                  std::string_view section, std::string_view key)
@@ -319,9 +204,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view key, std::string_view defaultValue)
 {
     std::string contents;
-    struct stat info {};
     std::string_view value = defaultValue;
-    if (ReadWholeFile(file, contents, info) == ReadStatus::Ok)
+    if (ReadWholeFile(file, contents) == ReadStatus::Ok)
         value = FindProfileValue(contents, section, key).value_or(defaultValue);
     return std::string(value.substr(0, kMaxProfileValue));
 }
@@ -329,37 +213,14 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
 void WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value)
 {
-    const std::filesystem::path target = WriteTarget(file);
     std::string contents;
-    struct stat info {};
-    const ReadStatus status = ReadWholeFile(target, contents, info);
     // A file that exists but cannot be read must not be replaced by one holding a single key.
-    if (status == ReadStatus::Failed)
+    if (ReadWholeFile(file, contents) == ReadStatus::Failed)
         throw WriteError(file);
     const auto updated = SetProfileValue(contents, section, key, value);
     if (!updated)
         throw WriteError(file);
-
-    const mode_t mode = status == ReadStatus::Ok ? mode_t(info.st_mode & 07777) : mode_t(0666);
-    TemporaryFile temporary(target, mode);
-    if (!temporary.Created())
-        throw WriteError(file);
-    // The creation mode went through the umask; an existing file keeps its own.
-    if (status == ReadStatus::Ok && ::fchmod(temporary.Handle().Get(), mode) != 0)
-        throw WriteError(file);
-    if (!g_steps->Write(temporary.Handle().Get(), *updated) ||
-        !g_steps->Flush(temporary.Handle().Get()) || !temporary.Handle().Close())
-        throw WriteError(file);
-    if (!g_steps->Rename(temporary.Path(), target))
-        throw WriteError(file);
-    temporary.MarkRenamed();
-
-    // Makes the rename itself durable; the new contents are in place either way.
-    const auto folder = target.parent_path();
-    FileHandle folderHandle(::open(folder.empty() ? "." : folder.c_str(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderHandle.Get() >= 0)
-        ::fsync(folderHandle.Get());
+    ReplaceFileAtomically(file, *updated);
 }
 
 }  // namespace sodrava

@@ -5,37 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "numerics/Errors.h"
+#include "params/AtomicFile.h"
 
 namespace sodrava {
-
-// A write the system refused: "Unable to write to %s" with the full path.
-class WriteError : public Error {
-public:
-    explicit WriteError(const std::filesystem::path& file);
-};
-
-// The system calls of a save that can fail; tests replace them to make one step fail.
-// Each returns false when the system refuses.
-class FileSteps {
-public:
-    virtual ~FileSteps() = default;
-    virtual bool Write(int fd, std::string_view bytes) const;  // every byte, or false
-    virtual bool Flush(int fd) const;
-    virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
-};
-
-// Makes every save of the process go through the given steps while the object lives.
-class ScopedFileSteps {
-public:
-    explicit ScopedFileSteps(const FileSteps& steps);
-    ~ScopedFileSteps();
-    ScopedFileSteps(const ScopedFileSteps&) = delete;
-    ScopedFileSteps& operator=(const ScopedFileSteps&) = delete;
-
-private:
-    const FileSteps* previous_;
-};
 
 // A reader sees at most this many characters of a value (the classic 2048-byte buffer).
 inline constexpr std::size_t kMaxProfileValue = 2047;
@@ -58,10 +30,9 @@ std::optional<std::string> SetProfileValue(std::string_view contents, std::strin
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue);
 
-// Replaces the file atomically: a temporary file beside it is written, flushed and renamed over
-// it (through a symbolic link, its target). A missing file is created; its folder must exist.
-// Throws WriteError and leaves the old file byte-identical when any step fails or the value
-// cannot be stored.
+// Replaces the file atomically (ReplaceFileAtomically). A missing file is created; its folder must
+// exist. Throws WriteError and leaves the old file byte-identical when any step fails, the old
+// file cannot be read or the value cannot be stored.
 void WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 

@@ -294,6 +294,15 @@ TEST_F(ExkorRunTest, SecondRunRepeatsTheFirst)
     EXPECT_EQ(trace.Points, second.PointVectors);
 }
 
+TEST_F(ExkorRunTest, VariableCountChangedAfterTheRunStartReadTheBoundsIsRefused)
+{
+    Configure("N=3\n");
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=5\n");
+    EXPECT_THROW(Run(), SettingsError);
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(state.TrialCount, 0);
+}
+
 TEST_F(ExkorRunTest, InitialValueThatIsNotANumberStopsTheRunBeforeAnyTrial)
 {
     Configure("XP2=abc\n");

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/FailingFileSteps.h"
 #include "support/TestSupport.h"
 
 namespace sodrava {
 namespace {
 
+using test::FailingFileSteps;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -172,30 +174,6 @@ TEST(ProfileFile, NeverCrashesOnOddFiles)
     EXPECT_EQ(Read(junk, "IT"), "5");
 }
 
-// Fails one step of every save while it is installed.
-class FailingSteps : public FileSteps {
-public:
-    enum class Step { Write, Flush, Rename };
-    explicit FailingSteps(Step step) : step_(step) {}
-    bool Write(int fd, std::string_view bytes) const override
-    {
-        // Half the bytes reach the temporary file, as when the disk fills up.
-        if (step_ != Step::Write)
-            return FileSteps::Write(fd, bytes);
-        FileSteps::Write(fd, bytes.substr(0, bytes.size() / 2));
-        return false;
-    }
-    bool Flush(int fd) const override { return step_ != Step::Flush && FileSteps::Flush(fd); }
-    bool Rename(const std::filesystem::path& from,
-                const std::filesystem::path& to) const override
-    {
-        return step_ != Step::Rename && FileSteps::Rename(from, to);
-    }
-
-private:
-    Step step_;
-};
-
 void ExpectRefused(const std::filesystem::path& file, std::string_view value = "5")
 {
     try {
@@ -208,14 +186,14 @@ void ExpectRefused(const std::filesystem::path& file, std::string_view value = "
 
 TEST(ProfileFile, RefusedWriteLeavesTheOldFileIntact)
 {
-    for (const auto step :
-         {FailingSteps::Step::Write, FailingSteps::Step::Flush, FailingSteps::Step::Rename}) {
+    using Step = FailingFileSteps::Step;
+    for (const auto step : {Step::Write, Step::Flush, Step::Rename}) {
         for (const bool exists : {true, false}) {
             TempDir dir;
             const auto file = dir / "bkonfig.ini";
             if (exists)
                 WriteFile(file, kForeign);
-            const FailingSteps failing(step);
+            const FailingFileSteps failing(step);
             const ScopedFileSteps scope(failing);
             ExpectRefused(file);
             if (exists) {

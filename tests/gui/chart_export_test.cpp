@@ -1,6 +1,7 @@
 #include "results/ChartExport.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -28,10 +29,12 @@
 
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
+#include "params/AtomicFile.h"
 #include "results/BmpWriter.h"
 #include "results/JpegWriter.h"
 #include "results/SaveDialog.h"
 #include "results/isved.h"
+#include "support/FailingFileSteps.h"
 #include "support/TestSupport.h"
 
 namespace sodrava {
@@ -421,6 +424,10 @@ TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
              test::WriteFile(target / "inside", "x");
          },
          false, {"folder.bmp"}},
+        // The picture used to be renamed over the pipe, replacing it with a regular file.
+        {"a name that is a pipe", "pipe.bmp",
+         [](const std::filesystem::path& target) { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); },
+         false, {"pipe.bmp"}},
     };
     for (const auto& c : cases) {
         for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Jpeg}) {
@@ -429,6 +436,7 @@ TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
             const std::filesystem::path target = folder / c.target;
             if (c.prepare)
                 c.prepare(target);
+            const auto kind = std::filesystem::symlink_status(target).type();
             messages_.boxes.clear();
             prompt_.answer = QString::fromStdString(target.string());
             {
@@ -440,11 +448,56 @@ TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
             EXPECT_EQ(messages_.boxes, std::vector<MessageBox>{Information(
                                            "Klaida išsaugant failą " + target.string())});
             EXPECT_EQ(FolderEntries(folder.Path()), c.left);
-            if (c.prepare && std::filesystem::is_regular_file(target)) {
+            EXPECT_EQ(std::filesystem::symlink_status(target).type(), kind);
+            if (kind == std::filesystem::file_type::regular) {
                 EXPECT_EQ(test::ReadFile(target), old);
             }
         }
     }
+}
+
+TEST_F(ChartExportTest, RefusedWriteFlushOrRenameKeepsTheEarlierPicture)
+{
+    using Step = test::FailingFileSteps::Step;
+    const std::string old = "the picture saved before";
+    const struct {
+        const char* name;
+        Step step;
+    } steps[] = {{"write", Step::Write}, {"flush", Step::Flush}, {"rename", Step::Rename}};
+    for (const auto& s : steps) {
+        for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Jpeg}) {
+            for (const bool earlier : {true, false}) {
+                SCOPED_TRACE(std::string(s.name) +
+                             (format == PictureFormat::Bmp ? " bmp" : " jpg") +
+                             (earlier ? " over an earlier picture" : " of a new file"));
+                const test::TempDir folder;
+                const std::filesystem::path target = folder / "chart.bmp";
+                if (earlier)
+                    test::WriteFile(target, old);
+                messages_.boxes.clear();
+                prompt_.answer = QString::fromStdString(target.string());
+                {
+                    const test::FailingFileSteps failing(s.step);
+                    const ScopedFileSteps scope(failing);
+                    ExportChart(*chart_, prompt_, format);
+                }
+                EXPECT_EQ(messages_.boxes, std::vector<MessageBox>{Information(
+                                               "Klaida išsaugant failą " + target.string())});
+                EXPECT_EQ(FolderEntries(folder.Path()),
+                          earlier ? std::vector<std::string>{"chart.bmp"}
+                                  : std::vector<std::string>{});
+                if (earlier) {
+                    EXPECT_EQ(test::ReadFile(target), old);
+                }
+            }
+        }
+    }
+    // With the steps restored the same save succeeds.
+    prompt_.answer = Name("chart.bmp");
+    messages_.boxes.clear();
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    EXPECT_EQ(test::ReadFile(dir_ / "chart.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(messages_.boxes.size(), 1u);
 }
 
 // Drives the modal file dialog from inside its own event loop: checks what it offers, then types
