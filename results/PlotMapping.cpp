@@ -28,34 +28,39 @@ double Rnd(double z) { return std::nearbyint(z); }
 
 bool IsDrawable(double pixel) { return pixel >= -2147483648.0 && pixel <= 2147483647.0; }
 
+namespace {
+
+// The range a plot's height covers runs from low; a zero scale or range divides by zero.
+PlotMapping Map(double low, double range, int scale, int width, int height)
+{
+    RaiseFloatErrors();
+    PlotMapping m;
+    m.ys = static_cast<double>(height - 10) / range;
+    m.xs = static_cast<double>(width - 10) / static_cast<double>(scale);
+    m.off = Rnd(low * m.ys);
+    m.height = height;
+    RaiseFloatErrors();
+    return m;
+}
+
+}  // namespace
+
 ValueMapping MapValues(double mx, double mn, int scale, int width, int height,
                        double flatThreshold)
 {
     RaiseFloatErrors();
-    ValueMapping m;
     const double range = mx - mn > flatThreshold ? mx - mn : 1.0;
-    m.ys = static_cast<double>(height - 10) / range;
-    m.xs = static_cast<double>(width - 10) / static_cast<double>(scale);
-    m.off = Rnd(mn * m.ys);
-    m.height = height;
-    RaiseFloatErrors();
-    return m;
+    return Map(mn, range, scale, width, height);
 }
 
 ProjectionMapping MapProjection(double lower, double upper, int scale, int width, int height,
                                 bool substituteSmallSpan)
 {
     RaiseFloatErrors();
-    ProjectionMapping m;
     double span = upper - lower;
     if (substituteSmallSpan && span < 1e-6)
         span = 1e-6;
-    m.ys = static_cast<double>(height - 10) / span;
-    m.xs = static_cast<double>(width - 10) / static_cast<double>(scale);
-    m.off = Rnd(lower * m.ys);
-    m.height = height;
-    RaiseFloatErrors();
-    return m;
+    return Map(lower, span, scale, width, height);
 }
 
 void ValueExtrema::Update(const double* values, int last)

@@ -20,29 +20,22 @@ double Rnd(double z);
 // Whether a pixel coordinate lies inside the 32-bit range; others are left undrawn.
 bool IsDrawable(double pixel);
 
-struct ValueMapping {
+// Pixel of trial j and of a value (or coordinate) y on a plot surface.
+struct PlotMapping {
     double ys = 0.0;
     double xs = 0.0;
     double off = 0.0;
     int height = 0;
 
     double X(int trial) const { return Rnd(trial * xs); }
-    double Y(double value) const { return height - Rnd(value * ys) + off; }
+    double Y(double y) const { return height - Rnd(y * ys) + off; }
 };
+using ValueMapping = PlotMapping;
+using ProjectionMapping = PlotMapping;
 
 // Mapping of the value plot from the extrema of the values drawn; raises FloatError.
 ValueMapping MapValues(double mx, double mn, int scale, int width, int height,
                        double flatThreshold);
-
-struct ProjectionMapping {
-    double ys = 0.0;
-    double xs = 0.0;
-    double off = 0.0;
-    int height = 0;
-
-    double X(int trial) const { return Rnd(trial * xs); }
-    double Y(double coordinate) const { return height - Rnd(coordinate * ys) + off; }
-};
 
 // Mapping of the projection plot for one coordinate's bounds; with substituteSmallSpan a span
 // below 1e-6 counts as 1e-6 (the full redraw only). Raises FloatError.
