@@ -32,6 +32,8 @@ TEST(LpTauPoint, TableRewrittenBetweenTwoPointsShowsInTheNext)
         {"a fraction that keeps the whole part", 20, 64, 6, 0, 1.5},
         {"minus zero for zero", 20, 1, 1, 5, -0.0},
         {"a huge entry", 20, 14999, 13, 7, 1e300},
+        {"seventh column, the last one compared for n = 7", 7, 300, 2, 6, 0.0},
+        {"fifteenth column, the last one compared for n = 15", 15, 1000, 3, 14, 0.0},
     };
     for (const Case& c : cases) {
         LoadSequenceData(SODRAVA_NRFILE);
@@ -46,6 +48,51 @@ TEST(LpTauPoint, TableRewrittenBetweenTwoPointsShowsInTheNext)
                       std::bit_cast<std::uint64_t>(literal[k]))
                 << c.what << ": dimension " << k << ", " << point[k] << " vs " << literal[k];
     }
+}
+
+// Below 2^21 the whole part of an entry lies in its high half, from 2^21 on it reaches the low
+// half; a rewrite of the low half alone must show exactly where it changes the whole part.
+TEST(LpTauPoint, RewriteOfTheLowHalfOfAnEntryShowsWhereItReachesTheWholePart)
+{
+    struct Case {
+        const char* what;
+        double before, after;
+    };
+    const Case cases[] = {
+        {"2^20 + 1: the last whole bit still in the high half", 0x1p20, 0x1p20 + 1},
+        {"2^21 + 1: the last whole bit in the low half", 0x1p21, 0x1p21 + 1},
+        {"2^52 + 2: above 2^21 the whole part is all in the significand", 0x1p52, 0x1p52 + 2},
+        {"a bit below the whole part", 5.0, 5.0 + 0x1p-30},
+    };
+    constexpr int n = 20, i = 101, row = 5, column = 4;  // i + 1 = 102 sets row 5
+    for (const Case& c : cases) {
+        LoadSequenceData(SODRAVA_NRFILE);
+        sequenceData.DirectionNumbers[row][column] = c.before;
+        double point[n], literal[n];
+        LpTauPoint(point, n, i - 1);
+        sequenceData.DirectionNumbers[row][column] = c.after;
+        LpTauPoint(point, n, i);
+        test::LiteralLpTauPoint(literal, n, i);
+        for (int k = 0; k < n; ++k)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(point[k]),
+                      std::bit_cast<std::uint64_t>(literal[k]))
+                << c.what << ": dimension " << k << ", " << point[k] << " vs " << literal[k];
+    }
+}
+
+// Below 2^73 the low half can still hold the 2^20 bit, which only row 20 reads (i + 1 from 2^20
+// on, past the literal algorithm's reach).
+TEST(LpTauPoint, RewriteOfTheLowHalfShowsInRowTwentyUpTo2To73)
+{
+    LoadSequenceData(SODRAVA_NRFILE);
+    constexpr int i = (1 << 20) - 1;  // i + 1 = 2^20: row 20 alone
+    double x[1];
+    sequenceData.DirectionNumbers[20][0] = 0x1p72;
+    LpTauPoint(x, 1, i);
+    EXPECT_EQ(x[0], 0.0);
+    sequenceData.DirectionNumbers[20][0] = 0x1p72 + 0x1p20;
+    LpTauPoint(x, 1, i);
+    EXPECT_EQ(x[0], 0.5);
 }
 
 TEST(LpTauPoint, ThreeDimensionsThenTwentyAfterAChangeInAColumnPastTheThird)
