@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "methods/TrialArithmetic.h"
+#include "methods/TrialReport.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -11,7 +12,6 @@ namespace sodrava {
 void RunMig1(RunContext& context, int N, int IT)
 {
     SearchTrace& trace = context.trace;
-    ProgressView& view = context.view;
     const Objective objective = ObjectiveOf(context, Mig1Objective);
     const double* lower = trace.Lower.data();
     const double* upper = trace.Upper.data();
@@ -31,15 +31,8 @@ void RunMig1(RunContext& context, int N, int IT)
         RandomPointInBox(x.data(), lower, upper, N);
         const double F = EndTrialArithmetic(objective(x.data()));
 
-        view.ReportCurrent(F, x.data(), N);
         trace.Values[t] = F;
-        view.Isvesk_Reiksme(trace.Values.data(), M, t);
-        view.Isvesk_XProj(lower, upper, x.data(), M, t);
-        if (F < best) {
-            best = F;
-            trace.BestTrial = t;
-            view.ReportBest(F, x.data(), N);
-        }
+        ShowTrial(context, t, x.data(), N, M, lower, upper, best);
         CopyVector(trace.Points[t], x.data(), N);
         trace.TrialCount = t + 1;
     }

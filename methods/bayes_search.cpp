@@ -6,6 +6,7 @@
 #include <new>
 
 #include "methods/TrialArithmetic.h"
+#include "methods/TrialReport.h"
 #include "numerics/Extended.h"
 #include "numerics/LpTau.h"
 #include "numerics/Messages.h"
@@ -27,7 +28,8 @@ constexpr double kSafeValue = 1e300;
 class BayesSearch {
 public:
     BayesSearch(RunContext& context, MainFields& fields, CriterionPath path)
-        : trace_(context.trace),
+        : context_(context),
+          trace_(context.trace),
           view_(context.view),
           fields_(fields),
           objective_(ObjectiveOf(context, BayesObjective)),
@@ -68,15 +70,10 @@ private:
         double* point = fields_.CurrentPoint.data();
         fields_.CurrentValue = EndTrialArithmetic(objective_(point));
         const double value = fields_.CurrentValue;
-        view_.ReportCurrent(value, point, N_);
         trace_.Values[i] = value;
-        view_.Isvesk_Reiksme(trace_.Values.data(), trace_.IT, i);
-        if (value < best_) {
-            best_ = value;
+        // No projection marker during a Bayes run.
+        if (ShowTrial(context_, i, point, N_, trace_.IT, nullptr, nullptr, best_))
             bestIndex_ = i;
-            trace_.BestTrial = i;
-            view_.ReportBest(value, point, N_);
-        }
         CopyVector(trace_.Points[i], point, N_);
         trace_.TrialCount = i + 1;
         largestValue_ = std::max(largestValue_, std::fabs(value));
@@ -139,6 +136,7 @@ private:
         }
     }
 
+    RunContext& context_;
     SearchTrace& trace_;
     ProgressView& view_;
     MainFields& fields_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "methods/TrialArithmetic.h"
+#include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
@@ -14,7 +15,6 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
               int IT, int K)
 {
     SearchTrace& trace = context.trace;
-    ProgressView& view = context.view;
     const Objective objective = ObjectiveOf(context, LpminObjective);
     double& F = value;
 
@@ -45,14 +45,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
             F = best;
             return;
         }
-        view.ReportCurrent(F, x.data(), N);
-        view.Isvesk_Reiksme(trace.Values.data(), IT, d);
-        view.Isvesk_XProj(lower, upper, x.data(), IT, d);
-        if (F < best) {
-            best = F;
-            trace.BestTrial = d;
-            view.ReportBest(F, x.data(), N);
-        }
+        ShowTrial(context, d, x.data(), N, IT, lower, upper, best);
     }
 
     ClearFloatErrors();
@@ -72,14 +65,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         CopyVector(trace.Points[trial], x.data(), N);
         trace.TrialCount = trial + 1;
 
-        view.ReportCurrent(F, x.data(), N);
-        view.Isvesk_Reiksme(trace.Values.data(), IT, trial);
-        view.Isvesk_XProj(lower, upper, x.data(), IT, trial);
-        if (F < best) {
-            best = F;
-            trace.BestTrial = trial;
-            view.ReportBest(F, x.data(), N);
-        }
+        ShowTrial(context, trial, x.data(), N, IT, lower, upper, best);
     }
 
     F = best;
