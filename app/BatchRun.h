@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Progress.h"
@@ -66,7 +68,10 @@ private:
 // Shortest text that reads back to the same double, always with a period.
 std::string ShortestText(double value);
 
-// "trial,value,x1,...,xN", then one row per recorded trial in trial order.
+// "trial,value,x1,...,xN", then one row per recorded trial in trial order, handed to write in
+// pieces; throws Error between rows once cancel is requested.
+void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::string_view)>& write,
+                   const StopRequest* cancel = nullptr);
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace);
 
 // What the batch tool takes from its surroundings.
@@ -76,7 +81,8 @@ struct BatchEnvironment {
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
     Objective objective = nullptr;  // replaces the method's built-in objective (tests)
-    const StopRequest* stop = nullptr;  // set by the tool's SIGINT handler
+    const StopRequest* stop = nullptr;     // set by the tool's SIGINT handler
+    const StopRequest* abandon = nullptr;  // SIGTERM or SIGHUP: nothing is written
 };
 
 extern const char* const kBatchUsage;

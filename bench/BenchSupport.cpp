@@ -80,7 +80,7 @@ void PrepareEnvironment()
 void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N)
 {
     std::filesystem::remove(file);
-    const ConfigFile config(file, '.');
+    ConfigFile config(file, '.');
     config.WriteInteger("IT", IT);
     config.WriteInteger("LT", LT);
     config.WriteInteger("N", N);

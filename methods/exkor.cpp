@@ -29,9 +29,10 @@ void CheckExkorSettings(int IT, int LT, int N)
     };
     if (N < 3)
         refuse("kintamųjų skaičius N = " + std::to_string(N), "leidžiama ne mažiau kaip 3");
-    // IT = 0 would make LT + 2 trials into LT + 1 slots.
-    if (IT < 1)
-        refuse("iteracijų skaičius IT = " + std::to_string(IT), "leidžiama ne mažiau kaip 1");
+    // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
+    // IT - 1 = 0.
+    if (IT < 2)
+        refuse("iteracijų skaičius IT = " + std::to_string(IT), "leidžiama ne mažiau kaip 2");
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
     if (LT < 2 || LT > kMaxGridPoints)
         refuse("pradinių iteracijų skaičius LT = " + std::to_string(LT),

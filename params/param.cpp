@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <utility>
+#include <vector>
 
 #include "params/SpinEdit.h"
 #include "results/Panel.h"
@@ -154,13 +155,14 @@ void TParametrai::FormCreate()
 void TParametrai::BitBtn1Click()
 {
     try {
-        config_.WriteInteger("IT", SpinEdit1->Value());
-        config_.WriteInteger("LT", SpinEdit2->Value());
-        config_.WriteInteger("N", SpinEdit3->Value());
+        std::vector<ProfileKey> keys{{"IT", IntegerText(SpinEdit1->Value())},
+                                     {"LT", IntegerText(SpinEdit2->Value())},
+                                     {"N", IntegerText(SpinEdit3->Value())}};
         const int n = SpinEdit3->Value();
         for (int i = 1; i <= n; ++i)
             for (int column = 0; column < kColumns; ++column)
-                config_.WriteText(Key(column, i), CellBytes(column, i));
+                keys.push_back({Key(column, i), CellBytes(column, i)});
+        config_.WriteKeys(keys);
     } catch (const std::exception& error) {
         errors_->Report(error);
         return;
