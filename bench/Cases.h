@@ -25,6 +25,11 @@ std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
+// "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
+// start, saved whole, or loaded and saved by the parameters dialog.
+std::string SettingsCase(const char* what);
+inline constexpr const char* kSettingsCases[] = {"run-start", "save", "dialog-open", "dialog-save"};
+inline constexpr int kSettingsVariables = 9999;
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};

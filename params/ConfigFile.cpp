@@ -39,11 +39,22 @@ std::filesystem::path ConfigFilePath()
     return base / "sodrava" / "bkonfig.ini";
 }
 
+namespace {
+
+std::string RefusalText(const std::filesystem::path& file, ProfileRead::Status status)
+{
+    std::string text = "Nustatymų failas ";
+    text += EscapedText(file.string());
+    text += status == ProfileRead::Status::TooLarge
+                ? " neįkeltas: jis didesnis nei 128 MB."
+                : " neskaitytas: tai ne įprastas failas (aplankas, kanalas ar įrenginys).";
+    return text;
+}
+
+}  // namespace
+
 SettingsFileError::SettingsFileError(const std::filesystem::path& file, ProfileRead::Status status)
-    : Error("Nustatymų failas " + EscapedText(file.string()) +
-            (status == ProfileRead::Status::TooLarge
-                 ? " neįkeltas: jis didesnis nei 128 MB."
-                 : " neskaitytas: tai ne įprastas failas (aplankas, kanalas ar įrenginys).")),
+    : Error(RefusalText(file, status)),
       reason_(status == ProfileRead::Status::TooLarge ? "larger than 128 MB" : "not a regular file")
 {
 }
@@ -102,7 +113,10 @@ void ConfigFile::WriteInteger(std::string_view key, int value)
 
 ConversionError NotARealError(std::string_view text)
 {
-    return ConversionError("'" + EscapedText(text) + "' is not a valid floating point value");
+    std::string message = "'";
+    message += EscapedText(text);
+    message += "' is not a valid floating point value";
+    return ConversionError(message);
 }
 
 std::string IntegerText(int value)

@@ -147,9 +147,21 @@ void TParametrai::FormCreate()
     SpinEdit2->SetValue(config_.ReadInteger("LT", 5));
     SpinEdit3->SetValue(config_.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();
+    // All rows at once: growing the grid row by row costs time with the square of N.
+    SetRowCount(n);
     for (int i = 1; i <= n; ++i)
         for (int column = 0; column < kColumns; ++column)
             SetCellBytes(column, i, config_.ReadText(Key(column, i), kDefaults[column]));
+}
+
+void TParametrai::SetRowCount(int rows)
+{
+    const int held = StringGrid1->rowCount();
+    if (rows <= held)
+        return;
+    StringGrid1->setRowCount(rows);
+    for (int r = held; r < rows; ++r)
+        StringGrid1->setRowHidden(r, r >= kVisibleRows);
 }
 
 void TParametrai::BitBtn1Click()
@@ -190,12 +202,7 @@ QString TParametrai::Cell(int column, int row) const
 
 void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
 {
-    const int rows = StringGrid1->rowCount();
-    if (row > rows) {
-        StringGrid1->setRowCount(row);
-        for (int r = rows; r < row; ++r)
-            StringGrid1->setRowHidden(r, r >= kVisibleRows);
-    }
+    SetRowCount(row);
     const QByteArray loaded = QByteArray::fromStdString(bytes);
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);

@@ -41,6 +41,7 @@ protected:
 
 private:
     void FormCreate();
+    void SetRowCount(int rows);
     void SetCellBytes(int column, int row, const std::string& bytes);
     std::string CellBytes(int column, int row) const;
 

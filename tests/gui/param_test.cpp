@@ -243,6 +243,21 @@ TEST_F(ParamTest, ARefusedWriteIsReportedAndLeavesTheDialogOpen)
     EXPECT_TRUE(Destroyed(dialog));
 }
 
+// A loaded value with a line break made the save fail with "Unable to write to" after a part of
+// the keys had been written.
+TEST_F(ParamTest, ALoadedLineBreakMakesTheSaveNameItsKeyAndWriteNothing)
+{
+    const std::string before = "[Parametrai]\nN=3\nXZ2=0\r5\n";
+    test::WriteFile(file_, before);
+    const QPointer<TParametrai> dialog = Open();
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(errors_.texts,
+              std::vector<std::string>{"XZ2: reikšmės su eilutės lūžiu įrašyti negalima ('0\\r5')"});
+    EXPECT_EQ(Contents(), before);
+    EXPECT_FALSE(Destroyed(dialog));
+    dialog->close();
+}
+
 TEST_F(ParamTest, CancelAndEscCloseWithoutTouchingTheFile)
 {
     const std::string before = "[Parametrai]\r\nIT=9\r\n";
