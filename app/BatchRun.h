@@ -78,7 +78,7 @@ struct BatchEnvironment {
     Objective objective = nullptr;  // replaces the method's built-in objective (tests)
 };
 
-extern const char* const kBatchUsage;
+extern const std::string kBatchUsage;
 
 // The whole batch tool over the core: arguments without the program name; returns the exit code
 // (0 success, 1 run error, 2 wrong usage).
