@@ -132,6 +132,8 @@ public:
                 RaiseFloatErrors();
             }
             MakeTrial(i);
+            if (StopAfterTrial(context_))
+                break;
         }
     }
 

@@ -40,6 +40,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         CopyVector(trace.Points[t], point_.data(), N_);
         trace.TrialCount = t + 1;
         ++made_;
+        stopped_ = StopAfterTrial(context_);
         return true;
     } catch (...) {
         failure_ = std::current_exception();

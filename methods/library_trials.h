@@ -16,12 +16,12 @@ public:
     LibraryTrials(RunContext& context, int N, int budget);
 
     // The value of the next trial at x (N coordinates), or false when no trial may be made: the
-    // budget is spent, or an earlier trial failed. A trial that fails (the objective's or the
+    // budget is spent, the run was stopped after the last trial, or an earlier trial failed. A trial that fails (the objective's or the
     // view's error) is kept for Finish to raise again.
     bool Evaluate(const double* x, double& value);
 
     // No further trial may be made; the library should stop.
-    bool Over() const { return made_ >= budget_ || failure_; }
+    bool Over() const { return made_ >= budget_ || stopped_ || failure_; }
     int Made() const { return made_; }
     const std::vector<double>& Centre() const { return centre_; }
 
@@ -33,6 +33,7 @@ private:
     const int N_;
     const int budget_;
     int made_ = 0;
+    bool stopped_ = false;
     double best_;
     std::vector<double> point_;
     std::vector<double> centre_;

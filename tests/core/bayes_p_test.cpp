@@ -152,6 +152,23 @@ TEST(BayesP, MakesTheLargerOfItsBudgetsInTrialsEachShownAsItIsMade)
     }
 }
 
+TEST(BayesP, AStopRequestEndsTheRunAfterTheTrialUnderWay)
+{
+    static StopRequest stop;
+    static int calls;
+    stop.Reset();
+    calls = 0;
+    RecordedRun run(40, 3, 3, [](const double* x) {
+        if (++calls == 7)
+            stop.Request();
+        return SinProduct(x);
+    });
+    run.context.stop = &stop;
+    RunBayesP(run.context, 3, 40, 3);
+    EXPECT_EQ(run.trace.TrialCount, 7);
+    EXPECT_TRUE(run.trace.Stopped);
+}
+
 TEST(BayesP, ConvergesOnTheSinProductWhereRandomSearchDoesNot)
 {
     const std::vector<double> lower(3, -1.5), upper(3, 1.5);

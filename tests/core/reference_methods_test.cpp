@@ -195,6 +195,25 @@ TEST_P(ReferenceMethod, ALibraryFailureNamesTheLibraryAndItsReasonBeforeAnyTrial
     EXPECT_EQ(run.trace.TrialCount, 0);
 }
 
+TEST_P(ReferenceMethod, AStopRequestEndsTheRunAfterTheTrialUnderWayAsAFinishedOne)
+{
+    static thread_local StopRequest* stop;
+    static thread_local int calls;
+    StopRequest request;
+    stop = &request;
+    calls = 0;
+    RecordedRun run(500, 0, 3, [](const double* x) {
+        if (++calls == 9)
+            stop->Request();
+        return Rugged(x);
+    });
+    run.context.stop = &request;
+    EXPECT_NO_THROW(GetParam().run(run.context, 3, 500, 3u));
+    EXPECT_EQ(run.trace.TrialCount, 9);
+    EXPECT_EQ(calls, 9);
+    EXPECT_TRUE(run.trace.Stopped);
+}
+
 INSTANTIATE_TEST_SUITE_P(Library, ReferenceMethod, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
