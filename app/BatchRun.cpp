@@ -14,17 +14,8 @@ namespace sodrava {
 
 namespace {
 
-// How many trials a run of the method is expected to make (Exkor: its budget).
-int ExpectedTrials(Method method, int IT, int LT)
-{
-    switch (method) {
-    case Method::Mig1: return IT + 1;
-    case Method::Bayes: return std::max(IT, LT);
-    case Method::Lpmin:
-    case Method::Exkor: return IT;
-    }
-    return IT;
-}
+// What a shell reports for a program ended by SIGINT.
+constexpr int kStoppedExit = 130;
 
 class UsageError : public std::runtime_error {
 public:
@@ -42,14 +33,8 @@ struct BatchCommand {
 
 Method MethodNamed(const std::string& name)
 {
-    if (name == "mig1")
-        return Method::Mig1;
-    if (name == "lpmin")
-        return Method::Lpmin;
-    if (name == "bayes")
-        return Method::Bayes;
-    if (name == "exkor")
-        return Method::Exkor;
+    if (const MethodTraits* traits = MethodOfBatchName(name))
+        return traits->method;
     throw UsageError("unknown method '" + name + "'");
 }
 
@@ -156,8 +141,8 @@ private:
 
 }  // namespace
 
-const char* const kBatchUsage =
-    "Usage: sodrava-batch --method mig1|lpmin|bayes|exkor [--config FILE] [--nrfile FILE]\n"
+const std::string kBatchUsage =
+    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
     "                     [--output FILE] [--quiet]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
@@ -167,8 +152,9 @@ const char* const kBatchUsage =
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
-    "Messages of the run, the best trial and errors go to standard error. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage.\n";
+    "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
+    "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
+    "1 run error, 2 wrong usage, 130 stopped.\n";
 
 ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
                          std::chrono::milliseconds interval)
@@ -214,7 +200,7 @@ void HeadlessView::BeginRun(Method method)
     method_ = method;
     began_ = true;
     if (bar_)
-        bar_->Start(ExpectedTrials(method, trace_.IT, fields_.LT));
+        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
 }
 
 void HeadlessView::Tick()
@@ -231,15 +217,14 @@ void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
     extrema_.Update(values, last);
-    const double flatThreshold = method_ == Method::Exkor ? 1e-15 : 0.0;
     MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              flatThreshold);
+              TraitsOf(method_).flatThreshold);
 }
 
 void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, 0.0);
+              kValuePlotHeight, kVariantFlatThreshold);
 }
 
 void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
@@ -311,7 +296,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective};
+                           environment.objective, environment.stop};
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -339,6 +324,10 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     if (trace.BestTrial >= 0)
         err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
             << '\n';
+    if (trace.Stopped) {
+        err << "stopped: after " << trace.TrialCount << " trials\n";
+        return kStoppedExit;
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/Extended.h"
@@ -46,6 +47,16 @@ public:
 
     void Run()
     {
+        MakeTrials();
+        fields_.CurrentValue = best_;
+        CopyVector(fields_.CurrentPoint.data(), trace_.Points[bestIndex_], N_);
+        view_.Isvesk_Min_Reiksme(trace_.Values.data(), trace_.IT, bestIndex_);
+    }
+
+private:
+    // Ends early, after the trial under way, when the run is stopped.
+    void MakeTrials()
+    {
         const int IT = trace_.IT;
         const int LT = fields_.LT;
         for (int i = 0; i < LT; ++i) {
@@ -53,18 +64,18 @@ public:
             LpTauPointInBox(fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
                             N_, i);
             MakeTrial(i);
+            if (StopAfterTrial(context_))
+                return;
         }
         for (int i = LT; i < IT; ++i) {
             BeginTrialArithmetic();
             SelectCandidate(i, best_);
             MakeTrial(i);
+            if (StopAfterTrial(context_))
+                return;
         }
-        fields_.CurrentValue = best_;
-        CopyVector(fields_.CurrentPoint.data(), trace_.Points[bestIndex_], N_);
-        view_.Isvesk_Min_Reiksme(trace_.Values.data(), IT, bestIndex_);
     }
 
-private:
     void MakeTrial(int i)
     {
         double* point = fields_.CurrentPoint.data();
@@ -151,6 +162,22 @@ private:
 };
 
 }  // namespace
+
+void CheckBayesSettings(int IT, int LT, int N)
+{
+    constexpr Method bayes = Method::Bayes;
+    CheckVariableCount(bayes, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), bayes, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), bayes, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, "bent vienas iš jų turi būti didesnis už 0");
+    if (OverflowsPointStore(IT, LT))
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, "leidžiama IT + LT ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), bayes, "su LT > 0 leidžiama nuo 3 iki 21");
+}
 
 double BayesCriterion(const SearchTrace& trace, const MainFields& fields, const double* x, int i,
                       double best)

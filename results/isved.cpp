@@ -18,7 +18,6 @@
 #include <string>
 
 #include "app/RunInput.h"
-#include "app/RunStart.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
 #include "results/FloatFlags.h"
@@ -190,7 +189,7 @@ void TIsvedimas::BeginRun(Method method)
     method_ = method;
     running_ = true;
     gate_ = std::make_unique<RunInputGate>(this, nullptr, nullptr);
-    setWindowTitle(QString::fromStdString(RunCaption(method)));
+    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
     FormShow();
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
@@ -251,7 +250,7 @@ void TIsvedimas::ShowCurrentValue(double value)
 
 double TIsvedimas::FlatThreshold() const
 {
-    return method_ && *method_ != Method::Exkor ? kVariantFlatThreshold : kOwnFlatThreshold;
+    return method_ ? TraitsOf(*method_).flatThreshold : kOwnFlatThreshold;
 }
 
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
@@ -269,8 +268,9 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MarkMinimum(Image3->Canvas(), values, scale, index, Image3->width(), Image3->height());
     Image3->update();
-    if (method_ == Method::Bayes)
-        RepaintNow(Repaint::Window);
+    if (const Repaint what = method_ ? TraitsOf(*method_).minimumRepaint : Repaint::None;
+        what != Repaint::None)
+        RepaintNow(what);
 }
 
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
@@ -279,10 +279,9 @@ void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const do
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();
-    if (method_ == Method::Mig1)
-        RequestRepaint(Repaint::Window);
-    else if (method_ == Method::Lpmin)
-        RequestRepaint(Repaint::Projection);
+    if (const Repaint what = method_ ? TraitsOf(*method_).pointRepaint : Repaint::None;
+        what != Repaint::None)
+        RequestRepaint(what);
 }
 
 void TIsvedimas::ComboBox1Change() { Isvesk_XProj_N(); }
