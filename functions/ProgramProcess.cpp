@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfenv>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -178,8 +179,13 @@ ProgramProcess::~ProgramProcess()
 
 void ProgramProcess::Tick()
 {
-    if (wait_.tick)
+    if (wait_.tick) {
+        // A wait may lie inside a trial's checked arithmetic: what the hook raises is not ours.
+        fexcept_t flags;
+        std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
         wait_.tick();
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+    }
     DrainStderr();
 }
 

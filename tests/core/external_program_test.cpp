@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cerrno>
+#include <cfenv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -292,12 +293,15 @@ TEST_F(ExternalProgramTest, AStopEndsTheWaitAndTheProgram)
     settings.endTimes = ProgramEndTimes{};
     settings.wait.stop = &stop;
     settings.wait.tick = [&] {
+        volatile double zero = 0.0;
+        static_cast<void>(1.0 / zero);  // as a repaint may
         if (++ticks == 4)
             stop.Request();
     };
     ExternalProgram program(std::move(settings));
     const pid_t pid = program.Process().Pid();
     const auto start = std::chrono::steady_clock::now();
+    std::feclearexcept(FE_ALL_EXCEPT);
     try {
         program.Evaluate(kPoint, 7);
         FAIL() << "no error";
@@ -306,6 +310,7 @@ TEST_F(ExternalProgramTest, AStopEndsTheWaitAndTheProgram)
         EXPECT_STREQ(error.what(),
                      "Išorinė programa: sustabdyta laukiant atsakymo (bandymas 7).");
     }
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);  // the exit grace is 5 s
     EXPECT_GE(ticks.load(), 4);
     EXPECT_EQ(program.Finish(), ProgramEnd::Terminated);
