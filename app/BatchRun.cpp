@@ -26,6 +26,9 @@ int ExpectedTrials(Method method, int IT, int LT)
     return IT;
 }
 
+// What a shell reports for a program ended by SIGINT.
+constexpr int kStoppedExit = 130;
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -167,8 +170,9 @@ const char* const kBatchUsage =
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
-    "Messages of the run, the best trial and errors go to standard error. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage.\n";
+    "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
+    "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
+    "1 run error, 2 wrong usage, 130 stopped.\n";
 
 ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
                          std::chrono::milliseconds interval)
@@ -311,7 +315,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective};
+                           environment.objective, environment.stop};
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -339,6 +343,10 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     if (trace.BestTrial >= 0)
         err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
             << '\n';
+    if (trace.Stopped) {
+        err << "stopped: after " << trace.TrialCount << " trials\n";
+        return kStoppedExit;
+    }
     return 0;
 }
 

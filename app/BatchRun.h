@@ -76,12 +76,13 @@ struct BatchEnvironment {
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
     RunObjective* objective = nullptr;  // replaces the settings' function (tests)
+    const StopRequest* stop = nullptr;  // set by the tool's SIGINT handler
 };
 
 extern const char* const kBatchUsage;
 
 // The whole batch tool over the core: arguments without the program name; returns the exit code
-// (0 success, 1 run error, 2 wrong usage).
+// (0 success, 1 run error, 2 wrong usage, 130 stopped: the trials made are written).
 int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironment& environment,
                  std::ostream& out, std::ostream& err);
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/SearchTrace.h"
+#include "app/StopRequest.h"
 #include "functions/RunObjective.h"
 #include "params/ConfigFile.h"
 
@@ -41,6 +42,22 @@ struct RunContext {
     const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
+    const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
 };
+
+// Whether the run is to end after the trial just made; a method that ends for it closes the run
+// as it closes a finished one. Marks the trace as stopped.
+inline bool StopAfterTrial(const StopRequest* stop, SearchTrace& trace)
+{
+    if (!stop || !stop->Requested())
+        return false;
+    trace.Stopped = true;
+    return true;
+}
+
+inline bool StopAfterTrial(RunContext& context)
+{
+    return StopAfterTrial(context.stop, context.trace);
+}
 
 }  // namespace sodrava

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "numerics/Messages.h"
+#include "results/FloatFlags.h"
 
 class QWidget;
 
@@ -42,6 +43,7 @@ private:
 template <class Action>
 void Guarded(ErrorSink& sink, Action&& action)
 {
+    StartUserAction();
     try {
         action();
     } catch (const std::exception& error) {

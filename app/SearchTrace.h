@@ -28,6 +28,8 @@ struct SearchTrace {
     const double* TrialValues = nullptr;
     int TrialCount = 0;
     int BestTrial = -1;
+    // The run ended at a stop request: its trials are those made until then.
+    bool Stopped = false;
 
     // A method starts its record of trials, their values lying at values.
     void StartTrials(const double* values)
@@ -35,6 +37,7 @@ struct SearchTrace {
         TrialValues = values;
         TrialCount = 0;
         BestTrial = -1;
+        Stopped = false;
     }
 
 private:

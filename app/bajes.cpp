@@ -99,6 +99,7 @@ void TBayes::Ieiti1Click() { close(); }
 
 TIsvedimas* TBayes::NewResultsWindow()
 {
+    const FloatFlagsGuard showing;
     auto* window = new TIsvedimas(*errors_, decimalSeparator_);
     // No system menu and no caption buttons: the window closes with its own "Išeiti".
     QMdiSubWindow* frame =

@@ -51,17 +51,20 @@ void LpTauPoints(benchmark::State& state, PointFunction point, int n, bool withP
         state.counters[kPeerPointsPerSecond] = *peer.pointsPerSecond;
 }
 
-// One run of a method as the run start makes it, from its own "bkonfig.ini".
+// One run of a method as the run start makes it, from its own "bkonfig.ini", stoppable as the
+// front ends' runs are (the stop is polled after every trial).
 struct HeadlessRun {
     std::unique_ptr<SearchTrace> trace = std::make_unique<SearchTrace>();
     MainFields fields;
     NullView view;
+    StopRequest stop;
 };
 
 std::unique_ptr<HeadlessRun> RunHeadless(Method method, const ConfigFile& config)
 {
     auto run = std::make_unique<HeadlessRun>();
     RunContext context{*run->trace, run->view, config, SequenceFilePath()};
+    context.stop = &run->stop;
     StartRun(method, context, run->fields);
     return run;
 }

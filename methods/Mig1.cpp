@@ -35,6 +35,8 @@ void RunMig1(RunContext& context, int N, int IT)
         ShowTrial(context, t, x.data(), N, M, lower, upper, best);
         CopyVector(trace.Points[t], x.data(), N);
         trace.TrialCount = t + 1;
+        if (StopAfterTrial(context))
+            break;
     }
 }
 

@@ -46,6 +46,16 @@ public:
 
     void Run()
     {
+        MakeTrials();
+        fields_.CurrentValue = best_;
+        CopyVector(fields_.CurrentPoint.data(), trace_.Points[bestIndex_], N_);
+        view_.Isvesk_Min_Reiksme(trace_.Values.data(), trace_.IT, bestIndex_);
+    }
+
+private:
+    // Ends early, after the trial under way, when the run is stopped.
+    void MakeTrials()
+    {
         const int IT = trace_.IT;
         const int LT = fields_.LT;
         for (int i = 0; i < LT; ++i) {
@@ -53,18 +63,18 @@ public:
             LpTauPointInBox(fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
                             N_, i);
             MakeTrial(i);
+            if (StopAfterTrial(context_))
+                return;
         }
         for (int i = LT; i < IT; ++i) {
             BeginTrialArithmetic();
             SelectCandidate(i, best_);
             MakeTrial(i);
+            if (StopAfterTrial(context_))
+                return;
         }
-        fields_.CurrentValue = best_;
-        CopyVector(fields_.CurrentPoint.data(), trace_.Points[bestIndex_], N_);
-        view_.Isvesk_Min_Reiksme(trace_.Values.data(), IT, bestIndex_);
     }
 
-private:
     void MakeTrial(int i)
     {
         double* point = fields_.CurrentPoint.data();

@@ -103,6 +103,8 @@ void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const dou
     CopyVector(state.PointVectors[0], W, N);
     state.TrialCount = 1;
     context.trace.TrialCount = 1;
+    if (StopAfterTrial(context))
+        return;
 
     // A line search may overspend its budget (grid and first main trial), so the run makes
     // between IT and IT+LT trials.
@@ -123,7 +125,7 @@ void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const dou
             remaining -= count;
             sweepEvaluations += count;
             context.view.Isvesk_Reiksme(state.ValueHistory.data(), IT - 1, IT - remaining - 1);
-            if (remaining <= 0)
+            if (result == kLineSearchStopped || remaining <= 0)
                 return;
             budget = std::min(kSweepBudget, remaining);
         }

@@ -135,9 +135,12 @@ std::optional<int> Start(LineState& line, double lower, double upper, int LT)
     for (int j = 3; j <= LT + 2; ++j) {
         X[j] = x;
         double v = 0.0;
-        if (line.EvaluateTrial(x, TrialPhase::Grid, v) == TrialOutcome::TooLarge)
+        const TrialOutcome outcome = line.EvaluateTrial(x, TrialPhase::Grid, v);
+        if (outcome == TrialOutcome::TooLarge)
             return kAbort;
         Y[j] = v;
+        if (outcome == TrialOutcome::Stopped)
+            return kLineSearchStopped;
         x = static_cast<double>(static_cast<ext>(x) + h);
     }
     line.m = LT;
@@ -202,6 +205,8 @@ int MainLoop(LineState& line)
         Y[j + 1] = v;
         line.xLast = xNew;
         line.vLast = v;
+        if (outcome == TrialOutcome::Stopped)
+            return kLineSearchStopped;
         bool changed = outcome == TrialOutcome::Improved;
 
         // The first main trial is made before the budget is tested.
@@ -232,6 +237,8 @@ int MainLoop(LineState& line)
                 return 0;
             case RefinementEnd::TooLarge:
                 return kAbort;
+            case RefinementEnd::Stopped:
+                return kLineSearchStopped;
             case RefinementEnd::Finished:
                 break;
             }
@@ -253,6 +260,7 @@ int LineSearch(TExkoras& state, RunContext& context, double& best, int nmax, dou
     const TrialObjective objective(context, ExkorObjective);
     LineState line{state, context.trace, context.view, objective, arrays, best, W, N,
                    i,     nmax,          epsF,         epsX};
+    line.stop = context.stop;
     const std::optional<int> ended = Start(line, lower, upper, LT);
     const int result = ended ? *ended : MainLoop(line);
     count = line.k;

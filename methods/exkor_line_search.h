@@ -17,10 +17,12 @@ struct ExkorWorkArrays {
     std::array<double, 107> IntervalMark{};  // <= 0: open, minus its probability; 1.0: closed
 };
 
+inline constexpr int kLineSearchStopped = -2;
+
 // One-dimensional statistical search of W[i] over [lower, upper] with a budget of nmax
-// evaluations (the LT grid points and the first main trial are always made). Returns 0, or -1 when
-// a value exceeded HugeRoot and the run must end; count is the evaluations made, W[i] the best
-// abscissa met.
+// evaluations (the LT grid points and the first main trial are always made). Returns 0, -1 when
+// a value exceeded HugeRoot and the run must end, or kLineSearchStopped when the run was stopped
+// after a trial; count is the evaluations made, W[i] the best abscissa met.
 int LineSearch(TExkoras& state, RunContext& context, double& best, int nmax, double lower,
                double upper, int LT, double epsF, double epsX, int i, double* W, int N,
                ExkorWorkArrays& arrays, int& count);

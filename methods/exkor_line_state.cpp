@@ -38,6 +38,8 @@ TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
         view.ReportBest(v, W, N);
         outcome = TrialOutcome::Improved;
     }
+    if (outcome != TrialOutcome::TooLarge && StopAfterTrial(stop, trace))
+        outcome = TrialOutcome::Stopped;
     // What the front end computed while showing the trial is not this run's arithmetic.
     BeginTrialArithmetic();
     return outcome;

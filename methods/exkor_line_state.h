@@ -6,7 +6,8 @@
 namespace sodrava {
 
 enum class TrialPhase { Grid, Main, Refinement };
-enum class TrialOutcome { NotBetter, Improved, TooLarge };
+// Stopped: the run was stopped after this trial (a value too large still gives TooLarge).
+enum class TrialOutcome { NotBetter, Improved, TooLarge, Stopped };
 
 // The working state of one line search, shared by its main loop and the local refinement.
 struct LineState {
@@ -34,6 +35,7 @@ struct LineState {
     int k = 0;  // evaluations made
     int m = 0;  // points held
     int refinements = 0;
+    const StopRequest* stop = nullptr;
 
     // Evaluates W[i] = x as trial TrialCount, stores and reports it, and keeps the record. A value
     // above HugeRoot in magnitude shows the phase's message and gives TooLarge.

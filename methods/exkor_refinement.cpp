@@ -67,6 +67,8 @@ RefinementEnd LocalRefinement(LineState& line, int cs)
             line.c = AspirationLevel(line.best, line.fmax);
         line.xLast = xn;
         line.vLast = v;
+        if (outcome == TrialOutcome::Stopped)
+            return RefinementEnd::Stopped;
         if (line.k >= line.nmax)
             return RefinementEnd::BudgetUsed;
 

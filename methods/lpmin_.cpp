@@ -46,6 +46,10 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
             return;
         }
         ShowTrial(context, d, x.data(), N, IT, lower, upper, best);
+        if (StopAfterTrial(context)) {
+            F = best;
+            return;
+        }
     }
 
     ClearFloatErrors();
@@ -66,6 +70,8 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         trace.TrialCount = trial + 1;
 
         ShowTrial(context, trial, x.data(), N, IT, lower, upper, best);
+        if (StopAfterTrial(context))
+            break;
     }
 
     F = best;

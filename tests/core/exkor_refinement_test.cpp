@@ -52,6 +52,25 @@ TEST_F(LocalRefinementTest, ExactParabolaTakesTwoTrialsAtTheVertex)
     EXPECT_EQ(line.c, AspirationLevel(best, line.fmax));
 }
 
+TEST_F(LocalRefinementTest, AStoppedRunEndsItAfterTheTrialUnderWay)
+{
+    // The parabola of ExactParabolaTakesTwoTrialsAtTheVertex, stopped during its first trial.
+    arrays.TrialX[0] = -0.5;
+    Put(4, 0.0, SquareAt04);
+    Put(5, 0.5, SquareAt04);
+    Put(6, 1.0, SquareAt04);
+    best = 0.01;
+    StopRequest stop;
+    stop.Request();
+    LineState line = Line(SquareAt04, 100);
+    line.stop = &stop;
+    ASSERT_EQ(Refine(line, 5), RefinementEnd::Stopped);
+    ASSERT_EQ(TrialAbscissae().size(), 1u);
+    EXPECT_TRUE(trace.Stopped);
+    EXPECT_EQ(line.xLast, TrialAbscissae()[0]);
+    EXPECT_LT(best, 1e-30) << "the trial is kept as the record";
+}
+
 TEST_F(LocalRefinementTest, FirstStepIsMeasuredFromTheLeftGuardAbscissa)
 {
     // The vertex lies 5e-7 left of the centre and matches its prediction to 1e-12: measured from

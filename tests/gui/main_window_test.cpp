@@ -19,6 +19,7 @@
 
 #include "app/bajes.h"
 #include "gui/GuiSupport.h"
+#include "gui/MainWindowFixture.h"
 #include "numerics/Errors.h"
 #include "params/NumberText.h"
 #include "params/param.h"
@@ -34,51 +35,11 @@ namespace {
 using test::kBlack;
 using test::kRed;
 using test::kWhite;
+using test::MainWindow;
 
 double Round(double z) { return std::nearbyint(z); }
 
 QString Text(double value) { return QString::fromStdString(FormatNumber(value, '.')); }
-
-// The main window over a configuration folder of its own and the reference "nrfile.txt".
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClearFloatErrors();
-        const char* previous = std::getenv("XDG_CONFIG_HOME");
-        savedConfigHome_ = previous ? std::optional<std::string>(previous) : std::nullopt;
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-        bayes = std::make_unique<TBayes>(
-            MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.'});
-        bayes->show();
-    }
-
-    void TearDown() override
-    {
-        bayes.reset();
-        if (savedConfigHome_)
-            setenv("XDG_CONFIG_HOME", savedConfigHome_->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
-    void WriteSettings(const std::string& text)
-    {
-        std::filesystem::create_directories(config.Path() / "sodrava");
-        test::WriteFile(config.Path() / "sodrava" / "bkonfig.ini", text);
-    }
-
-    void UseGolden(const std::string& name) { WriteSettings(test::ReadFile(test::GoldenFile(name))); }
-
-    QList<QMdiSubWindow*> Windows() const { return bayes->MdiArea->subWindowList(); }
-
-    test::TempDir config;
-    test::RecordingErrors errors;
-    std::unique_ptr<TBayes> bayes;
-
-private:
-    std::optional<std::string> savedConfigHome_;
-};
 
 TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
 {

@@ -1,0 +1,88 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The value types of a comparison: what a job is, what a run leaves behind and the rows that the
+// statistics make of them. Plain data, shared by the engine, the writers and the desktop window.
+namespace sodrava::compare {
+
+// One run of a comparison: a method on a function of `dim` variables with run number `run`.
+struct Job {
+    std::string method;    // the method's command-line name ("mig1", "lpmin", ...)
+    std::string function;  // catalogue name, "formula" or "program"
+    int dim = 0;
+    int run = 0;
+    int budget = 0;  // IT
+    int lt = 0;      // LT
+
+    friend bool operator==(const Job&, const Job&) = default;
+};
+
+// The value the gaps are measured from: f* of a catalogue function, or the best value any run
+// of the comparison found where f* is unknown ("best known").
+struct Reference {
+    double fstar = 0.0;
+    bool known = true;
+};
+
+// What a finished (or stopped) job leaves: the value and the best-so-far of every trial made,
+// trial 0 first; the points only when they were asked for (dim doubles per trial).
+struct RunRecord {
+    Job job;
+    std::vector<double> values;
+    std::vector<double> best;
+    std::vector<double> points;
+    int messages = 0;  // line-search messages the run would have shown
+
+    int Trials() const { return static_cast<int>(values.size()); }
+    double FinalBest() const { return best.empty() ? 0.0 : best.back(); }
+};
+
+// One row of summary.csv: a method on one function and dimension. Empty optionals are written as
+// empty cells; an infinite ERT as "inf".
+struct SummaryRow {
+    std::string method;
+    std::string function;
+    int dim = 0;
+    int runs = 0;
+    int budget = 0;
+    Reference reference;
+    double successRate = 0.0;   // final gap <= 1e-6
+    double ert[3] = {};         // at 1e-2, 1e-4, 1e-6
+    double gapMedian = 0.0, gapQ1 = 0.0, gapQ3 = 0.0, gapBest = 0.0, gapWorst = 0.0;
+    std::optional<double> runtimeMedian[3];  // over the successful runs at 1e-2, 1e-4, 1e-6
+};
+
+// The empirical runtime distribution of a method at one budget: the fraction of (run, target)
+// pairs reached within `budget` trials, on one function and dimension or, with `function` "all"
+// and `dim` 0, over every function of the comparison.
+struct EcdfPoint {
+    std::string method;
+    std::string function;
+    int dim = 0;
+    int budget = 0;
+    double fraction = 0.0;
+};
+
+// A two-sided Mann-Whitney U test of the final gaps of methods a and b on one function.
+struct TestRow {
+    std::string function;
+    int dim = 0;
+    std::string methodA, methodB;
+    int nA = 0, nB = 0;
+    double u = 0.0;                // U of method a
+    std::optional<double> z;       // empty when every gap is tied
+    double p = 1.0;
+    double pHolm = 1.0;            // Holm-corrected over the pairs of this function
+};
+
+// Everything a comparison writes, in the order of its job list.
+struct ComparisonResult {
+    std::vector<RunRecord> runs;
+    std::vector<SummaryRow> summary;
+    std::vector<EcdfPoint> ecdf;
+    std::vector<TestRow> tests;
+};
+
+}  // namespace sodrava::compare

@@ -1,0 +1,178 @@
+#include "compare/Summary.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "compare/Statistics.h"
+
+namespace sodrava::compare {
+
+namespace {
+
+struct Group {
+    std::string method;
+    std::string function;
+    int dim = 0;
+    Reference reference;
+    std::vector<const RunRecord*> runs;
+};
+
+template <class T, class Same>
+T& FindOrAdd(std::vector<T>& items, Same same, T fresh)
+{
+    const auto it = std::find_if(items.begin(), items.end(), same);
+    if (it != items.end())
+        return *it;
+    items.push_back(std::move(fresh));
+    return items.back();
+}
+
+double Gap(const RunRecord& run, const Reference& reference)
+{
+    return run.FinalBest() - reference.fstar;
+}
+
+std::vector<Runtime> RuntimesAt(const Group& group, int k)
+{
+    std::vector<Runtime> runtimes;
+    for (const RunRecord* run : group.runs)
+        runtimes.push_back(RuntimeToTarget(run->best, group.reference.fstar, Target(k)));
+    return runtimes;
+}
+
+SummaryRow SummaryOf(const Group& group)
+{
+    SummaryRow row;
+    row.method = group.method;
+    row.function = group.function;
+    row.dim = group.dim;
+    row.runs = static_cast<int>(group.runs.size());
+    row.reference = group.reference;
+    std::vector<double> gaps;
+    for (const RunRecord* run : group.runs) {
+        row.budget = std::max(row.budget, run->job.budget);
+        gaps.push_back(Gap(*run, group.reference));
+    }
+    const auto successes = std::count_if(gaps.begin(), gaps.end(),
+                                         [](double gap) { return gap <= Target(kSuccessTarget); });
+    row.successRate = static_cast<double>(successes) / static_cast<double>(gaps.size());
+    row.gapMedian = *Quantile(gaps, 0.5);
+    row.gapQ1 = *Quantile(gaps, 0.25);
+    row.gapQ3 = *Quantile(gaps, 0.75);
+    row.gapBest = *std::min_element(gaps.begin(), gaps.end());
+    row.gapWorst = *std::max_element(gaps.begin(), gaps.end());
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<Runtime> runtimes = RuntimesAt(group, kSummaryTargets[i]);
+        row.ert[i] = ExpectedRunningTime(runtimes);
+        std::vector<double> successful;
+        for (const Runtime& r : runtimes)
+            if (r.success)
+                successful.push_back(r.trials);
+        row.runtimeMedian[i] = Quantile(successful, 0.5);
+    }
+    return row;
+}
+
+std::vector<Runtime> AllTargets(const Group& group)
+{
+    std::vector<Runtime> pairs;
+    for (int k = 0; k < kTargetCount; ++k) {
+        const std::vector<Runtime> runtimes = RuntimesAt(group, k);
+        pairs.insert(pairs.end(), runtimes.begin(), runtimes.end());
+    }
+    return pairs;
+}
+
+void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups, int budget)
+{
+    const std::vector<int> budgets = EcdfBudgets(budget);
+    std::vector<std::pair<std::string, std::vector<Runtime>>> perMethod;
+    for (const Group& group : groups) {
+        const std::vector<Runtime> pairs = AllTargets(group);
+        for (int b : budgets)
+            result.ecdf.push_back({group.method, group.function, group.dim, b, EcdfFraction(pairs, b)});
+        auto& pooled = FindOrAdd(perMethod, [&](const auto& m) { return m.first == group.method; },
+                                 {group.method, {}});
+        pooled.second.insert(pooled.second.end(), pairs.begin(), pairs.end());
+    }
+    for (const auto& [method, pairs] : perMethod)
+        for (int b : budgets)
+            result.ecdf.push_back({method, "all", 0, b, EcdfFraction(pairs, b)});
+}
+
+void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
+{
+    for (std::size_t first = 0; first < groups.size(); ++first) {
+        const Group& g = groups[first];
+        const bool seen = std::any_of(groups.begin(), groups.begin() + first, [&](const Group& h) {
+            return h.function == g.function && h.dim == g.dim;
+        });
+        if (seen)
+            continue;
+        std::vector<const Group*> methods;
+        for (const Group& h : groups)
+            if (h.function == g.function && h.dim == g.dim)
+                methods.push_back(&h);
+        const std::size_t start = result.tests.size();
+        std::vector<double> p;
+        for (std::size_t i = 0; i < methods.size(); ++i)
+            for (std::size_t j = i + 1; j < methods.size(); ++j) {
+                std::vector<double> a, b;
+                for (const RunRecord* run : methods[i]->runs)
+                    a.push_back(Gap(*run, g.reference));
+                for (const RunRecord* run : methods[j]->runs)
+                    b.push_back(Gap(*run, g.reference));
+                const MannWhitney test = MannWhitneyU(a, b);
+                result.tests.push_back({g.function, g.dim, methods[i]->method, methods[j]->method,
+                                        static_cast<int>(a.size()), static_cast<int>(b.size()),
+                                        test.u, test.z, test.p, test.p});
+                p.push_back(test.p);
+            }
+        const std::vector<double> adjusted = HolmCorrection(p);
+        for (std::size_t i = 0; i < adjusted.size(); ++i)
+            result.tests[start + i].pHolm = adjusted[i];
+    }
+}
+
+}  // namespace
+
+Reference ReferenceFor(const std::vector<RunRecord>& runs, const KnownMinimum& known,
+                       const std::string& function, int dim)
+{
+    if (const std::optional<double> fstar = known(function, dim))
+        return {*fstar, true};
+    double best = std::numeric_limits<double>::infinity();
+    for (const RunRecord& run : runs)
+        if (run.job.function == function && run.job.dim == dim && run.Trials() > 0)
+            best = std::min(best, run.FinalBest());
+    return {best, false};
+}
+
+ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& known)
+{
+    ComparisonResult result;
+    result.runs = std::move(runs);
+    std::vector<Group> groups;
+    int budget = 0;
+    for (const RunRecord& run : result.runs) {
+        if (run.Trials() == 0)
+            continue;  // a job stopped before its first trial says nothing
+        budget = std::max(budget, run.job.budget);
+        Group& group = FindOrAdd(
+            groups,
+            [&](const Group& g) {
+                return g.method == run.job.method && g.function == run.job.function &&
+                       g.dim == run.job.dim;
+            },
+            Group{run.job.method, run.job.function, run.job.dim,
+                  ReferenceFor(result.runs, known, run.job.function, run.job.dim), {}});
+        group.runs.push_back(&run);
+    }
+    for (const Group& group : groups)
+        result.summary.push_back(SummaryOf(group));
+    AddEcdf(result, groups, budget);
+    AddTests(result, groups);
+    return result;
+}
+
+}  // namespace sodrava::compare

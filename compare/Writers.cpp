@@ -1,0 +1,200 @@
+#include "compare/Writers.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "app/BatchRun.h"
+#include "compare/Summary.h"
+#include "params/AtomicFile.h"
+
+namespace sodrava::compare {
+
+namespace {
+
+std::string Number(double value) { return ShortestText(value); }
+
+std::string Optional(const std::optional<double>& value) { return value ? Number(*value) : ""; }
+
+std::string Dim(int dim) { return dim > 0 ? std::to_string(dim) : ""; }
+
+std::string JobColumns(const Job& job)
+{
+    return job.method + ',' + job.function + ',' + std::to_string(job.dim) + ',' +
+           std::to_string(job.run);
+}
+
+// The reference of a run's function, from the summary row of its group.
+Reference ReferenceOf(const ComparisonResult& result, const Job& job)
+{
+    for (const SummaryRow& row : result.summary)
+        if (row.function == job.function && row.dim == job.dim)
+            return row.reference;
+    return {};
+}
+
+}  // namespace
+
+std::string RunsCsv(const ComparisonResult& result)
+{
+    std::string text = "method,function,dim,run,trials,final_best,final_gap,messages\n";
+    for (const RunRecord& run : result.runs) {
+        text += JobColumns(run.job) + ',' + std::to_string(run.Trials()) + ',';
+        if (run.Trials() > 0)
+            text += Number(run.FinalBest()) + ',' +
+                    Number(run.FinalBest() - ReferenceOf(result, run.job).fstar);
+        else
+            text += ',';
+        text += ',' + std::to_string(run.messages) + '\n';
+    }
+    return text;
+}
+
+std::string TrialsCsv(const ComparisonResult& result, bool points)
+{
+    int columns = 0;
+    if (points)
+        for (const RunRecord& run : result.runs)
+            columns = std::max(columns, run.job.dim);
+    std::string text = "method,function,dim,run,trial,value,best";
+    for (int k = 1; k <= columns; ++k)
+        text += ",x" + std::to_string(k);
+    text += '\n';
+    for (const RunRecord& run : result.runs) {
+        const std::string job = JobColumns(run.job) + ',';
+        const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
+        for (int t = 0; t < run.Trials(); ++t) {
+            text += job + std::to_string(t) + ',' + Number(run.values[t]) + ',' + Number(run.best[t]);
+            for (int k = 0; k < columns; ++k) {
+                text += ',';
+                if (hasPoints && k < run.job.dim)
+                    text += Number(run.points[std::size_t(t) * run.job.dim + k]);
+            }
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::string SummaryCsv(const ComparisonResult& result)
+{
+    std::string text =
+        "method,function,dim,runs,budget,fstar,fstar_known,success_rate,ert_1e-2,ert_1e-4,"
+        "ert_1e-6,gap_median,gap_q1,gap_q3,gap_best,gap_worst,runtime_1e-2_median,"
+        "runtime_1e-4_median,runtime_1e-6_median\n";
+    for (const SummaryRow& row : result.summary) {
+        text += row.method + ',' + row.function + ',' + std::to_string(row.dim) + ',' +
+                std::to_string(row.runs) + ',' + std::to_string(row.budget) + ',' +
+                Number(row.reference.fstar) + ',' + (row.reference.known ? "1" : "0") + ',' +
+                Number(row.successRate);
+        for (double ert : row.ert)
+            text += ',' + Number(ert);
+        for (double gap : {row.gapMedian, row.gapQ1, row.gapQ3, row.gapBest, row.gapWorst})
+            text += ',' + Number(gap);
+        for (const auto& median : row.runtimeMedian)
+            text += ',' + Optional(median);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string EcdfCsv(const ComparisonResult& result)
+{
+    std::string text = "method,function,dim,budget,fraction\n";
+    for (const EcdfPoint& point : result.ecdf)
+        text += point.method + ',' + point.function + ',' + Dim(point.dim) + ',' +
+                std::to_string(point.budget) + ',' + Number(point.fraction) + '\n';
+    return text;
+}
+
+std::string TestsCsv(const ComparisonResult& result)
+{
+    std::string text = "function,dim,method_a,method_b,n_a,n_b,u,z,p,p_holm\n";
+    for (const TestRow& row : result.tests)
+        text += row.function + ',' + std::to_string(row.dim) + ',' + row.methodA + ',' +
+                row.methodB + ',' + std::to_string(row.nA) + ',' + std::to_string(row.nB) + ',' +
+                Number(row.u) + ',' + Optional(row.z) + ',' + Number(row.p) + ',' +
+                Number(row.pHolm) + '\n';
+    return text;
+}
+
+std::vector<OutputFile> IohFiles(const ComparisonResult& result)
+{
+    std::vector<std::string> functions;  // funcId - 1
+    std::vector<std::string> methods;
+    for (const RunRecord& run : result.runs) {
+        if (std::find(functions.begin(), functions.end(), run.job.function) == functions.end())
+            functions.push_back(run.job.function);
+        if (std::find(methods.begin(), methods.end(), run.job.method) == methods.end())
+            methods.push_back(run.job.method);
+    }
+    std::vector<OutputFile> files;
+    for (const std::string& method : methods)
+        for (std::size_t f = 0; f < functions.size(); ++f) {
+            const std::string id = "f" + std::to_string(f + 1);
+            const std::filesystem::path folder = std::filesystem::path("ioh") / method;
+            OutputFile info{folder / ("IOHprofiler_" + id + "_" + functions[f] + ".info"), ""};
+            std::vector<int> dims;
+            for (const RunRecord& run : result.runs)
+                if (run.job.method == method && run.job.function == functions[f] &&
+                    run.Trials() > 0 &&
+                    std::find(dims.begin(), dims.end(), run.job.dim) == dims.end())
+                    dims.push_back(run.job.dim);
+            for (int dim : dims) {
+                const std::filesystem::path data =
+                    std::filesystem::path("data_" + id + "_" + functions[f]) /
+                    ("IOHprofiler_" + id + "_DIM" + std::to_string(dim) + ".dat");
+                OutputFile dat{folder / data, ""};
+                info.contents += "suite = 'sodrava', funcId = " + std::to_string(f + 1) +
+                                 ", DIM = " + std::to_string(dim) + ", algId = '" + method +
+                                 "'\n%\n" + data.string();
+                for (const RunRecord& run : result.runs) {
+                    if (run.job.method != method || run.job.function != functions[f] ||
+                        run.job.dim != dim || run.Trials() == 0)
+                        continue;
+                    const double fstar = ReferenceOf(result, run.job).fstar;
+                    info.contents += ", " + std::to_string(run.job.run) + ':' +
+                                     std::to_string(run.Trials()) + '|' +
+                                     Number(run.FinalBest() - fstar);
+                    dat.contents += "\"function evaluation\" \"best-so-far f(x)\"\n";
+                    for (int t = 0; t < run.Trials(); ++t) {
+                        const bool improves = t == 0 || run.best[t] < run.best[t - 1];
+                        if (improves || t + 1 == run.Trials())
+                            dat.contents += std::to_string(t + 1) + ' ' +
+                                            Number(run.best[t] - fstar) + '\n';
+                    }
+                }
+                info.contents += '\n';
+                files.push_back(std::move(dat));
+            }
+            if (!dims.empty())
+                files.push_back(std::move(info));
+        }
+    return files;
+}
+
+std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool points)
+{
+    std::vector<OutputFile> files = {
+        {"runs.csv", RunsCsv(result)},       {"trials.csv", TrialsCsv(result, points)},
+        {"summary.csv", SummaryCsv(result)}, {"ecdf.csv", EcdfCsv(result)},
+        {"tests.csv", TestsCsv(result)},
+    };
+    std::vector<OutputFile> ioh = IohFiles(result);
+    files.insert(files.end(), std::make_move_iterator(ioh.begin()),
+                 std::make_move_iterator(ioh.end()));
+    return files;
+}
+
+void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
+{
+    for (const OutputFile& file : files) {
+        const std::filesystem::path path = folder / file.path;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error)
+            throw WriteError(path.parent_path());
+        ReplaceFileAtomically(path, file.contents);
+    }
+}
+
+}  // namespace sodrava::compare

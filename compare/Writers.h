@@ -1,0 +1,42 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compare/Results.h"
+
+// The files of a comparison folder, as text. Numbers are written in their shortest round-trip
+// form with a period whatever the locale; an empty cell is a missing value.
+namespace sodrava::compare {
+
+// method,function,dim,run,trials,final_best,final_gap,messages
+std::string RunsCsv(const ComparisonResult& result);
+// method,function,dim,run,trial,value,best (trial from 0); with points also x1..xN, as many as
+// the largest dimension, empty beyond a run's own.
+std::string TrialsCsv(const ComparisonResult& result, bool points);
+// One row per method, function and dim (see SummaryRow).
+std::string SummaryCsv(const ComparisonResult& result);
+// method,function,dim,budget,fraction; function "all" with an empty dim pools every function.
+std::string EcdfCsv(const ComparisonResult& result);
+// function,dim,method_a,method_b,n_a,n_b,u,z,p,p_holm
+std::string TestsCsv(const ComparisonResult& result);
+
+// A file of the folder: its path inside the folder and its contents.
+struct OutputFile {
+    std::filesystem::path path;
+    std::string contents;
+};
+
+// IOHprofiler's two-column format, per method: "ioh/METHOD/IOHprofiler_fK_FUNCTION.info" and
+// "ioh/METHOD/data_fK_FUNCTION/IOHprofiler_fK_DIMD.dat", K the function's place (from 1) in the
+// comparison; the values are best-so-far gaps.
+std::vector<OutputFile> IohFiles(const ComparisonResult& result);
+
+// Every file of a comparison folder.
+std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool points);
+
+// Writes the files into `folder` (created if missing), each through a temporary file and a
+// rename; throws WriteError.
+void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFile>& files);
+
+}  // namespace sodrava::compare
