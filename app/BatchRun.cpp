@@ -14,18 +14,6 @@ namespace sodrava {
 
 namespace {
 
-// How many trials a run of the method is expected to make (Exkor: its budget).
-int ExpectedTrials(Method method, int IT, int LT)
-{
-    switch (method) {
-    case Method::Mig1: return IT + 1;
-    case Method::Bayes: return std::max(IT, LT);
-    case Method::Lpmin:
-    case Method::Exkor: return IT;
-    }
-    return IT;
-}
-
 // What a shell reports for a program ended by SIGINT.
 constexpr int kStoppedExit = 130;
 
@@ -45,14 +33,8 @@ struct BatchCommand {
 
 Method MethodNamed(const std::string& name)
 {
-    if (name == "mig1")
-        return Method::Mig1;
-    if (name == "lpmin")
-        return Method::Lpmin;
-    if (name == "bayes")
-        return Method::Bayes;
-    if (name == "exkor")
-        return Method::Exkor;
+    if (const MethodTraits* traits = MethodOfBatchName(name))
+        return traits->method;
     throw UsageError("unknown method '" + name + "'");
 }
 
@@ -159,8 +141,8 @@ private:
 
 }  // namespace
 
-const char* const kBatchUsage =
-    "Usage: sodrava-batch --method mig1|lpmin|bayes|exkor [--config FILE] [--nrfile FILE]\n"
+const std::string kBatchUsage =
+    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
     "                     [--output FILE] [--quiet]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
@@ -218,7 +200,7 @@ void HeadlessView::BeginRun(Method method)
     method_ = method;
     began_ = true;
     if (bar_)
-        bar_->Start(ExpectedTrials(method, trace_.IT, fields_.LT));
+        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
 }
 
 void HeadlessView::Tick()
@@ -235,15 +217,14 @@ void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
     extrema_.Update(values, last);
-    const double flatThreshold = method_ == Method::Exkor ? 1e-15 : 0.0;
     MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              flatThreshold);
+              TraitsOf(method_).flatThreshold);
 }
 
 void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, 0.0);
+              kValuePlotHeight, kVariantFlatThreshold);
 }
 
 void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,

@@ -79,7 +79,7 @@ struct BatchEnvironment {
     const StopRequest* stop = nullptr;  // set by the tool's SIGINT handler
 };
 
-extern const char* const kBatchUsage;
+extern const std::string kBatchUsage;
 
 // The whole batch tool over the core: arguments without the program name; returns the exit code
 // (0 success, 1 run error, 2 wrong usage, 130 stopped: the trials made are written).

@@ -1,14 +1,13 @@
 #pragma once
 #include <filesystem>
 
+#include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
 #include "functions/RunObjective.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
-
-enum class Method { Mig1, Exkor, Bayes, Lpmin };
 
 // What a method reports to while it runs: the readouts and the plot operations of its results
 // window. A view knows which method's variant it draws (it is told when the run starts).

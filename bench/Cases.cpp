@@ -18,17 +18,6 @@ RunSize TenthCapacity(Method method)
     return {1500, FullCapacity(method).LT};
 }
 
-const char* MethodName(Method method)
-{
-    switch (method) {
-    case Method::Mig1: return "Mig1";
-    case Method::Lpmin: return "LPmin";
-    case Method::Bayes: return "Bayes";
-    case Method::Exkor: return "Exkor";
-    }
-    return "";
-}
-
 std::string LpTauCase(bool literal, int n)
 {
     return std::string("LpTauPoint/") + (literal ? "literal/" : "shipped/") + std::to_string(n);
@@ -36,12 +25,12 @@ std::string LpTauCase(bool literal, int n)
 
 std::string HeadlessCase(Method method, int N)
 {
-    return std::string("Headless/") + MethodName(method) + "/N" + std::to_string(N);
+    return std::string("Headless/") + TraitsOf(method).name + "/N" + std::to_string(N);
 }
 
 std::string BareCase(Method method, int N)
 {
-    return std::string("BareWork/") + MethodName(method) + "/N" + std::to_string(N);
+    return std::string("BareWork/") + TraitsOf(method).name + "/N" + std::to_string(N);
 }
 
 std::string BayesPathCase(bool general)
@@ -49,7 +38,7 @@ std::string BayesPathCase(bool general)
     return general ? "BayesSelection/general" : "BayesSelection/fast";
 }
 
-std::string DesktopCase(Method method) { return std::string("Desktop/") + MethodName(method); }
+std::string DesktopCase(Method method) { return std::string("Desktop/") + TraitsOf(method).name; }
 
 std::string ExportCase(bool jpeg, int points)
 {

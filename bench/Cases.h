@@ -17,8 +17,6 @@ struct RunSize {
 RunSize FullCapacity(Method method);
 RunSize TenthCapacity(Method method);
 
-const char* MethodName(Method method);
-
 std::string LpTauCase(bool literal, int n);    // "LpTauPoint/shipped/20", "LpTauPoint/literal/3"
 std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"

@@ -73,7 +73,7 @@ std::filesystem::path SettingsFor(Method method, int N)
 {
     const RunSize size = FullCapacity(method);
     const auto file =
-        BenchFolder() / (std::string(MethodName(method)) + "-N" + std::to_string(N) + ".ini");
+        BenchFolder() / (std::string(TraitsOf(method).name) + "-N" + std::to_string(N) + ".ini");
     WriteSettings(file, size.IT, size.LT, N);
     return file;
 }

@@ -119,7 +119,7 @@ std::vector<Row> TargetRows(const Measurements& m)
                     againstPeer, Bound::AtLeast, 1.0});
     for (const Method method : {Method::Mig1, Method::Lpmin})
         for (const int N : kRunDimensions)
-            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+            rows.push_back({std::string("Headless ") + TraitsOf(method).name + " IT " +
                                 std::to_string(FullCapacity(method).IT) + ", N " +
                                 std::to_string(N) + ": run / bare work",
                             TimeRatio(m, HeadlessCase(method, N), BareCase(method, N)),
@@ -128,7 +128,7 @@ std::vector<Row> TargetRows(const Measurements& m)
                     TimeRatio(m, BayesPathCase(true), BayesPathCase(false)), Bound::AtLeast,
                     100.0});
     for (const Method method : kMethods)
-        rows.push_back({std::string("Desktop ") + MethodName(method) + ": RunClick IT " +
+        rows.push_back({std::string("Desktop ") + TraitsOf(method).name + ": RunClick IT " +
                             std::to_string(FullCapacity(method).IT) + " / IT " +
                             std::to_string(TenthCapacity(method).IT),
                         Counter(m, DesktopCase(method), kGrowth), Bound::AtMost, 12.0});
@@ -140,12 +140,12 @@ std::vector<Row> TargetRows(const Measurements& m)
 
     for (const Method method : {Method::Bayes, Method::Exkor})
         for (const int N : kRunDimensions)
-            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+            rows.push_back({std::string("Headless ") + TraitsOf(method).name + " IT " +
                                 std::to_string(FullCapacity(method).IT) + ", N " +
                                 std::to_string(N) + ": run / bare work",
                             TimeRatio(m, HeadlessCase(method, N), BareCase(method, N))});
     for (const Method method : kMethods)
-        rows.push_back({std::string("Peak resident size, desktop ") + MethodName(method) +
+        rows.push_back({std::string("Peak resident size, desktop ") + TraitsOf(method).name +
                             " IT " + std::to_string(FullCapacity(method).IT),
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});

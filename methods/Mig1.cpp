@@ -2,12 +2,20 @@
 
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
+
+void CheckMig1Settings(int IT, int, int N)
+{
+    CheckVariableCount(Method::Mig1, N);
+    if (IT < 0 || IT > kPointSlots - 2)
+        RefuseSetting(IterationsSetting(IT), Method::Mig1, "leidžiama nuo 0 iki 14999");
+}
 
 void RunMig1(RunContext& context, int N, int IT)
 {

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "app/RunStart.h"
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "numerics/VectorHelpers.h"
 
@@ -23,23 +22,18 @@ std::shared_ptr<TExkoras> NewExkorState() { return std::make_shared<TExkoras>();
 
 void CheckExkorSettings(int IT, int LT, int N)
 {
-    // "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau kaip 1."
-    const auto refuse = [](const std::string& setting, const std::string& rule) {
-        throw SettingsError("Netinkamas " + setting + ": metodui Exkor " + rule + ".");
-    };
-    if (N < 3)
-        refuse("kintamųjų skaičius N = " + std::to_string(N), "leidžiama ne mažiau kaip 3");
+    constexpr Method exkor = Method::Exkor;
+    CheckVariableCount(exkor, N);
     // IT = 0 would make LT + 2 trials into LT + 1 slots.
     if (IT < 1)
-        refuse("iteracijų skaičius IT = " + std::to_string(IT), "leidžiama ne mažiau kaip 1");
+        RefuseSetting(IterationsSetting(IT), exkor, "leidžiama ne mažiau kaip 1");
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
     if (LT < 2 || LT > kMaxGridPoints)
-        refuse("pradinių iteracijų skaičius LT = " + std::to_string(LT),
-               "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
-    if (std::int64_t{IT} + LT > kPointSlots - 1)
-        refuse(
-            "iteracijų skaičių derinys IT = " + std::to_string(IT) + ", LT = " + std::to_string(LT),
-            "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
+        RefuseSetting(InitialIterationsSetting(LT), exkor,
+                      "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
+    if (OverflowsPointStore(IT, LT))
+        RefuseSetting(BudgetsSetting(IT, LT), exkor,
+                      "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
 }
 
 void RunExkor(TExkoras& state, RunContext& context)

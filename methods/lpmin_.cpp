@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
@@ -10,6 +11,15 @@
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
+
+void CheckLpminSettings(int IT, int, int N)
+{
+    CheckVariableCount(Method::Lpmin, N);
+    if (IT < kLpminInitialTrials || IT > kPointSlots - 1)
+        RefuseSetting(IterationsSetting(IT), Method::Lpmin, "leidžiama nuo 3 iki 15000");
+    if (N > 21)
+        RefuseSetting(VariablesSetting(N), Method::Lpmin, "leidžiama nuo 3 iki 21");
+}
 
 void RunLpmin(RunContext& context, const double* lower, const double* upper, int N, double& value,
               int IT, int K)

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/RunStart.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
 #include "results/FloatFlags.h"
@@ -184,7 +183,7 @@ void TIsvedimas::BeginRun(Method method)
     const FloatFlagsGuard textLayout;
     method_ = method;
     running_ = true;
-    setWindowTitle(QString::fromStdString(RunCaption(method)));
+    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
     FormShow();
 }
 
@@ -224,7 +223,7 @@ void TIsvedimas::ShowCurrentValue(double value) { ShowReadout(Edit2, 2, value, n
 
 double TIsvedimas::FlatThreshold() const
 {
-    return method_ && *method_ != Method::Exkor ? kVariantFlatThreshold : kOwnFlatThreshold;
+    return method_ ? TraitsOf(*method_).flatThreshold : kOwnFlatThreshold;
 }
 
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
@@ -242,8 +241,9 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MarkMinimum(Image3->Canvas(), values, scale, index, Image3->width(), Image3->height());
     Image3->update();
-    if (method_ == Method::Bayes)
-        RepaintNow(Repaint::Window);
+    if (const Repaint what = method_ ? TraitsOf(*method_).minimumRepaint : Repaint::None;
+        what != Repaint::None)
+        RepaintNow(what);
 }
 
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
@@ -252,10 +252,9 @@ void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const do
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();
-    if (method_ == Method::Mig1)
-        RequestRepaint(Repaint::Window);
-    else if (method_ == Method::Lpmin)
-        RequestRepaint(Repaint::Projection);
+    if (const Repaint what = method_ ? TraitsOf(*method_).pointRepaint : Repaint::None;
+        what != Repaint::None)
+        RequestRepaint(what);
 }
 
 void TIsvedimas::ComboBox1Change() { Isvesk_XProj_N(); }

@@ -101,8 +101,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Repaint { None, Projection, Window };
-
     void FormCreate();
     void BuildTopBand();
     void BuildBottomBand();

@@ -32,14 +32,6 @@ struct RunSetup {
     }
 };
 
-TEST(RunCaption, NamesEachMethodsWindow)
-{
-    EXPECT_EQ(RunCaption(Method::Mig1), "Isvedimas Mig1");
-    EXPECT_EQ(RunCaption(Method::Exkor), "Isvedimas Exkor");
-    EXPECT_EQ(RunCaption(Method::Bayes), "Isvedimas Bayes");
-    EXPECT_EQ(RunCaption(Method::Lpmin), "Isvedimas Lpmin");
-}
-
 TEST(ReadRunSettings, WithoutAFileTakesTheDefaults)
 {
     RunSetup run("");
@@ -93,7 +85,7 @@ struct GuardCase {
 
 void PrintTo(const GuardCase& c, std::ostream* out)
 {
-    *out << RunCaption(c.method) << " IT=" << c.IT << " LT=" << c.LT << " N=" << c.N;
+    *out << TraitsOf(c.method).name << " IT=" << c.IT << " LT=" << c.LT << " N=" << c.N;
 }
 
 class SettingsGuard : public ::testing::TestWithParam<GuardCase> {};

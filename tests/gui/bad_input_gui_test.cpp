@@ -79,7 +79,7 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     ASSERT_NE(window, nullptr);
     // A run refused before its method keeps the window's design caption.
     EXPECT_EQ(window->windowTitle(),
-              input.began ? QString::fromStdString(RunCaption(input.method))
+              input.began ? QString::fromUtf8(TraitsOf(input.method).caption)
                           : QStringLiteral("Išvedimas"));
     if (!input.began || input.trials >= 0) {
         EXPECT_EQ(window->Trace().TrialCount, input.began ? input.trials : 0);

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/MethodTraits.h"
+
+namespace sodrava::test {
+namespace {
+
+struct TraitsCase {
+    Method method;
+    const char* name;
+    const char* caption;
+    const char* batchName;
+    int expectedTrials;  // with IT = 20, LT = 30
+    double flatThreshold;
+    Repaint pointRepaint;
+    Repaint minimumRepaint;
+};
+
+TEST(MethodTraits, HoldEachMethodsFacts)
+{
+    const TraitsCase cases[] = {
+        {Method::Mig1, "Mig1", "Isvedimas Mig1", "mig1", 21, 0.0, Repaint::Window, Repaint::None},
+        {Method::Lpmin, "LPmin", "Isvedimas Lpmin", "lpmin", 20, 0.0, Repaint::Projection,
+         Repaint::None},
+        {Method::Bayes, "Bayes", "Isvedimas Bayes", "bayes", 30, 0.0, Repaint::None,
+         Repaint::Window},
+        {Method::Exkor, "Exkor", "Isvedimas Exkor", "exkor", 20, 1e-15, Repaint::None,
+         Repaint::None},
+    };
+    for (const TraitsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MethodTraits& traits = TraitsOf(c.method);
+        EXPECT_EQ(traits.method, c.method);
+        EXPECT_STREQ(traits.name, c.name);
+        EXPECT_STREQ(traits.caption, c.caption);
+        EXPECT_STREQ(traits.batchName, c.batchName);
+        EXPECT_EQ(traits.expectedTrials(20, 30), c.expectedTrials);
+        EXPECT_EQ(traits.flatThreshold, c.flatThreshold);
+        EXPECT_EQ(traits.pointRepaint, c.pointRepaint);
+        EXPECT_EQ(traits.minimumRepaint, c.minimumRepaint);
+        EXPECT_EQ(MethodOfBatchName(c.batchName), &traits);
+    }
+    EXPECT_EQ(TraitsOf(Method::Bayes).expectedTrials(40, 30), 40);
+}
+
+TEST(MethodTraits, BatchNamesAreUniqueAndListedInTableOrder)
+{
+    std::set<std::string> names;
+    std::string listed;
+    for (const MethodTraits& traits : AllMethods()) {
+        EXPECT_TRUE(names.insert(traits.batchName).second) << traits.batchName;
+        EXPECT_EQ(&TraitsOf(traits.method), &traits) << traits.name;
+        listed += (listed.empty() ? "" : "|") + std::string(traits.batchName);
+    }
+    EXPECT_EQ(BatchMethodNames(), listed);
+    EXPECT_EQ(BatchMethodNames().substr(0, 22), "mig1|lpmin|bayes|exkor");
+    EXPECT_EQ(MethodOfBatchName("Mig1"), nullptr);
+    EXPECT_EQ(MethodOfBatchName(""), nullptr);
+}
+
+}  // namespace
+}  // namespace sodrava::test
