@@ -1,7 +1,6 @@
 #include "app/BatchRun.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "numerics/Messages.h"
+#include "numerics/ShortestText.h"
 
 namespace sodrava {
 
@@ -240,13 +240,6 @@ void HeadlessView::ComboBox1Change()
         return;
     MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
                   kProjectionHeight, true);
-}
-
-std::string ShortestText(double value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)

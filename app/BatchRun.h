@@ -63,9 +63,6 @@ private:
     ValueExtrema extrema_;
 };
 
-// Shortest text that reads back to the same double, always with a period.
-std::string ShortestText(double value);
-
 // "trial,value,x1,...,xN", then one row per recorded trial in trial order.
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace);
 
