@@ -60,8 +60,9 @@ TEST(RunWindow, IsPaintedWholeBeforeTheFirstTrialOfEveryMethod)
         paintLog = &log;
         firstTrialMade = false;
         MainFields fields;
+        PlainObjective objective(NotesWhatWasPainted);
         RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt"),
-                           NotesWhatWasPainted};
+                           &objective};
         StartRun(method, context, fields);
         window.EndRun();
         ASSERT_TRUE(firstTrialMade);
