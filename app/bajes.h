@@ -70,6 +70,8 @@ protected:
 private:
     void CheckOnly(QAction* item);
     TIsvedimas* NewResultsWindow();
+    // Where a new results window of the given outer size goes.
+    QPoint NextPlace(const QSize& size, int step) const;
     void RunIn(TIsvedimas& window);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
