@@ -4,7 +4,7 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
-#include "numerics/Task.h"
+#include "functions/RunObjective.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
@@ -40,7 +40,7 @@ struct RunContext {
     ProgressView& view;
     const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
-    Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
+    RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
 };
 

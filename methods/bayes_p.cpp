@@ -112,7 +112,7 @@ double PrunedCriterion(const double* x, const TrialColumns& columns, const doubl
 class PAlgorithm {
 public:
     PAlgorithm(RunContext& context, int N, int IT, int LT, PSelection selection)
-        : context_(context), trace_(context.trace), objective_(ObjectiveOf(context, BayesObjective)),
+        : context_(context), trace_(context.trace), objective_(context, BayesObjective),
           N_(N), LT_(LT), trials_(std::max(IT, LT)), selection_(selection),
           columns_(N, trials_), point_(static_cast<std::size_t>(N)),
           candidate_(static_cast<std::size_t>(N))
@@ -179,7 +179,7 @@ private:
 
     RunContext& context_;
     SearchTrace& trace_;
-    const Objective objective_;
+    const TrialObjective objective_;
     const int N_, LT_, trials_;
     const PSelection selection_;
     TrialColumns columns_;

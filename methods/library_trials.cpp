@@ -40,7 +40,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         for (int k = 0; k < N_; ++k)
             point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
                                    std::max(trace.Lower[k], trace.Upper[k]));
-        value = EndTrialArithmetic(ObjectiveOf(context_, Mig1Objective)(point_.data()));
+        value = EndTrialArithmetic(TrialObjective(context_, Mig1Objective)(point_.data()));
         const int t = made_;
         trace.Values[t] = value;
         ShowTrial(context_, t, point_.data(), N_, budget_, trace.Lower.data(), trace.Upper.data(),

@@ -225,14 +225,15 @@ TEST(ReferenceMethod, BobyqaStartsFromTheInitialPointOfTheSettingsAndFailsOutsid
     WriteFile(dir / "bkonfig.ini", "[Parametrai]\nXP1=0.25\nXP2=0.5\nXP3=0.75\n");
     RecordedRun run(30, 0, 3, Sphere);
     const ConfigFile config(dir / "bkonfig.ini", '.');
-    RunContext context{run.trace, run.view, config, run.context.nrfile, Sphere};
+    RunContext context{run.trace, run.view, config, run.context.nrfile, run.context.objective};
     RunNlopt(context, NloptMethod::Bobyqa, 3, 30, 1u);
     EXPECT_EQ(run.Point(0), (std::vector<double>{0.25, 0.5, 0.75}));
 
     WriteFile(dir / "bkonfig.ini", "[Parametrai]\nXP1=2\n");
     const ConfigFile outside(dir / "bkonfig.ini", '.');
     RecordedRun failed(30, 0, 3, Sphere);
-    RunContext failing{failed.trace, failed.view, outside, run.context.nrfile, Sphere};
+    RunContext failing{failed.trace, failed.view, outside, run.context.nrfile,
+                       failed.context.objective};
     try {
         RunNlopt(failing, NloptMethod::Bobyqa, 3, 30, 1u);
         FAIL() << "no error";
