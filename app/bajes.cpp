@@ -126,6 +126,9 @@ void TBayes::RunClick()
 
 void TBayes::RunIn(TIsvedimas& window)
 {
+    StatusBar1->clearMessage();
+    if (boxes_)
+        boxes_->BeginRun();
     std::exception_ptr failure;
     try {
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
@@ -137,6 +140,10 @@ void TBayes::RunIn(TIsvedimas& window)
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (const int notShown = boxes_ ? boxes_->EndRun() : 0; notShown > 0) {
+        const FloatFlagsGuard textLayout;
+        StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

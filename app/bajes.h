@@ -40,6 +40,9 @@ public:
     const MainFields& Fields() const { return fields_; }
     // The checked method item.
     Method CheckedMethod() const;
+    // The boxes the runs show; each run tells them when it begins and ends, and the status bar
+    // says how many the user chose not to see.
+    void UseMessageBoxes(QtMessagePresenter& boxes) { boxes_ = &boxes; }
 
     QMdiArea* MdiArea;
     QStatusBar* StatusBar1;
@@ -71,6 +74,7 @@ private:
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
+    QtMessagePresenter* boxes_ = nullptr;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;
