@@ -4,6 +4,7 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
+#include "numerics/SequenceData.h"
 #include "numerics/Task.h"
 #include "params/ConfigFile.h"
 
@@ -42,6 +43,7 @@ struct RunContext {
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run
