@@ -4,8 +4,8 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
+#include "functions/RunObjective.h"
 #include "numerics/SequenceData.h"
-#include "numerics/Task.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
@@ -41,7 +41,7 @@ struct RunContext {
     ProgressView& view;
     const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
-    Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
+    RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
     SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
 };

@@ -25,7 +25,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
               int IT, int K)
 {
     SearchTrace& trace = context.trace;
-    const Objective objective = ObjectiveOf(context, LpminObjective);
+    const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
     LoadSequenceData(context.sequence, context.nrfile);
