@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "functions/ExternalProgram.h"
+
 namespace sodrava {
 
 namespace {
@@ -42,7 +44,14 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     ReadRunSettings(context.config, context.trace, fields);
     CheckRunSettings(method, context.trace, fields);
     context.view.BeginRun(method);
-    TraitsOf(method).run(context, fields);
+    try {
+        TraitsOf(method).run(context, fields);
+    } catch (const ExternalProgramError& error) {
+        // A stop that ended the wait for a program's answer ends the run as any stop does.
+        if (error.Fault() != ProgramFault::Stopped)
+            throw;
+        context.trace.Stopped = true;
+    }
 }
 
 }  // namespace sodrava
