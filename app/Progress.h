@@ -33,6 +33,10 @@ public:
                               int scale, int index) = 0;
     // The selector's change handler: Isvesk_XProj_N over the window's own trace.
     virtual void ComboBox1Change() = 0;
+
+    // Called every few tens of milliseconds while the run waits outside its own arithmetic (for
+    // an external program's answer): a window stays live there as it does between trials.
+    virtual void WhileWaiting() {}
 };
 
 // Everything a method entry needs besides its own settings.
@@ -44,6 +48,7 @@ struct RunContext {
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
     FunctionOverride function{};        // over the settings' function keys (the batch tool)
+    bool collectProgramStderr = false;  // an external program's last error lines into the error text
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
 
 namespace sodrava {
@@ -56,14 +57,21 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     std::unique_ptr<RunObjective> objective;
     RunContext run = context;
     if (!run.objective) {
-        objective = MakeRunObjective(function, fields.N);
+        objective = MakeRunObjective(function, fields.N, HostOf(context));
         run.objective = objective.get();
     }
     trace.FunctionTitle = FunctionTitle(function);
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);
-    TraitsOf(method).run(run, fields);
+    try {
+        TraitsOf(method).run(run, fields);
+    } catch (const ExternalProgramError& error) {
+        // A stop that ended the wait for a program's answer ends the run as any stop does.
+        if (error.Fault() != ProgramFault::Stopped)
+            throw;
+        trace.Stopped = true;
+    }
 }
 
 }  // namespace sodrava

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "functions/FunctionSettings.h"
+#include "functions/ProgramObjective.h"
 #include "functions/RunObjective.h"
 
 namespace sodrava {
@@ -16,7 +17,9 @@ std::vector<std::string> FunctionNames();
 // program started here), so that Value stays cheap.
 // Throws FunctionError for an unknown name (naming it and listing FunctionNames()), for N below
 // the dimension of a catalogue function, for a formula that does not parse or names a variable
-// above N, and for a program that cannot be started.
-std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings, int N);
+// above N, and for a program that cannot be started. A program waits, stops and names its
+// trials through the host (HostOf the run's context).
+std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings, int N,
+                                               const ObjectiveHost& host = {});
 
 }  // namespace sodrava

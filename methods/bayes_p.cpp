@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
@@ -188,6 +189,23 @@ private:
 };
 
 }  // namespace
+
+void CheckBayesPSettings(int IT, int LT, int N)
+{
+    constexpr Method method = Method::BayesP;
+    CheckVariableCount(method, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+    if (std::max(IT, LT) > kPointSlots - 1)
+        RefuseSetting(BudgetsSetting(IT, LT), method,
+                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+}
 
 void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
+
+void CheckLibrarySettings(Method method, int IT, int N)
+{
+    CheckVariableCount(method, N);
+    if (IT < 1 || IT > kPointSlots - 1)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama nuo 1 iki 15000");
+}
 
 LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
     : context_(context), N_(N), budget_(budget), best_(r1mach(2)),
