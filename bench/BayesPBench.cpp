@@ -28,7 +28,8 @@ struct PRun {
         trace->Lower.assign(3, -1.5);
         trace->Upper.assign(3, 1.5);
         const ConfigFile config(BenchFolder() / "no-such-bkonfig.ini", '.');
-        RunContext context{*trace, view, config, SequenceFilePath(), SinProduct};
+        PlainObjective objective(SinProduct);
+        RunContext context{*trace, view, config, SequenceFilePath(), &objective};
         RunBayesP(context, 3, IT, kBayesPLT, selection);
     }
 
