@@ -4,7 +4,9 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
+#include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
+#include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
@@ -32,6 +34,10 @@ public:
                               int scale, int index) = 0;
     // The selector's change handler: Isvesk_XProj_N over the window's own trace.
     virtual void ComboBox1Change() = 0;
+
+    // Called every few tens of milliseconds while the run waits outside its own arithmetic (for
+    // an external program's answer): a window stays live there as it does between trials.
+    virtual void WhileWaiting() {}
 };
 
 // Everything a method entry needs besides its own settings.
@@ -42,6 +48,9 @@ struct RunContext {
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    FunctionOverride function{};        // over the settings' function keys (the batch tool)
+    bool collectProgramStderr = false;  // an external program's last error lines into the error text
+    SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run

@@ -9,6 +9,7 @@ RunSize FullCapacity(Method method)
     case Method::Lpmin: return {15000, 5};
     case Method::Bayes: return {14995, 5};
     case Method::Exkor: return {14900, 100};
+    default: break;  // the benchmarks run the four system methods at full capacity
     }
     return {0, 0};
 }
@@ -33,6 +34,11 @@ std::string BareCase(Method method, int N)
     return std::string("BareWork/") + TraitsOf(method).name + "/N" + std::to_string(N);
 }
 
+std::string BayesPCase(bool pruned, int IT)
+{
+    return std::string("BayesP/") + (pruned ? "pruned/" : "straightforward/") + std::to_string(IT);
+}
+
 std::string BayesPathCase(bool general)
 {
     return general ? "BayesSelection/general" : "BayesSelection/fast";
@@ -43,6 +49,11 @@ std::string DesktopCase(Method method) { return std::string("Desktop/") + Traits
 std::string ExportCase(bool jpeg, int points)
 {
     return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);
+}
+
+std::string ProgramRunCase(bool program)
+{
+    return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
 }
 
 }  // namespace sodrava::bench

@@ -36,7 +36,8 @@ std::vector<std::string> FunctionNames()
     return names;
 }
 
-std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings, int N)
+std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings, int N,
+                                               const ObjectiveHost& host)
 {
     if (settings.MethodsOwn())
         return nullptr;
@@ -50,7 +51,7 @@ std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings,
     if (settings.name == kFormulaName)
         throw FunctionError("Formulė: šioje versijoje dar negalima.");
     if (settings.name == kProgramName)
-        throw FunctionError("Išorinė programa: šioje versijoje dar negalima.");
+        return MakeProgramObjective(settings.program, settings.timeLimit, N, host);
     throw FunctionError("Nežinoma funkcija „" + settings.name + "“; galimos: " + ListOfNames() +
                         ".");
 }

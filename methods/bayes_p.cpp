@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
@@ -125,7 +126,7 @@ public:
         for (int i = 0; i < trials_; ++i) {
             if (i < LT_) {
                 BeginTrialArithmetic();
-                LpTauPointInBox(point_.data(), lower, upper, N_, i);
+                LpTauPointInBox(context_.sequence, point_.data(), lower, upper, N_, i);
             } else {
                 BeginTrialArithmetic();
                 DrawCandidates(i);
@@ -151,7 +152,7 @@ private:
 
         double chosen = -kInfinity;
         for (std::int64_t j = 0; j < m; ++j) {
-            RandomPointInBox(candidate_.data(), lower, upper, N_);
+            RandomPointInBox(context_.sequence, candidate_.data(), lower, upper, N_);
             RaiseFloatErrors();
             const double c =
                 selection_ == PSelection::Straightforward
@@ -189,6 +190,23 @@ private:
 
 }  // namespace
 
+void CheckBayesPSettings(int IT, int LT, int N)
+{
+    constexpr Method method = Method::BayesP;
+    CheckVariableCount(method, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+    if (std::max(IT, LT) > kPointSlots - 1)
+        RefuseSetting(BudgetsSetting(IT, LT), method,
+                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+}
+
 void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {
     SearchTrace& trace = context.trace;
@@ -196,7 +214,7 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
     trace.AllocatePoints(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.nrfile);
+    LoadSequenceData(context.sequence, context.nrfile);
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

@@ -3,8 +3,12 @@
 #include <vector>
 
 #include "app/Progress.h"
+#include "methods/TrialArithmetic.h"
 
 namespace sodrava {
+
+// A library method takes 1 to 15000 trials.
+void CheckLibrarySettings(Method method, int IT, int N);
 
 // The trials of a method that a library drives: every evaluation the library asks for becomes
 // the next trial of the run, recorded and shown in the order asked, until the budget is spent.
@@ -30,6 +34,7 @@ public:
 
 private:
     RunContext& context_;
+    const TrialObjective objective_;
     const int N_;
     const int budget_;
     int made_ = 0;

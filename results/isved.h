@@ -52,6 +52,7 @@ public:
     void Isvesk_XProj(const double* lower, const double* upper, const double* point, int scale,
                       int index) override;
     void ComboBox1Change() override;
+    void WhileWaiting() override { KeepResponsive(); }
     void Isvesk_XProj_N();
 
     // Grid rows X1..XN and the selector 1..N, coordinate 1 chosen; the projection is not drawn.

@@ -101,8 +101,9 @@ TEST_P(ReferenceMethod, EveryEvaluationIsATrialShownInOrderWithinTheBudget)
         RecordedRun run(IT, 10, 3, Rugged);
         GetParam().run(run.context, 3, IT, 5u);
         const SearchTrace& trace = run.trace;
-        if (GetParam().spendsWholeBudget || IT < 40)
+        if (GetParam().spendsWholeBudget || IT < 40) {
             EXPECT_EQ(trace.TrialCount, IT) << "IT " << IT;
+        }
         ASSERT_LE(trace.TrialCount, IT);
         ASSERT_GE(trace.TrialCount, 1);
         EXPECT_EQ(asked, Points(run)) << "the objective saw exactly the recorded trials, in order";
@@ -144,8 +145,9 @@ TEST_P(ReferenceMethod, TheSeedAloneDecidesTheTrialsOnEveryThread)
     };
     const std::vector<double> first = trials(21u);
     EXPECT_EQ(trials(21u), first);
-    if (GetParam().usesSeed)
+    if (GetParam().usesSeed) {
         EXPECT_NE(trials(22u), first);
+    }
 
     // 15 threads at once, each with its own seed, against the same runs made one by one.
     constexpr int kThreads = 15;
