@@ -5,6 +5,7 @@
 #include "app/RunStart.h"
 #include "functions/ObjectiveFactory.h"
 #include "gui/GuiSupport.h"
+#include "gui/MainWindowFixture.h"
 #include "results/isved.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
@@ -41,6 +42,29 @@ TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
     EXPECT_EQ(window.Trace().TrialCount, 6);
     EXPECT_EQ(trialsWhenDue, 1);
     EXPECT_EQ(valueWhenDue, 0.0);
+}
+
+using ProgramDesktop = test::MainWindow;
+
+// The desktop has no terminal for the program's standard error: its last lines end the error box.
+TEST_F(ProgramDesktop, TheErrorBoxEndsWithTheProgramsLastErrorLines)
+{
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=3\nF=program\nFP=n=0; while read -r l; do "
+                  "echo \"eilute $n\" >&2; if [ $n -ge 14 ]; then echo bad; else echo 1; fi; "
+                  "n=$((n+1)); done\n");
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    const std::string& text = errors.texts[0];
+    EXPECT_EQ(text.rfind("Išorinė programa: atsakymas „bad“ nėra vienas skaičius (bandymas 14).",
+                         0),
+              0u)
+        << text;
+    EXPECT_TRUE(text.ends_with("\n\nKlaidų išvestis (paskutinės eilutės):\neilute 5\neilute 6\n"
+                               "eilute 7\neilute 8\neilute 9\neilute 10\neilute 11\neilute 12\n"
+                               "eilute 13\neilute 14"))
+        << text;
+    ASSERT_EQ(Windows().size(), 1);
 }
 
 }  // namespace
