@@ -3,32 +3,22 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "functions/Catalogue.h"
 #include "numerics/EscapedText.h"
 #include "numerics/Messages.h"
+#include "numerics/ShortestText.h"
 #include "params/AtomicFile.h"
 
 namespace sodrava {
 
 namespace {
-
-// How many trials a run of the method is expected to make (Exkor: its budget).
-int ExpectedTrials(Method method, int IT, int LT)
-{
-    switch (method) {
-    case Method::Mig1: return IT + 1;
-    case Method::Bayes: return std::max(IT, LT);
-    case Method::Lpmin:
-    case Method::Exkor: return IT;
-    }
-    return IT;
-}
 
 // What a shell reports for a program ended by SIGINT.
 constexpr int kStoppedExit = 130;
@@ -41,6 +31,8 @@ public:
 struct BatchCommand {
     bool help = false;
     bool quiet = false;
+    bool listFunctions = false;
+    FunctionOverride function;
     std::optional<Method> method;
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;
@@ -49,15 +41,23 @@ struct BatchCommand {
 
 Method MethodNamed(const std::string& name)
 {
-    if (name == "mig1")
-        return Method::Mig1;
-    if (name == "lpmin")
-        return Method::Lpmin;
-    if (name == "bayes")
-        return Method::Bayes;
-    if (name == "exkor")
-        return Method::Exkor;
+    if (const MethodTraits* traits = MethodOfBatchName(name))
+        return traits->method;
     throw UsageError("unknown method '" + name + "'");
+}
+
+// --formula and --program choose their kind of function; --function may name it as well, but
+// no other.
+void ChooseFunction(FunctionOverride& function)
+{
+    if (function.formula && function.program)
+        throw UsageError("--formula and --program exclude each other");
+    const char* kind = function.formula ? kFormulaName : function.program ? kProgramName : nullptr;
+    if (!kind)
+        return;
+    if (function.name && *function.name != kind)
+        throw UsageError(std::string("--") + kind + " contradicts --function " + *function.name);
+    function.name = kind;
 }
 
 BatchCommand ParseArguments(const std::vector<std::string>& arguments)
@@ -73,6 +73,10 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.quiet = true;
             continue;
         }
+        if (argument == "--list-functions") {
+            command.listFunctions = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         std::string name = argument;
         std::optional<std::string> value;
@@ -81,7 +85,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output")
+        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
+            name != "--function" && name != "--formula" && name != "--program")
             throw UsageError("unknown argument '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -96,10 +101,17 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.config = *value;
         else if (name == "--nrfile")
             command.nrfile = *value;
-        else
+        else if (name == "--output")
             command.output = *value;
+        else if (name == "--function")
+            command.function.name = *value;
+        else if (name == "--formula")
+            command.function.formula = *value;
+        else
+            command.function.program = *value;
     }
-    if (!command.help && !command.method)
+    ChooseFunction(command.function);
+    if (!command.help && !command.listFunctions && !command.method)
         throw UsageError("--method is required");
     return command;
 }
@@ -166,14 +178,21 @@ ConfigFile ReadSettings(const std::filesystem::path& file, bool named, char deci
 
 }  // namespace
 
-const char* const kBatchUsage =
-    "Usage: sodrava-batch --method mig1|lpmin|bayes|exkor [--config FILE] [--nrfile FILE]\n"
+const std::string kBatchUsage =
+    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
+    "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
     "                     [--output FILE] [--quiet]\n"
+    "       sodrava-batch --list-functions [--config FILE]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
     "  --method NAME  the search method\n"
     "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
     "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
+    "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
+    "                     of --list-functions, formula or program\n"
+    "  --formula TEXT     minimise this formula of x1..xN\n"
+    "  --program COMMAND  minimise what this program answers, one line per trial\n"
+    "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
@@ -225,7 +244,7 @@ void HeadlessView::BeginRun(Method method)
     method_ = method;
     began_ = true;
     if (bar_)
-        bar_->Start(ExpectedTrials(method, trace_.IT, fields_.LT));
+        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
 }
 
 void HeadlessView::Tick()
@@ -242,15 +261,14 @@ void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
     extrema_.Update(values, last);
-    const double flatThreshold = method_ == Method::Exkor ? 1e-15 : 0.0;
     MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              flatThreshold);
+              TraitsOf(method_).flatThreshold);
 }
 
 void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, 0.0);
+              kValuePlotHeight, kVariantFlatThreshold);
 }
 
 void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
@@ -268,11 +286,21 @@ void HeadlessView::ComboBox1Change()
                   kProjectionHeight, true);
 }
 
-std::string ShortestText(double value)
+void WriteFunctionList(std::ostream& out, int N)
 {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    const auto coordinates = [](const CatalogueFunction& f, double Interval::*bound) {
+        std::string text;
+        for (std::size_t i = 0; i < f.box.size(); ++i)
+            text += (i ? "," : "") + ShortestText(f.box[i].*bound);
+        return text;
+    };
+    for (const CatalogueFunction& f : Catalogue()) {
+        char fStar[32];
+        std::snprintf(fStar, sizeof fStar, "%.17g", f.FStar(N));
+        out << f.name << '\t' << f.DimensionText() << '\t' << coordinates(f, &Interval::lower)
+            << '\t' << coordinates(f, &Interval::upper) << '\t' << fStar << '\t' << f.title
+            << '\n';
+    }
 }
 
 void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::string_view)>& write,
@@ -317,6 +345,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         out << kBatchUsage;
         return 0;
     }
+    if (command.listFunctions) {
+        try {
+            const ConfigFile config(command.config.value_or(environment.config),
+                                    environment.decimalSeparator);
+            WriteFunctionList(out, config.ReadInteger("N", 3));
+        } catch (const std::exception& error) {
+            err << "error: " << error.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     std::optional<ProgressBar> bar;
     if (environment.stderrIsTerminal && !command.quiet)
@@ -353,7 +392,8 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         }
         StderrPresenter presenter(err, barPointer);
         const ScopedMessagePresenter scope(presenter);
-        RunContext context{trace, view, config, nrfile, environment.objective, environment.stop};
+        RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
+                           command.function};
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();

@@ -65,8 +65,10 @@ private:
     ValueExtrema extrema_;
 };
 
-// Shortest text that reads back to the same double, always with a period.
-std::string ShortestText(double value);
+// One line per catalogue function: NAME, DIM ("n" for any), LOWER and UPPER (comma-separated per
+// coordinate, one number for any dimension), FSTAR (17 significant digits, at N for any
+// dimension) and TITLE, separated by tabs.
+void WriteFunctionList(std::ostream& out, int N);
 
 // "trial,value,x1,...,xN", then one row per recorded trial in trial order, handed to write in
 // pieces; throws Error between rows once cancel is requested.
@@ -80,12 +82,12 @@ struct BatchEnvironment {
     std::filesystem::path config;  // the fixed place of "bkonfig.ini"
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
-    Objective objective = nullptr;  // replaces the method's built-in objective (tests)
+    RunObjective* objective = nullptr;     // replaces the settings' function (tests)
     const StopRequest* stop = nullptr;     // set by the tool's SIGINT handler
     const StopRequest* abandon = nullptr;  // SIGTERM or SIGHUP: nothing is written
 };
 
-extern const char* const kBatchUsage;
+extern const std::string kBatchUsage;
 
 // The whole batch tool over the core: arguments without the program name; returns the exit code
 // (0 success, 1 run error, 2 wrong usage, 130 stopped: the trials made are written).

@@ -1,14 +1,15 @@
 #pragma once
 #include <filesystem>
 
+#include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
-#include "numerics/Task.h"
+#include "functions/FunctionSettings.h"
+#include "functions/RunObjective.h"
+#include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
-
-enum class Method { Mig1, Exkor, Bayes, Lpmin };
 
 // What a method reports to while it runs: the readouts and the plot operations of its results
 // window. A view knows which method's variant it draws (it is told when the run starts).
@@ -33,6 +34,10 @@ public:
                               int scale, int index) = 0;
     // The selector's change handler: Isvesk_XProj_N over the window's own trace.
     virtual void ComboBox1Change() = 0;
+
+    // Called every few tens of milliseconds while the run waits outside its own arithmetic (for
+    // an external program's answer): a window stays live there as it does between trials.
+    virtual void WhileWaiting() {}
 };
 
 // Everything a method entry needs besides its own settings.
@@ -41,8 +46,11 @@ struct RunContext {
     ProgressView& view;
     const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
-    Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
+    RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    FunctionOverride function{};        // over the settings' function keys (the batch tool)
+    bool collectProgramStderr = false;  // an external program's last error lines into the error text
+    SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run

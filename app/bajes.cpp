@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <exception>
 
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/param.h"
+#include "results/Faces.h"
 #include "results/isved.h"
 
 namespace sodrava {
@@ -36,9 +38,7 @@ TBayes::TBayes(MainWindowSetup setup)
       decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
 {
     setWindowTitle(QStringLiteral("Sodrava"));
-    QFont face = font();
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
@@ -50,7 +50,16 @@ TBayes::TBayes(MainWindowSetup setup)
     Exkoras1 = Metodas1->addAction(QStringLiteral("&Exkor"), this, &TBayes::Exkoras1Click);
     Ex1 = Metodas1->addAction(QStringLiteral("&Mig1"), this, &TBayes::Ex1Click);
     LPmin1 = Metodas1->addAction(QStringLiteral("&LPmin"), this, &TBayes::LPmin1Click);
-    for (QAction* item : {Bajesas1, Exkoras1, Ex1, LPmin1})
+    methodItems_ = {{Bajesas1, Method::Bayes}, {Exkoras1, Method::Exkor}, {Ex1, Method::Mig1},
+                    {LPmin1, Method::Lpmin}};
+    Metodas1->addSeparator();
+    BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
+    for (const Method method : {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
+                                Method::NloptIsres, Method::NloptBobyqa, Method::PagmoCmaes,
+                                Method::PagmoDe, Method::PagmoPso})
+        AddMethodItem(KitiMetodai1, QString::fromUtf8(TraitsOf(method).name), method);
+    for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
@@ -76,13 +85,31 @@ Method TBayes::CheckedMethod() const
         return Method::Exkor;
     if (Bajesas1->isChecked())
         return Method::Bayes;
+    for (const auto& [item, method] : methodItems_)
+        if (item->isChecked() && item != LPmin1)
+            return method;
     return Method::Lpmin;
 }
 
 void TBayes::CheckOnly(QAction* item)
 {
-    for (QAction* method : {Bajesas1, Exkoras1, Ex1, LPmin1})
+    for (const auto& [method, _] : methodItems_)
         method->setChecked(method == item);
+}
+
+QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
+{
+    QAction* item = menu->addAction(text);
+    connect(item, &QAction::triggered, this, [this, item] { CheckOnly(item); });
+    methodItems_.emplace_back(item, method);
+    return item;
+}
+
+void TBayes::Choose(Method method)
+{
+    for (const auto& [item, itemMethod] : methodItems_)
+        if (itemMethod == method)
+            item->trigger();
 }
 
 void TBayes::Bajesas1Click() { CheckOnly(Bajesas1); }
@@ -97,6 +124,18 @@ void TBayes::Parametrai1Click()
 
 void TBayes::Ieiti1Click() { close(); }
 
+QPoint TBayes::NextPlace(const QSize& size, int step) const
+{
+    const QRect area = MdiArea->viewport()->rect();
+    if (current_) {
+        // Lower and to the right of the latest one, so earlier runs stay in sight.
+        const QRect next(current_->parentWidget()->pos() + QPoint(step, step), size);
+        if (area.contains(next))
+            return next.topLeft();
+    }
+    return Centred(area, size);
+}
+
 TIsvedimas* TBayes::NewResultsWindow()
 {
     const FloatFlagsGuard showing;
@@ -105,8 +144,10 @@ TIsvedimas* TBayes::NewResultsWindow()
     QMdiSubWindow* frame =
         MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(frame->sizeHint());
-    frame->move(Centred(MdiArea->viewport()->rect(), frame->size()));
+    // Not resizable: the controls keep their places, and the close button stays in sight.
+    frame->setFixedSize(frame->sizeHint());
+    frame->move(NextPlace(frame->size(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                     nullptr, frame)));
     frame->show();
     current_ = window;
     return window;
@@ -126,16 +167,25 @@ void TBayes::RunClick()
 
 void TBayes::RunIn(TIsvedimas& window)
 {
+    StatusBar1->clearMessage();
+    if (boxes_)
+        boxes_->BeginRun();
     std::exception_ptr failure;
     try {
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
+        context.collectProgramStderr = true;  // no terminal to show it: into the error box
+        context.stop = &window.Stop();
         StartRun(CheckedMethod(), context, fields_);
     } catch (...) {
         failure = std::current_exception();
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (const int notShown = boxes_ ? boxes_->EndRun() : 0; notShown > 0) {
+        const FloatFlagsGuard textLayout;
+        StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

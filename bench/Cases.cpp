@@ -9,6 +9,7 @@ RunSize FullCapacity(Method method)
     case Method::Lpmin: return {15000, 5};
     case Method::Bayes: return {14995, 5};
     case Method::Exkor: return {14900, 100};
+    default: break;  // the benchmarks run the four system methods at full capacity
     }
     return {0, 0};
 }
@@ -18,17 +19,6 @@ RunSize TenthCapacity(Method method)
     return {1500, FullCapacity(method).LT};
 }
 
-const char* MethodName(Method method)
-{
-    switch (method) {
-    case Method::Mig1: return "Mig1";
-    case Method::Lpmin: return "LPmin";
-    case Method::Bayes: return "Bayes";
-    case Method::Exkor: return "Exkor";
-    }
-    return "";
-}
-
 std::string LpTauCase(bool literal, int n)
 {
     return std::string("LpTauPoint/") + (literal ? "literal/" : "shipped/") + std::to_string(n);
@@ -36,12 +26,17 @@ std::string LpTauCase(bool literal, int n)
 
 std::string HeadlessCase(Method method, int N)
 {
-    return std::string("Headless/") + MethodName(method) + "/N" + std::to_string(N);
+    return std::string("Headless/") + TraitsOf(method).name + "/N" + std::to_string(N);
 }
 
 std::string BareCase(Method method, int N)
 {
-    return std::string("BareWork/") + MethodName(method) + "/N" + std::to_string(N);
+    return std::string("BareWork/") + TraitsOf(method).name + "/N" + std::to_string(N);
+}
+
+std::string BayesPCase(bool pruned, int IT)
+{
+    return std::string("BayesP/") + (pruned ? "pruned/" : "straightforward/") + std::to_string(IT);
 }
 
 std::string BayesPathCase(bool general)
@@ -49,7 +44,7 @@ std::string BayesPathCase(bool general)
     return general ? "BayesSelection/general" : "BayesSelection/fast";
 }
 
-std::string DesktopCase(Method method) { return std::string("Desktop/") + MethodName(method); }
+std::string DesktopCase(Method method) { return std::string("Desktop/") + TraitsOf(method).name; }
 
 std::string SettingsCase(const char* what)
 {
@@ -59,6 +54,11 @@ std::string SettingsCase(const char* what)
 std::string ExportCase(bool jpeg, int points)
 {
     return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);
+}
+
+std::string ProgramRunCase(bool program)
+{
+    return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
 }
 
 }  // namespace sodrava::bench

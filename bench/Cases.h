@@ -17,14 +17,15 @@ struct RunSize {
 RunSize FullCapacity(Method method);
 RunSize TenthCapacity(Method method);
 
-const char* MethodName(Method method);
-
 std::string LpTauCase(bool literal, int n);    // "LpTauPoint/shipped/20", "LpTauPoint/literal/3"
 std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
+std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
+// A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
+std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.
 std::string SettingsCase(const char* what);
@@ -33,12 +34,15 @@ inline constexpr int kSettingsVariables = 9999;
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
+inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10
+inline constexpr int kBayesPLT = 10;
 inline constexpr int kPeerDimensions = 20;
 inline constexpr int kRunDimensions[] = {3, 20};
 inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes, Method::Exkor};
 
 // Counters the cases report beside their times.
 inline constexpr const char* kPointsPerSecond = "points_per_second";
+inline constexpr const char* kTrials = "trials";
 inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity

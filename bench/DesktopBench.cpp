@@ -72,15 +72,7 @@ Desktop& TheDesktop()
     return *desktop;
 }
 
-void Choose(TBayes& window, Method method)
-{
-    switch (method) {
-    case Method::Mig1: window.Ex1Click(); break;
-    case Method::Exkor: window.Exkoras1Click(); break;
-    case Method::Bayes: window.Bajesas1Click(); break;
-    case Method::Lpmin: window.LPmin1Click(); break;
-    }
-}
+void Choose(TBayes& window, Method method) { window.Choose(method); }
 
 // One click, from the click to its return; the run's window is closed again afterwards.
 double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)
@@ -136,13 +128,14 @@ void DesktopRuns(benchmark::State& state, Method method)
 // The values of a Mig1 run: what a chart of that many trials holds.
 std::vector<double> Mig1Values(int count)
 {
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     const double lower[3] = {0.0, 0.0, 0.0};
     const double upper[3] = {1.0, 1.0, 1.0};
     double x[3];
     std::vector<double> values(static_cast<std::size_t>(count));
     for (double& value : values) {
-        RandomPointInBox(x, lower, upper, 3);
+        RandomPointInBox(data, x, lower, upper, 3);
         value = Mig1Objective(x);
     }
     return values;

@@ -12,6 +12,10 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
 
 // LP-tau points, headless runs beside their bare work, and the two Bayes selections.
 void RegisterCoreCases();
+// The P-algorithm's pruned selection beside the straightforward one, and a full-capacity run.
+void RegisterBayesPCases();
+// Mig1 runs through the minimal external program beside the same runs on the catalogue.
+void RegisterProgramCases();
 
 #ifdef SODRAVA_BENCH_DESKTOP
 // The desktop program offscreen and the chart export; needs the QApplication of main.

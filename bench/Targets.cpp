@@ -76,6 +76,19 @@ std::optional<double> TimeRatio(const Measurements& measured, const std::string&
     return *a / *b;
 }
 
+// How many microseconds a trial of the first case took beyond one of the second.
+std::optional<double> MicrosecondsPerTrialAbove(const Measurements& measured,
+                                                const std::string& longer,
+                                                const std::string& shorter)
+{
+    const auto a = Seconds(measured, longer);
+    const auto b = Seconds(measured, shorter);
+    const auto trials = Counter(measured, longer, kTrials);
+    if (!a || !b || !trials || *trials <= 0.0)
+        return std::nullopt;
+    return (*a - *b) / *trials * 1e6;
+}
+
 std::string LimitText(const Row& row)
 {
     switch (row.bound) {
@@ -119,7 +132,7 @@ std::vector<Row> TargetRows(const Measurements& m)
                     againstPeer, Bound::AtLeast, 1.0});
     for (const Method method : {Method::Mig1, Method::Lpmin})
         for (const int N : kRunDimensions)
-            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+            rows.push_back({std::string("Headless ") + TraitsOf(method).name + " IT " +
                                 std::to_string(FullCapacity(method).IT) + ", N " +
                                 std::to_string(N) + ": run / bare work",
                             TimeRatio(m, HeadlessCase(method, N), BareCase(method, N)),
@@ -127,11 +140,19 @@ std::vector<Row> TargetRows(const Measurements& m)
     rows.push_back({"Bayes IT 2000, LT 5, N 3: general loop / fast path",
                     TimeRatio(m, BayesPathCase(true), BayesPathCase(false)), Bound::AtLeast,
                     100.0});
+    rows.push_back({"Bayes-P IT " + std::to_string(kBayesPIT) + ", LT " + std::to_string(kBayesPLT) +
+                        ", N 3: straightforward loop / pruned, vectorised",
+                    TimeRatio(m, BayesPCase(false, kBayesPIT), BayesPCase(true, kBayesPIT)),
+                    Bound::AtLeast, 5.0});
     for (const Method method : kMethods)
-        rows.push_back({std::string("Desktop ") + MethodName(method) + ": RunClick IT " +
+        rows.push_back({std::string("Desktop ") + TraitsOf(method).name + ": RunClick IT " +
                             std::to_string(FullCapacity(method).IT) + " / IT " +
                             std::to_string(TenthCapacity(method).IT),
                         Counter(m, DesktopCase(method), kGrowth), Bound::AtMost, 12.0});
+    rows.push_back({"Mig1 IT " + std::to_string(FullCapacity(Method::Mig1).IT) +
+                        ", N 3: through the echo program, per trial above sin-product",
+                    MicrosecondsPerTrialAbove(m, ProgramRunCase(true), ProgramRunCase(false)),
+                    Bound::AtMost, 50.0, " us"});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",
@@ -144,12 +165,16 @@ std::vector<Row> TargetRows(const Measurements& m)
 
     for (const Method method : {Method::Bayes, Method::Exkor})
         for (const int N : kRunDimensions)
-            rows.push_back({std::string("Headless ") + MethodName(method) + " IT " +
+            rows.push_back({std::string("Headless ") + TraitsOf(method).name + " IT " +
                                 std::to_string(FullCapacity(method).IT) + ", N " +
                                 std::to_string(N) + ": run / bare work",
                             TimeRatio(m, HeadlessCase(method, N), BareCase(method, N))});
+    if (const auto seconds = Seconds(m, BayesPCase(true, kPoints)))
+        rows.push_back({"Bayes-P IT " + std::to_string(kPoints) + ", LT " +
+                            std::to_string(kBayesPLT) + ", N 3: one run",
+                        *seconds, Bound::None, 0.0, " s"});
     for (const Method method : kMethods)
-        rows.push_back({std::string("Peak resident size, desktop ") + MethodName(method) +
+        rows.push_back({std::string("Peak resident size, desktop ") + TraitsOf(method).name +
                             " IT " + std::to_string(FullCapacity(method).IT),
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});

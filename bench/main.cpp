@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
 
     RegisterCoreCases();
+    RegisterBayesPCases();
+    RegisterProgramCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
 #endif

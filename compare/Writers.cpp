@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/BatchRun.h"
 #include "compare/Summary.h"
+#include "numerics/ShortestText.h"
 #include "params/AtomicFile.h"
 
 namespace sodrava::compare {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/SequenceData.h"
@@ -9,15 +10,22 @@
 
 namespace sodrava {
 
+void CheckMig1Settings(int IT, int, int N)
+{
+    CheckVariableCount(Method::Mig1, N);
+    if (IT < 0 || IT > kPointSlots - 2)
+        RefuseSetting(IterationsSetting(IT), Method::Mig1, "leidžiama nuo 0 iki 14999");
+}
+
 void RunMig1(RunContext& context, int N, int IT)
 {
     SearchTrace& trace = context.trace;
-    const Objective objective = ObjectiveOf(context, Mig1Objective);
+    const TrialObjective objective(context, Mig1Objective);
     const double* lower = trace.Lower.data();
     const double* upper = trace.Upper.data();
     const int M = IT + 1;
 
-    LoadSequenceData(context.nrfile);
+    LoadSequenceData(context.sequence, context.nrfile);
 
     std::vector<double> x(static_cast<std::size_t>(N));
     // Slot M is provided as well, though no trial writes it.
@@ -28,7 +36,7 @@ void RunMig1(RunContext& context, int N, int IT)
 
     for (int t = 0; t < M; ++t) {
         BeginTrialArithmetic();
-        RandomPointInBox(x.data(), lower, upper, N);
+        RandomPointInBox(context.sequence, x.data(), lower, upper, N);
         const double F = EndTrialArithmetic(objective(x.data()));
 
         trace.Values[t] = F;

@@ -3,6 +3,9 @@
 
 namespace sodrava {
 
+// Refuses N below 3 and IT outside 0..14999 (IT + 1 trials fill the point store).
+void CheckMig1Settings(int IT, int LT, int N);
+
 // Pure random search: IT + 1 uniform trials in the box of the trace.
 void RunMig1(RunContext& context, int N, int IT);
 

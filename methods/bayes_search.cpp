@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/Extended.h"
@@ -32,7 +33,7 @@ public:
           trace_(context.trace),
           view_(context.view),
           fields_(fields),
-          objective_(ObjectiveOf(context, BayesObjective)),
+          objective_(context, BayesObjective),
           N_(fields.N)
     {
         long double diagonalSquared = 0.0L;
@@ -60,7 +61,7 @@ private:
         const int LT = fields_.LT;
         for (int i = 0; i < LT; ++i) {
             BeginTrialArithmetic();
-            LpTauPointInBox(fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
+            LpTauPointInBox(context_.sequence, fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
                             N_, i);
             MakeTrial(i);
             if (StopAfterTrial(context_))
@@ -99,7 +100,7 @@ private:
 
         std::int64_t m = std::int64_t{N_} * std::min(50, std::max(10, i));
         if (!reserveReady_) {
-            RandomPointInBox(reserve, lower, upper, N_);
+            RandomPointInBox(context_.sequence, reserve, lower, upper, N_);
             --m;
             reserveReady_ = true;
         }
@@ -108,7 +109,7 @@ private:
             // Every criterion is 0: the reserve becomes the trial point and the first new
             // candidate the next reserve; the others are drawn, since they advance the generator.
             for (std::int64_t j = 0; j < m; ++j) {
-                RandomPointInBox(candidate, lower, upper, N_);
+                RandomPointInBox(context_.sequence, candidate, lower, upper, N_);
                 if (j == 0) {
                     CopyVector(current, reserve, N_);
                     CopyVector(reserve, candidate, N_);
@@ -120,7 +121,7 @@ private:
         double reserveCriterion = BayesCriterion(trace_, fields_, reserve, i, best);
         double currentCriterion = 0.0;
         for (std::int64_t j = 0; j < m; ++j) {
-            RandomPointInBox(candidate, lower, upper, N_);
+            RandomPointInBox(context_.sequence, candidate, lower, upper, N_);
             const double c = BayesCriterion(trace_, fields_, candidate, i, best);
             if (j == 0) {
                 if (c >= reserveCriterion) {
@@ -150,7 +151,7 @@ private:
     SearchTrace& trace_;
     ProgressView& view_;
     MainFields& fields_;
-    const Objective objective_;
+    const TrialObjective objective_;
     const int N_;
     bool fastAllowed_ = false;
     double largestValue_ = 0.0;
@@ -161,6 +162,22 @@ private:
 };
 
 }  // namespace
+
+void CheckBayesSettings(int IT, int LT, int N)
+{
+    constexpr Method bayes = Method::Bayes;
+    CheckVariableCount(bayes, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), bayes, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), bayes, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, "bent vienas iš jų turi būti didesnis už 0");
+    if (OverflowsPointStore(IT, LT))
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, "leidžiama IT + LT ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), bayes, "su LT > 0 leidžiama nuo 3 iki 21");
+}
 
 double BayesCriterion(const SearchTrace& trace, const MainFields& fields, const double* x, int i,
                       double best)
@@ -193,7 +210,7 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
     trace.AllocatePoints(slots, fields.N);
     trace.Values.assign(static_cast<std::size_t>(slots), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.nrfile);
+    LoadSequenceData(context.sequence, context.nrfile);
 
     try {
         fields.CandidateBlock.assign(2 * n, 0.0);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "app/RunStart.h"
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "numerics/VectorHelpers.h"
 
@@ -23,24 +22,19 @@ std::shared_ptr<TExkoras> NewExkorState() { return std::make_shared<TExkoras>();
 
 void CheckExkorSettings(int IT, int LT, int N)
 {
-    // "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau kaip 1."
-    const auto refuse = [](const std::string& setting, const std::string& rule) {
-        throw SettingsError("Netinkamas " + setting + ": metodui Exkor " + rule + ".");
-    };
-    if (N < 3)
-        refuse("kintamųjų skaičius N = " + std::to_string(N), "leidžiama ne mažiau kaip 3");
+    constexpr Method exkor = Method::Exkor;
+    CheckVariableCount(exkor, N);
     // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
     // IT - 1 = 0.
     if (IT < 2)
-        refuse("iteracijų skaičius IT = " + std::to_string(IT), "leidžiama ne mažiau kaip 2");
+        RefuseSetting(IterationsSetting(IT), exkor, "leidžiama ne mažiau kaip 2");
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
     if (LT < 2 || LT > kMaxGridPoints)
-        refuse("pradinių iteracijų skaičius LT = " + std::to_string(LT),
-               "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
-    if (std::int64_t{IT} + LT > kPointSlots - 1)
-        refuse(
-            "iteracijų skaičių derinys IT = " + std::to_string(IT) + ", LT = " + std::to_string(LT),
-            "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
+        RefuseSetting(InitialIterationsSetting(LT), exkor,
+                      "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
+    if (OverflowsPointStore(IT, LT))
+        RefuseSetting(BudgetsSetting(IT, LT), exkor,
+                      "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
 }
 
 void RunExkor(TExkoras& state, RunContext& context)
@@ -49,6 +43,8 @@ void RunExkor(TExkoras& state, RunContext& context)
     state.IT = config.ReadInteger("IT", 20);
     state.LT = config.ReadInteger("LT", 5);
     state.N = config.ReadInteger("N", 3);
+    if (!context.objective)
+        CheckOwnFunctionVariables(Method::Exkor, state.N);
     CheckExkorSettings(state.IT, state.LT, state.N);
     // The file may have been saved since the run start read the bounds: more variables than
     // the trace holds bounds for would be read outside them.
@@ -75,7 +71,7 @@ void RunExkor(TExkoras& state, RunContext& context)
     context.trace.Points = state.PointVectors;
     context.trace.StartTrials(state.ValueHistory.data());
 
-    const Objective objective = ObjectiveOf(context, ExkorObjective);
+    const TrialObjective objective(context, ExkorObjective);
     BeginTrialArithmetic();
     state.ValueHistory[0] = EndTrialArithmetic(objective(state.PointVectors[0]));
     context.view.ShowCurrentValue(state.ValueHistory[0]);
@@ -99,7 +95,7 @@ void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const dou
     state.TrialCount = 0;
 
     BeginTrialArithmetic();
-    best = EndTrialArithmetic(ObjectiveOf(context, ExkorObjective)(W));
+    best = EndTrialArithmetic(TrialObjective(context, ExkorObjective)(W));
     state.ValueHistory[0] = best;
     CopyVector(state.PointVectors[0], W, N);
     state.TrialCount = 1;

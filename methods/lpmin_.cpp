@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
@@ -11,14 +12,23 @@
 
 namespace sodrava {
 
+void CheckLpminSettings(int IT, int, int N)
+{
+    CheckVariableCount(Method::Lpmin, N);
+    if (IT < kLpminInitialTrials || IT > kPointSlots - 1)
+        RefuseSetting(IterationsSetting(IT), Method::Lpmin, "leidžiama nuo 3 iki 15000");
+    if (N > 21)
+        RefuseSetting(VariablesSetting(N), Method::Lpmin, "leidžiama nuo 3 iki 21");
+}
+
 void RunLpmin(RunContext& context, const double* lower, const double* upper, int N, double& value,
               int IT, int K)
 {
     SearchTrace& trace = context.trace;
-    const Objective objective = ObjectiveOf(context, LpminObjective);
+    const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
-    LoadSequenceData(context.nrfile);
+    LoadSequenceData(context.sequence, context.nrfile);
 
     const double abortThreshold = r1mach(2) / 100;
     const std::size_t n = static_cast<std::size_t>(N);
@@ -34,7 +44,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
 
     for (int d = 0; d < K; ++d) {
         BeginTrialArithmetic();
-        LpTauPointInBox(x.data(), lower, upper, N, d);
+        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d);
         CopyVector(trace.Points[d], x.data(), N);
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[d] = F;
@@ -61,7 +71,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         const int trial = K + t;
         BeginTrialArithmetic();
         // Variable rank[j] receives LP-tau coordinate j, scaled with the bounds of variable j.
-        LpTauPointInBox(buffer.data(), lower, upper, N, t);
+        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t);
         for (int j = 0; j < N; ++j)
             x[static_cast<std::size_t>(rank[j])] = buffer[j];
         F = EndTrialArithmetic(objective(x.data()));

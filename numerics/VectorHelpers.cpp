@@ -13,7 +13,7 @@ double r1mach(int which)
     case 1:
         return 0.0;
     case 2:
-        return 1.796E16;
+        return kLargeValue;
     case 3:
     case 4:
         return 1E-8;

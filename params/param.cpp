@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -13,13 +14,13 @@
 #include <vector>
 
 #include "params/SpinEdit.h"
+#include "results/Faces.h"
 #include "results/Panel.h"
 
 namespace sodrava {
 
 namespace {
 
-constexpr int kVisibleRows = 5;
 constexpr int kColumns = 3;
 constexpr int kOuterWidth = 244, kOuterHeight = 305;
 constexpr int kClientWidth = 236, kClientHeight = 278;
@@ -55,6 +56,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect place, const QS
     return button;
 }
 
+// Headings with the inset of the layout's grid: the style's wider one cuts "Viršutinė riba".
+class HeadingStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_HeaderMargin ? 1 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 std::string Key(int column, int variable)
 {
     return kKeys[column] + std::to_string(variable);
@@ -85,9 +96,7 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Parametrai"));
     setFixedSize(kClientWidth, kClientHeight);
-    QFont face(QStringLiteral("Times New Roman"));
-    face.setPixelSize(13);
-    setFont(face);
+    setFont(LayoutSerif(13));
     setBackgroundRole(QPalette::Button);
 
     auto* panel1 = new Panel(this, Bevel::Raised);
@@ -108,7 +117,7 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, 3, 9999, separator);
     SpinEdit3->SetValue(3);
 
-    StringGrid1 = new QTableWidget(kVisibleRows, kColumns, panel3);
+    StringGrid1 = new QTableWidget(0, kColumns, panel3);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     panel3->Arrange(StringGrid1, Align::Client);
     StringGrid1->verticalHeader()->hide();
@@ -118,6 +127,11 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     StringGrid1->horizontalHeader()->setDefaultSectionSize(74);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->horizontalHeader()->setFixedHeight(16);
+    auto* headingStyle = new HeadingStyle;
+    headingStyle->setParent(StringGrid1);  // a widget does not own its style
+    StringGrid1->horizontalHeader()->setStyle(headingStyle);
+    // The vertical scroll bar takes a little of the last column, never a row.
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setShowGrid(true);
     StringGrid1->setTabKeyNavigation(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -132,6 +146,8 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     connect(BitBtn2, &QPushButton::clicked, this, &TParametrai::BitBtn2Click);
 
     FormCreate();
+    ShowRows();
+    connect(SpinEdit3, &SpinEdit::TextChanged, this, &TParametrai::ShowRows);
 
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
@@ -156,12 +172,8 @@ void TParametrai::FormCreate()
 
 void TParametrai::SetRowCount(int rows)
 {
-    const int held = StringGrid1->rowCount();
-    if (rows <= held)
-        return;
-    StringGrid1->setRowCount(rows);
-    for (int r = held; r < rows; ++r)
-        StringGrid1->setRowHidden(r, r >= kVisibleRows);
+    if (rows > StringGrid1->rowCount())
+        StringGrid1->setRowCount(rows);
 }
 
 void TParametrai::BitBtn1Click()
@@ -207,6 +219,20 @@ void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);
     StringGrid1->setItem(row - 1, column, item);
+}
+
+void TParametrai::ShowRows()
+{
+    const int n = SpinEdit3->Value();
+    // Rows above a lowered N are only hidden: typing "12" passes through "1", and the rows
+    // come back as they were.
+    const int held = StringGrid1->rowCount();
+    SetRowCount(n);
+    for (int row = held + 1; row <= n; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            SetCellBytes(column, row, kDefaults[column]);
+    for (int row = 1; row <= StringGrid1->rowCount(); ++row)
+        StringGrid1->setRowHidden(row - 1, row > n);
 }
 
 std::string TParametrai::CellBytes(int column, int row) const

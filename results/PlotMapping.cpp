@@ -17,7 +17,7 @@ double FindMax(const double* values, int last)
 
 double FindMin(const double* values, int last)
 {
-    double result = kPlotLargeValue;
+    double result = kLargeValue;
     for (int i = 0; i <= last; ++i)
         if (values[i] < result)
             result = values[i];
@@ -69,7 +69,7 @@ void ValueExtrema::Update(const double* values, int last)
         values_ = values;
         last_ = -1;
         max_ = 0.0;
-        min_ = kPlotLargeValue;
+        min_ = kLargeValue;
     }
     for (int i = last_ + 1; i <= last; ++i) {
         if (values[i] > max_)

@@ -1,11 +1,14 @@
 #pragma once
+#include "numerics/VectorHelpers.h"
 
 namespace sodrava {
 
 // Arithmetic of the progress plots, shared by the desktop window and the batch tool so that a
 // run fails the same way in both (a zero scale or span is a division by zero).
 
-inline constexpr double kPlotLargeValue = 1.796e16;  // start of FindMin
+// Flat-range thresholds of the value plot: the window's own, and the methods' variants.
+inline constexpr double kOwnFlatThreshold = 1e-15;
+inline constexpr double kVariantFlatThreshold = 0.0;
 
 // Layout sizes of the plot surfaces.
 inline constexpr int kProjectionWidth = 248, kProjectionHeight = 122;  // Image2
@@ -54,7 +57,7 @@ private:
     const double* values_ = nullptr;
     int last_ = -1;
     double max_ = 0.0;
-    double min_ = kPlotLargeValue;
+    double min_ = kLargeValue;
 };
 
 }  // namespace sodrava

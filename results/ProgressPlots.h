@@ -8,10 +8,6 @@
 
 namespace sodrava {
 
-// Flat-range thresholds of the value plot: the window's own, and the methods' variants.
-inline constexpr double kOwnFlatThreshold = 1e-15;
-inline constexpr double kVariantFlatThreshold = 0.0;
-
 // The value plot (Isvesk_Reiksme): a polyline from (0, 100) through the vertices of trials
 // 0..last. While its mapping stays the same and nothing else drew on the canvas, a call for a
 // longer history only adds the new segments: the earlier ones would be drawn again in the same

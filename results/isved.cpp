@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/RunStart.h"
+#include "app/RunInput.h"
 #include "numerics/EscapedText.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
+#include "results/Faces.h"
 #include "results/FloatFlags.h"
 #include "results/Panel.h"
 #include "results/PlotImage.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
+// Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
+constexpr qint64 kDeliveryMs = 40;
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -47,9 +50,7 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent
     : QWidget(parent), errors_(errors), decimalSeparator_(decimalSeparator)
 {
     setWindowTitle(QStringLiteral("Išvedimas"));
-    QFont face = font();
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(LayoutSans(11));
     resize(kClientWidth, kClientHeight);
 
     Panel1 = new Panel(this, Bevel::Raised);
@@ -58,14 +59,20 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent
     Panel1->Arrange(Panel2, Align::Bottom, 37);
     BitBtn1 = new QPushButton(QStringLiteral("Išeiti"), Panel2);
     BitBtn1->setGeometry(450, 7, 75, 25);
+    BitBtn2 = new QPushButton(QStringLiteral("Sustabdyti"), Panel2);
+    BitBtn2->setGeometry(370, 7, 75, 25);
+    BitBtn2->hide();
     BuildTopBand();
     BuildBottomBand();
 
     connect(BitBtn1, &QPushButton::clicked, this, &TIsvedimas::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { stop_.Request(); });
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
 }
+
+TIsvedimas::~TIsvedimas() = default;
 
 void TIsvedimas::BuildTopBand()
 {
@@ -185,8 +192,24 @@ void TIsvedimas::BeginRun(Method method)
     const FloatFlagsGuard textLayout;
     method_ = method;
     running_ = true;
-    setWindowTitle(QString::fromStdString(RunCaption(method)));
+    stop_.Reset();
+    BitBtn2->show();
+    BitBtn2->setFocus();  // Esc reaches the window at once
+    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
+    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
     FormShow();
+    // The window shows whole before the first trial, however long the trials take.
+    RepaintNow(Repaint::Window);
+    gate_->Deliver();
+    sinceDelivery_.start();
+}
+
+void TIsvedimas::KeepResponsive()
+{
+    if (gate_ && sinceDelivery_.elapsed() >= kDeliveryMs) {
+        gate_->Deliver();
+        sinceDelivery_.start();
+    }
 }
 
 void TIsvedimas::EndRun()
@@ -194,6 +217,11 @@ void TIsvedimas::EndRun()
     FlushSeries();
     if (heldRepaint_ != Repaint::None)
         RepaintNow(heldRepaint_);
+    if (gate_) {
+        gate_->Deliver();
+        gate_.reset();
+    }
+    BitBtn2->hide();
     running_ = false;
     if (closeHeld_) {
         closeHeld_ = false;
@@ -206,6 +234,7 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
     const FloatFlagsGuard textLayout;
     box->setText(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
     box->setCursorPosition(0);  // a long number shows its leading digits
+    box->setToolTip(box->text());
     for (int k = 1; k <= n; ++k)
         StringGrid1->SetCell(column, k,
                              QString::fromStdString(FormatNumber(point[k - 1], decimalSeparator_)));
@@ -214,6 +243,7 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
 void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 {
     ShowReadout(Edit2, 2, value, point, n);
+    KeepResponsive();
 }
 
 void TIsvedimas::ReportBest(double value, const double* point, int n)
@@ -221,11 +251,15 @@ void TIsvedimas::ReportBest(double value, const double* point, int n)
     ShowReadout(Edit1, 1, value, point, n);
 }
 
-void TIsvedimas::ShowCurrentValue(double value) { ShowReadout(Edit2, 2, value, nullptr, 0); }
+void TIsvedimas::ShowCurrentValue(double value)
+{
+    ShowReadout(Edit2, 2, value, nullptr, 0);
+    KeepResponsive();
+}
 
 double TIsvedimas::FlatThreshold() const
 {
-    return method_ && *method_ != Method::Exkor ? kVariantFlatThreshold : kOwnFlatThreshold;
+    return method_ ? TraitsOf(*method_).flatThreshold : kOwnFlatThreshold;
 }
 
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
@@ -243,8 +277,9 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 {
     MarkMinimum(Image3->Canvas(), values, scale, index, Image3->width(), Image3->height());
     Image3->update();
-    if (method_ == Method::Bayes)
-        RepaintNow(Repaint::Window);
+    if (const Repaint what = method_ ? TraitsOf(*method_).minimumRepaint : Repaint::None;
+        what != Repaint::None)
+        RepaintNow(what);
 }
 
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
@@ -253,10 +288,9 @@ void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const do
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();
-    if (method_ == Method::Mig1)
-        RequestRepaint(Repaint::Window);
-    else if (method_ == Method::Lpmin)
-        RequestRepaint(Repaint::Projection);
+    if (const Repaint what = method_ ? TraitsOf(*method_).pointRepaint : Repaint::None;
+        what != Repaint::None)
+        RequestRepaint(what);
 }
 
 void TIsvedimas::ComboBox1Change() { Isvesk_XProj_N(); }
@@ -269,10 +303,11 @@ void TIsvedimas::Isvesk_XProj_N()
         RedrawProjection(Image2->Canvas(), trace_, k, Image2->width(), Image2->height());
     }
     RepaintNow(Repaint::Window);
-    {
+    if (gate_) {
+        gate_->Deliver();  // the run's input is dropped
+    } else {
         const FloatFlagsGuard eventHandlers;
-        // Input waits until the run has returned: nobody closes this window or starts another
-        // run from inside this one.
+        // Input waits until the redraw has returned.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     Image2->Canvas().SetPenColour(kBlackPen);

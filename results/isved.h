@@ -8,6 +8,7 @@
 #include "app/Progress.h"
 #include "app/QtMessages.h"
 #include "app/SearchTrace.h"
+#include "app/StopRequest.h"
 #include "results/ProgressPlots.h"
 #include "results/SaveDialog.h"
 #include "results/SeriesFeed.h"
@@ -25,6 +26,7 @@ namespace sodrava {
 
 class Panel;
 class PlotImage;
+class RunInputGate;
 class StringGrid;
 
 // The results window of one run: readouts, value plot, projection plot and chart, drawn live
@@ -37,9 +39,12 @@ public:
 
     // decimalSeparator: the user's, for the readouts.
     TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent = nullptr);
+    ~TIsvedimas() override;
 
     SearchTrace& Trace() { return trace_; }
     const SearchTrace& Trace() const { return trace_; }
+    // Asked for by Esc in the window or by "Sustabdyti" while the run goes on.
+    const StopRequest& Stop() const { return stop_; }
 
     void BeginRun(Method method) override;
     void ReportCurrent(double value, const double* point, int n) override;
@@ -50,12 +55,13 @@ public:
     void Isvesk_XProj(const double* lower, const double* upper, const double* point, int scale,
                       int index) override;
     void ComboBox1Change() override;
+    void WhileWaiting() override { KeepResponsive(); }
     void Isvesk_XProj_N();
 
     // Grid rows X1..XN and the selector 1..N, coordinate 1 chosen; the projection is not drawn.
     void FormShow();
-    // The run is over (or failed): its last state is painted now, and a close asked for while it
-    // ran takes place.
+    // The run is over (or failed): its last state is painted now, the input that came during it
+    // is dropped, and a close asked for while it ran takes place.
     void EndRun();
 
     QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
@@ -63,6 +69,7 @@ public:
     Panel* Panel1;
     Panel* Panel2;
     QPushButton* BitBtn1;
+    QPushButton* BitBtn2;  // "Sustabdyti", shown while the run goes on
     Panel* Panel3;
     Panel* Panel7;
     Panel* Panel9;
@@ -101,8 +108,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    enum class Repaint { None, Projection, Window };
-
     void FormCreate();
     void BuildTopBand();
     void BuildBottomBand();
@@ -114,10 +119,13 @@ private:
     void RequestRepaint(Repaint what);
     void RepaintNow(Repaint what);
     void ScheduleSeriesFlush();
+    // While a run goes: paints and the stop reach the screen every few trials' time.
+    void KeepResponsive();
 
     ErrorSink& errors_;
     char decimalSeparator_;
     SearchTrace trace_;
+    StopRequest stop_;
     std::optional<Method> method_;
     ValuePlot valuePlot_;
     std::unique_ptr<SeriesFeed> series_;
@@ -126,6 +134,8 @@ private:
     Repaint heldRepaint_ = Repaint::None;
     bool running_ = false;
     bool closeHeld_ = false;
+    std::unique_ptr<RunInputGate> gate_;
+    QElapsedTimer sinceDelivery_;
 };
 
 }  // namespace sodrava

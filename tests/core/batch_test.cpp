@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/BatchRun.h"
+#include "numerics/ShortestText.h"
 #include "numerics/Task.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"

@@ -41,15 +41,7 @@ private:
     std::optional<std::string> saved_;
 };
 
-void Choose(TBayes& bayes, Method method)
-{
-    switch (method) {
-    case Method::Mig1: bayes.Ex1Click(); break;
-    case Method::Exkor: bayes.Exkoras1Click(); break;
-    case Method::Bayes: bayes.Bajesas1Click(); break;
-    case Method::Lpmin: bayes.LPmin1Click(); break;
-    }
-}
+void Choose(TBayes& bayes, Method method) { bayes.Choose(method); }
 
 class BadInputThroughTheDesktopProgram : public ::testing::TestWithParam<BadInput> {};
 
@@ -79,7 +71,7 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     ASSERT_NE(window, nullptr);
     // A run refused before its method keeps the window's design caption.
     EXPECT_EQ(window->windowTitle(),
-              input.began ? QString::fromStdString(RunCaption(input.method))
+              input.began ? QString::fromUtf8(TraitsOf(input.method).caption)
                           : QStringLiteral("Išvedimas"));
     if (!input.began || input.trials >= 0) {
         EXPECT_EQ(window->Trace().TrialCount, input.began ? input.trials : 0);

@@ -1,0 +1,83 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+#include "app/StopRequest.h"
+#include "functions/UniqueFd.h"
+
+namespace sodrava {
+
+// What a wait for an external program obeys: a hook called every few tens of milliseconds (the
+// desktop repaints there) and the run's stop request.
+struct ProgramWait {
+    std::function<void()> tick;
+    const StopRequest* stop = nullptr;
+
+    bool Stopped() const { return stop && stop->Requested(); }
+};
+
+// How a program's end is enforced once its input is closed.
+struct ProgramEndTimes {
+    std::chrono::milliseconds exitGrace{5000};  // to exit by itself
+    std::chrono::milliseconds termGrace{2000};  // after SIGTERM, before SIGKILL
+};
+
+inline constexpr std::chrono::milliseconds kTick{25};
+
+enum class ProgramEnd { Exited, Terminated, Killed };
+
+// `/bin/sh -c COMMAND` in the current folder, in its own process group, its input and output
+// sockets that only this object holds. It dies with the thread that started it, and the
+// destructor ends it: input closed, the grace to exit, then SIGTERM, then SIGKILL to the whole
+// group, reaped. No signal handler, no process-wide state: several may run on several threads.
+class ProgramProcess {
+public:
+    // Standard error goes to ours, or into a pipe whose last lines StderrTail gives.
+    // Throws std::system_error when the process cannot be made.
+    ProgramProcess(const std::string& command, bool collectStderr, ProgramWait wait,
+                   ProgramEndTimes times);
+    ~ProgramProcess();
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }  // also its process group
+    // Our ends of its standard input (-1 once closed) and output; blocking calls on them return
+    // after kTick at the latest, so a wait can call the tick.
+    int Input() const { return input_.Get(); }
+    int Output() const { return output_.Get(); }
+    const ProgramWait& Wait() const { return wait_; }
+
+    // Whether it has exited (then reaped, its group cleared); waits at most `timeout` (or until a
+    // stop is requested), calling the tick meanwhile.
+    bool WaitForExit(std::chrono::milliseconds timeout, bool untilStopped = false);
+    // The wait status once it has exited.
+    std::optional<int> Status() const { return status_; }
+
+    // Closes its input and enforces the end; returns how it ended. Idempotent.
+    ProgramEnd End() noexcept;
+
+    // Reads what its standard error holds now (collecting only).
+    void DrainStderr();
+    // The last lines of its standard error, without the final newline (collecting only).
+    std::string StderrTail(int lines) const;
+
+private:
+    bool Reap(std::chrono::milliseconds timeout);
+    void Tick();
+
+    ProgramWait wait_;
+    ProgramEndTimes times_;
+    pid_t pid_ = -1;
+    UniqueFd pidfd_;
+    UniqueFd input_;
+    UniqueFd output_;
+    UniqueFd stderr_;
+    std::optional<int> status_;
+    std::optional<ProgramEnd> end_;
+    std::string stderrText_;
+};
+
+}  // namespace sodrava

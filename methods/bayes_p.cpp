@@ -1,0 +1,221 @@
+#include "methods/bayes_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "methods/SettingsRefusal.h"
+#include "methods/TrialArithmetic.h"
+#include "methods/TrialReport.h"
+#include "numerics/LpTau.h"
+#include "numerics/SequenceData.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+namespace {
+
+// Trials per step of the vectorised distance loop; a candidate is tested for pruning after each.
+constexpr int kBlock = 8;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The trials' coordinates by coordinate (coordinate j of trial k at j * capacity + k), so that
+// the distances of one candidate to kBlock trials are computed side by side.
+class TrialColumns {
+public:
+    TrialColumns(int N, int trials)
+        : N_(N), capacity_((std::max(trials, 1) + kBlock - 1) / kBlock * kBlock),
+          columns_(static_cast<std::size_t>(N) * capacity_, 0.0),
+          gaps_(static_cast<std::size_t>(capacity_), 1.0)
+    {
+    }
+
+    void Add(const double* x)
+    {
+        for (int j = 0; j < N_; ++j)
+            columns_[static_cast<std::size_t>(j) * capacity_ + count_] = x[j];
+        ++count_;
+    }
+
+    int Count() const { return count_; }
+    const double* Column(int j) const { return columns_.data() + static_cast<std::size_t>(j) * capacity_; }
+
+    // f_k - y for every trial k.
+    const double* Gaps(const double* values, double y)
+    {
+        for (int k = 0; k < count_; ++k)
+            gaps_[k] = values[k] - y;
+        return gaps_.data();
+    }
+
+private:
+    int N_;
+    int capacity_;
+    std::vector<double> columns_;
+    std::vector<double> gaps_;
+    int count_ = 0;
+};
+
+// min over trials k of |x - x_k|^2 / gaps[k], every pair; a NaN quotient (infinity over
+// infinity in a box wider than the largest double) never replaces the running minimum.
+double CriterionOfAllPairs(const double* x, const SearchTrace& trace, const double* gaps, int trials,
+                           int N)
+{
+    double r = kInfinity;
+    for (int k = 0; k < trials; ++k) {
+        const double* p = trace.Points[k];
+        double s = 0.0;
+        for (int j = 0; j < N; ++j) {
+            const double d = x[j] - p[j];
+            s += d * d;
+        }
+        const double q = s / gaps[k];
+        if (q < r)
+            r = q;
+    }
+    return r;
+}
+
+// The same minimum, kBlock trials at a time, given up as soon as it is at most `toBeat`: it can
+// then only end at most there, and the earlier candidate wins a tie. Returns -infinity then.
+[[gnu::target_clones("avx2", "default")]]
+double PrunedCriterion(const double* x, const TrialColumns& columns, const double* gaps, int N,
+                       double toBeat)
+{
+    const int trials = columns.Count();
+    double r = kInfinity;
+    for (int k0 = 0; k0 < trials; k0 += kBlock) {
+        double s[kBlock] = {};
+        for (int j = 0; j < N; ++j) {
+            const double xj = x[j];
+            const double* column = columns.Column(j) + k0;
+#pragma GCC unroll 8
+            for (int b = 0; b < kBlock; ++b) {
+                const double d = xj - column[b];
+                s[b] += d * d;
+            }
+        }
+        // The lanes past the last trial hold padding; they take no part.
+        const int lanes = std::min(kBlock, trials - k0);
+        for (int b = 0; b < lanes; ++b) {
+            const double q = s[b] / gaps[k0 + b];
+            r = q < r ? q : r;
+        }
+        if (r <= toBeat)
+            return -kInfinity;
+    }
+    return r;
+}
+
+class PAlgorithm {
+public:
+    PAlgorithm(RunContext& context, int N, int IT, int LT, PSelection selection)
+        : context_(context), trace_(context.trace), objective_(context, BayesObjective),
+          N_(N), LT_(LT), trials_(std::max(IT, LT)), selection_(selection),
+          columns_(N, trials_), point_(static_cast<std::size_t>(N)),
+          candidate_(static_cast<std::size_t>(N))
+    {
+    }
+
+    void Run()
+    {
+        const double* lower = trace_.Lower.data();
+        const double* upper = trace_.Upper.data();
+        for (int i = 0; i < trials_; ++i) {
+            if (i < LT_) {
+                BeginTrialArithmetic();
+                LpTauPointInBox(context_.sequence, point_.data(), lower, upper, N_, i);
+            } else {
+                BeginTrialArithmetic();
+                DrawCandidates(i);
+                RaiseFloatErrors();
+            }
+            MakeTrial(i);
+            if (StopAfterTrial(context_))
+                break;
+        }
+    }
+
+private:
+    // Draws the candidates of trial i and leaves the winner in point_. The criterion's own
+    // overflow (a box wider than the largest double) only orders candidates, so it is cleared.
+    void DrawCandidates(int i)
+    {
+        const double* lower = trace_.Lower.data();
+        const double* upper = trace_.Upper.data();
+        const std::int64_t m = std::int64_t{N_} * std::min(50, std::max(10, i));
+        const double margin = std::max(1e-6, std::fabs(best_) * 1e-14);
+        const double y = best_ - margin;
+        const double* gaps = columns_.Gaps(trace_.Values.data(), y);
+
+        double chosen = -kInfinity;
+        for (std::int64_t j = 0; j < m; ++j) {
+            RandomPointInBox(context_.sequence, candidate_.data(), lower, upper, N_);
+            RaiseFloatErrors();
+            const double c =
+                selection_ == PSelection::Straightforward
+                    ? CriterionOfAllPairs(candidate_.data(), trace_, gaps, i, N_)
+                    : PrunedCriterion(candidate_.data(), columns_, gaps, N_, chosen);
+            ClearFloatErrors();
+            if (j == 0 || c > chosen) {
+                chosen = c;
+                std::copy(candidate_.begin(), candidate_.end(), point_.begin());
+            }
+        }
+    }
+
+    void MakeTrial(int i)
+    {
+        const double value = EndTrialArithmetic(objective_(point_.data()));
+        trace_.Values[i] = value;
+        ShowTrial(context_, i, point_.data(), N_, trials_, trace_.Lower.data(), trace_.Upper.data(),
+                  best_);
+        CopyVector(trace_.Points[i], point_.data(), N_);
+        columns_.Add(point_.data());
+        trace_.TrialCount = i + 1;
+    }
+
+    RunContext& context_;
+    SearchTrace& trace_;
+    const TrialObjective objective_;
+    const int N_, LT_, trials_;
+    const PSelection selection_;
+    TrialColumns columns_;
+    std::vector<double> point_;
+    std::vector<double> candidate_;
+    double best_ = r1mach(2);
+};
+
+}  // namespace
+
+void CheckBayesPSettings(int IT, int LT, int N)
+{
+    constexpr Method method = Method::BayesP;
+    CheckVariableCount(method, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+    if (std::max(IT, LT) > kPointSlots - 1)
+        RefuseSetting(BudgetsSetting(IT, LT), method,
+                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+}
+
+void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
+{
+    SearchTrace& trace = context.trace;
+    const int trials = std::max(IT, LT);
+    trace.AllocatePoints(trials - 1, N);
+    trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
+    trace.StartTrials(trace.Values.data());
+    LoadSequenceData(context.sequence, context.nrfile);
+    PAlgorithm(context, N, IT, LT, selection).Run();
+}
+
+}  // namespace sodrava

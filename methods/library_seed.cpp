@@ -1,0 +1,17 @@
+#include "methods/library_seed.h"
+
+#include <cstdint>
+
+#include "numerics/SequenceData.h"
+
+namespace sodrava {
+
+unsigned long LibrarySeed(RunContext& context)
+{
+    LoadSequenceData(context.sequence, context.nrfile);
+    // A draw of exactly 1 wraps to 0.
+    const auto bits = static_cast<std::uint64_t>(UniformRandom(context.sequence) * 4294967296.0);
+    return static_cast<unsigned long>(bits & 0xffffffffu);
+}
+
+}  // namespace sodrava

@@ -1,0 +1,67 @@
+#include "methods/library_trials.h"
+
+#include <algorithm>
+
+#include "methods/SettingsRefusal.h"
+#include "methods/TrialArithmetic.h"
+#include "methods/TrialReport.h"
+#include "numerics/Errors.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+void CheckLibrarySettings(Method method, int IT, int N)
+{
+    CheckVariableCount(method, N);
+    if (IT < 1 || IT > kPointSlots - 1)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama nuo 1 iki 15000");
+}
+
+LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
+    // Their own function is the sin-product, as for Mig1 and Bayes.
+    : context_(context), objective_(context, Mig1Objective), N_(N), budget_(budget), best_(r1mach(2)),
+      point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
+{
+    SearchTrace& trace = context.trace;
+    trace.AllocatePoints(budget - 1, N);
+    trace.Values.assign(static_cast<std::size_t>(budget), 0.0);
+    trace.StartTrials(trace.Values.data());
+    for (int k = 0; k < N; ++k)
+        centre_[k] = trace.Lower[k] + (trace.Upper[k] - trace.Lower[k]) / 2;
+}
+
+bool LibraryTrials::Evaluate(const double* x, double& value)
+{
+    if (Over())
+        return false;
+    SearchTrace& trace = context_.trace;
+    try {
+        // The library's own arithmetic between trials is not the trial's.
+        BeginTrialArithmetic();
+        for (int k = 0; k < N_; ++k)
+            point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
+                                   std::max(trace.Lower[k], trace.Upper[k]));
+        value = EndTrialArithmetic(objective_(point_.data()));
+        const int t = made_;
+        trace.Values[t] = value;
+        ShowTrial(context_, t, point_.data(), N_, budget_, trace.Lower.data(), trace.Upper.data(),
+                  best_);
+        CopyVector(trace.Points[t], point_.data(), N_);
+        trace.TrialCount = t + 1;
+        ++made_;
+        stopped_ = StopAfterTrial(context_);
+        return true;
+    } catch (...) {
+        failure_ = std::current_exception();
+        return false;
+    }
+}
+
+void LibraryTrials::Finish() const
+{
+    ClearFloatErrors();
+    if (failure_)
+        std::rethrow_exception(failure_);
+}
+
+}  // namespace sodrava

@@ -1,0 +1,48 @@
+#pragma once
+#include <exception>
+#include <vector>
+
+#include "app/Progress.h"
+#include "methods/TrialArithmetic.h"
+
+namespace sodrava {
+
+// A library method takes 1 to 15000 trials.
+void CheckLibrarySettings(Method method, int IT, int N);
+
+// The trials of a method that a library drives: every evaluation the library asks for becomes
+// the next trial of the run, recorded and shown in the order asked, until the budget is spent.
+// A point outside the box is clipped into it first; the trial records the clipped point, which is
+// the one the objective saw.
+class LibraryTrials {
+public:
+    // Provides the trace's store for `budget` trials (budget >= 1).
+    LibraryTrials(RunContext& context, int N, int budget);
+
+    // The value of the next trial at x (N coordinates), or false when no trial may be made: the
+    // budget is spent, the run was stopped after the last trial, or an earlier trial failed. A trial that fails (the objective's or the
+    // view's error) is kept for Finish to raise again.
+    bool Evaluate(const double* x, double& value);
+
+    // No further trial may be made; the library should stop.
+    bool Over() const { return made_ >= budget_ || stopped_ || failure_; }
+    int Made() const { return made_; }
+    const std::vector<double>& Centre() const { return centre_; }
+
+    // Ends the run: raises the failure of a trial, if one failed.
+    void Finish() const;
+
+private:
+    RunContext& context_;
+    const TrialObjective objective_;
+    const int N_;
+    const int budget_;
+    int made_ = 0;
+    bool stopped_ = false;
+    double best_;
+    std::vector<double> point_;
+    std::vector<double> centre_;
+    std::exception_ptr failure_;
+};
+
+}  // namespace sodrava

@@ -1,0 +1,117 @@
+#include "methods/nlopt_adapter.h"
+
+#include <nlopt.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "methods/library_trials.h"
+#include "numerics/Errors.h"
+
+namespace sodrava {
+
+namespace {
+
+struct OptimizerDeleter {
+    void operator()(nlopt_opt opt) const { nlopt_destroy(opt); }
+};
+using Optimizer = std::unique_ptr<std::remove_pointer_t<nlopt_opt>, OptimizerDeleter>;
+
+nlopt_algorithm AlgorithmOf(NloptMethod method)
+{
+    switch (method) {
+    case NloptMethod::DirectL: return NLOPT_GN_DIRECT_L;
+    case NloptMethod::Crs2: return NLOPT_GN_CRS2_LM;
+    case NloptMethod::MlslLds: return NLOPT_G_MLSL_LDS;
+    case NloptMethod::Isres: return NLOPT_GN_ISRES;
+    case NloptMethod::Bobyqa: return NLOPT_LN_BOBYQA;
+    }
+    return NLOPT_GN_DIRECT_L;
+}
+
+struct Callback {
+    LibraryTrials* trials;
+    nlopt_opt opt;
+};
+
+// NLopt is C: nothing may be thrown through it. A refused evaluation forces the library to stop;
+// its value is never a trial.
+double Evaluate(unsigned, const double* x, double*, void* data)
+{
+    Callback& callback = *static_cast<Callback*>(data);
+    double value = HUGE_VAL;
+    if (!callback.trials->Evaluate(x, value))
+        value = HUGE_VAL;
+    if (callback.trials->Over())
+        nlopt_force_stop(callback.opt);
+    return value;
+}
+
+[[noreturn]] void Fail(nlopt_opt opt, nlopt_result result)
+{
+    std::string reason = nlopt_result_to_string(result);
+    if (const char* detail = opt ? nlopt_get_errmsg(opt) : nullptr)
+        reason += std::string(": ") + detail;
+    throw Error("NLopt klaida: " + reason);
+}
+
+void Check(nlopt_opt opt, nlopt_result result)
+{
+    if (result < 0)
+        Fail(opt, result);
+}
+
+Optimizer Create(nlopt_algorithm algorithm, int N)
+{
+    Optimizer opt(nlopt_create(algorithm, static_cast<unsigned>(N)));
+    if (!opt)
+        Fail(nullptr, NLOPT_OUT_OF_MEMORY);
+    return opt;
+}
+
+// The initial point of the settings, as the coordinate search reads it.
+std::vector<double> InitialPoint(const RunContext& context, int N)
+{
+    std::vector<double> x(static_cast<std::size_t>(N));
+    for (int k = 1; k <= N; ++k)
+        x[k - 1] = context.config.ReadReal("XP" + std::to_string(k), "0");
+    return x;
+}
+
+}  // namespace
+
+void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned long seed)
+{
+    std::vector<double> x =
+        method == NloptMethod::Bobyqa ? InitialPoint(context, N) : std::vector<double>{};
+    LibraryTrials trials(context, N, IT);
+    if (x.empty())
+        x = trials.Centre();
+
+    const Optimizer opt = Create(AlgorithmOf(method), N);
+    Callback callback{&trials, opt.get()};
+    Check(opt.get(), nlopt_set_lower_bounds(opt.get(), context.trace.Lower.data()));
+    Check(opt.get(), nlopt_set_upper_bounds(opt.get(), context.trace.Upper.data()));
+    Check(opt.get(), nlopt_set_min_objective(opt.get(), Evaluate, &callback));
+    Check(opt.get(), nlopt_set_maxeval(opt.get(), IT));
+    // The library's own stopping rules otherwise (a tolerance on the local searches makes MLSL
+    // end at the first one limited by rounding).
+    if (method == NloptMethod::MlslLds) {
+        const Optimizer local = Create(NLOPT_LN_BOBYQA, N);
+        Check(opt.get(), nlopt_set_local_optimizer(opt.get(), local.get()));
+    }
+    nlopt_srand(seed);
+
+    double minimum = 0.0;
+    const nlopt_result result = nlopt_optimize(opt.get(), x.data(), &minimum);
+    trials.Finish();
+    // A forced stop is ours (budget spent or a trial failed); running out of precision is a
+    // way of converging, not a failure.
+    if (result < 0 && result != NLOPT_ROUNDOFF_LIMITED &&
+        !(result == NLOPT_FORCED_STOP && trials.Over()))
+        Fail(opt.get(), result);
+}
+
+}  // namespace sodrava

@@ -1,0 +1,3 @@
+# Reads a trial and never answers.
+read -r line
+sleep 30
