@@ -5,6 +5,7 @@
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
 #include "functions/RunObjective.h"
+#include "numerics/Messages.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
@@ -48,6 +49,7 @@ struct RunContext {
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
+    MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
     SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
 };
 
