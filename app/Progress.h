@@ -4,6 +4,7 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
+#include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
 #include "numerics/Messages.h"
 #include "numerics/SequenceData.h"
@@ -48,9 +49,10 @@ struct RunContext {
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    FunctionOverride function{};        // over the settings' function keys (the batch tool)
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
     MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
-    SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
+    SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run
