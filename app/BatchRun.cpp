@@ -391,9 +391,9 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             }
         }
         StderrPresenter presenter(err, barPointer);
-        const ScopedMessagePresenter scope(presenter);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};
+        context.messages = &presenter;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();
