@@ -34,6 +34,7 @@ constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
 // Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
 constexpr qint64 kDeliveryMs = 40;
+constexpr qint64 kChartRefreshMs = 250;
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -346,7 +347,8 @@ void TIsvedimas::RepaintNow(Repaint what)
 
 void TIsvedimas::ScheduleSeriesFlush()
 {
-    if (flushScheduled_)
+    // During a run the chart, the dearest picture, follows a few times a second.
+    if (flushScheduled_ || (gate_ && sinceFlush_.isValid() && sinceFlush_.elapsed() < kChartRefreshMs))
         return;
     flushScheduled_ = true;
     QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
@@ -356,6 +358,7 @@ void TIsvedimas::FlushSeries()
 {
     flushScheduled_ = false;
     series_->Flush();
+    sinceFlush_.start();
 }
 
 void TIsvedimas::BitBtn1Click()
