@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <string>
@@ -347,11 +348,17 @@ void TIsvedimas::RepaintNow(Repaint what)
 
 void TIsvedimas::ScheduleSeriesFlush()
 {
-    // During a run the chart, the dearest picture, follows a few times a second.
-    if (flushScheduled_ || (gate_ && sinceFlush_.isValid() && sinceFlush_.elapsed() < kChartRefreshMs))
+    if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
+    // During a run the chart, the dearest picture, follows a few times a second.
+    const qint64 wait =
+        gate_ && sinceFlush_.isValid() ? kChartRefreshMs - sinceFlush_.elapsed() : 0;
+    const FloatFlagsGuard timerEvents;
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &TIsvedimas::FlushSeries);
+    else
+        QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
 }
 
 void TIsvedimas::FlushSeries()
