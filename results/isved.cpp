@@ -196,7 +196,12 @@ void TIsvedimas::BeginRun(Method method)
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
+    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    if (!trace_.FunctionTitle.empty())
+        caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
+    setWindowTitle(caption);
+    if (trace_.FStar)
+        series_->ShowLevel(*trace_.FStar);
     FormShow();
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
@@ -249,6 +254,14 @@ void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 void TIsvedimas::ReportBest(double value, const double* point, int n)
 {
     ShowReadout(Edit1, 1, value, point, n);
+    if (trace_.FStar) {
+        const FloatFlagsGuard textLayout;
+        Edit1->setToolTip(Edit1->toolTip() + QStringLiteral("\nf* = ") +
+                          QString::fromStdString(FormatNumber(*trace_.FStar, decimalSeparator_)) +
+                          QStringLiteral(", skirtumas nuo f* = ") +
+                          QString::fromStdString(FormatNumber(value - *trace_.FStar,
+                                                              decimalSeparator_)));
+    }
 }
 
 void TIsvedimas::ShowCurrentValue(double value)
