@@ -6,6 +6,7 @@
 #include "app/StopRequest.h"
 #include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
+#include "numerics/Messages.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
@@ -50,7 +51,8 @@ struct RunContext {
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
     FunctionOverride function{};        // over the settings' function keys (the batch tool)
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
-    SequenceData sequence;  // the run's own, loaded from nrfile by the methods that use it
+    MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
+    SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run

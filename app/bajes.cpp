@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <exception>
 
+#include "app/FunctionMenu.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/param.h"
@@ -34,6 +35,7 @@ QPoint Centred(const QRect& area, const QSize& size)
 TBayes::TBayes(MainWindowSetup setup)
     : ownErrors_(setup.errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
+      messages_(setup.messages ? setup.messages : &ownBoxes_),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
 {
@@ -62,6 +64,8 @@ TBayes::TBayes(MainWindowSetup setup)
     for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
+    Funkcija1 = new FunctionMenu(this, *errors_, decimalSeparator_);
+    MainMenu1->addMenu(Funkcija1);
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
                                        &TBayes::Parametrai1Click);
     Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,
@@ -139,7 +143,7 @@ QPoint TBayes::NextPlace(const QSize& size, int step) const
 TIsvedimas* TBayes::NewResultsWindow()
 {
     const FloatFlagsGuard showing;
-    auto* window = new TIsvedimas(*errors_, decimalSeparator_);
+    auto* window = new TIsvedimas(*errors_, *messages_, decimalSeparator_);
     // No system menu and no caption buttons: the window closes with its own "Išeiti".
     QMdiSubWindow* frame =
         MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -168,12 +172,12 @@ void TBayes::RunClick()
 void TBayes::RunIn(TIsvedimas& window)
 {
     StatusBar1->clearMessage();
-    if (boxes_)
-        boxes_->BeginRun();
+    boxes_->BeginRun();
     std::exception_ptr failure;
     try {
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
+        context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         StartRun(CheckedMethod(), context, fields_);
@@ -182,7 +186,7 @@ void TBayes::RunIn(TIsvedimas& window)
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
-    if (const int notShown = boxes_ ? boxes_->EndRun() : 0; notShown > 0) {
+    if (const int notShown = boxes_->EndRun(); notShown > 0) {
         const FloatFlagsGuard textLayout;
         StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
     }

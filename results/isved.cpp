@@ -47,8 +47,9 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 }  // namespace
 
-TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent)
-    : QWidget(parent), errors_(errors), decimalSeparator_(decimalSeparator)
+TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
+                       QWidget* parent)
+    : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
 {
     setWindowTitle(QStringLiteral("Išvedimas"));
     setFont(LayoutSans(11));
@@ -197,7 +198,12 @@ void TIsvedimas::BeginRun(Method method)
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
+    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    if (!trace_.FunctionTitle.empty())
+        caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
+    setWindowTitle(caption);
+    if (trace_.FStar)
+        series_->ShowLevel(*trace_.FStar);
     FormShow();
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
@@ -250,6 +256,14 @@ void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 void TIsvedimas::ReportBest(double value, const double* point, int n)
 {
     ShowReadout(Edit1, 1, value, point, n);
+    if (trace_.FStar) {
+        const FloatFlagsGuard textLayout;
+        Edit1->setToolTip(Edit1->toolTip() + QStringLiteral("\nf* = ") +
+                          QString::fromStdString(FormatNumber(*trace_.FStar, decimalSeparator_)) +
+                          QStringLiteral(", skirtumas nuo f* = ") +
+                          QString::fromStdString(FormatNumber(value - *trace_.FStar,
+                                                              decimalSeparator_)));
+    }
 }
 
 void TIsvedimas::ShowCurrentValue(double value)
@@ -380,7 +394,7 @@ void TIsvedimas::SaugotiBMPformatu1Click()
 {
     Guarded(errors_, [this] {
         FlushSeries();
-        ExportChart(*Chart1, SaveDialog1, PictureFormat::Bmp);
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Bmp, messages_);
     });
 }
 
@@ -388,7 +402,7 @@ void TIsvedimas::SaugotiJPGformatu1Click()
 {
     Guarded(errors_, [this] {
         FlushSeries();
-        ExportChart(*Chart1, SaveDialog1, PictureFormat::Jpeg);
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Jpeg, messages_);
     });
 }
 
