@@ -1,6 +1,7 @@
 #include "app/BatchRun.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -29,6 +30,7 @@ struct BatchCommand {
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;
     std::optional<std::filesystem::path> output;
+    std::optional<int> run;
 };
 
 Method MethodNamed(const std::string& name)
@@ -36,6 +38,15 @@ Method MethodNamed(const std::string& name)
     if (const MethodTraits* traits = MethodOfBatchName(name))
         return traits->method;
     throw UsageError("unknown method '" + name + "'");
+}
+
+int RunNumberNamed(const std::string& text)
+{
+    int run = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), run);
+    if (error != std::errc() || end != text.data() + text.size() || run < 0)
+        throw UsageError("--run: '" + text + "' is not a whole number from 0");
+    return run;
 }
 
 BatchCommand ParseArguments(const std::vector<std::string>& arguments)
@@ -59,7 +70,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output")
+        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
+            name != "--run")
             throw UsageError("unknown argument '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -74,6 +86,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.config = *value;
         else if (name == "--nrfile")
             command.nrfile = *value;
+        else if (name == "--run")
+            command.run = RunNumberNamed(*value);
         else
             command.output = *value;
     }
@@ -143,12 +157,13 @@ private:
 
 const std::string kBatchUsage =
     "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
-    "                     [--output FILE] [--quiet]\n"
+    "                     [--run R] [--output FILE] [--quiet]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
     "  --method NAME  the search method\n"
     "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
     "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
+    "  --run R        the run number (default: key R of the settings, else 0)\n"
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
@@ -289,7 +304,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective, environment.stop};
+                           environment.objective, environment.stop, command.run};
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
@@ -42,7 +43,12 @@ struct RunContext {
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
+    std::optional<int> run = std::nullopt;
 };
+
+// The run number a method draws with (0 before the run start has read it).
+inline int RunNumberOf(const RunContext& context) { return context.run.value_or(0); }
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run
 // as it closes a finished one. Marks the trace as stopped.

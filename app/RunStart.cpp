@@ -37,10 +37,21 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         RefuseSetting(VariablesSetting(fields.N), method, "leidžiama nuo 3 iki 9999");
 }
 
+int ReadRunNumber(const ConfigFile& config)
+{
+    const int run = config.ReadInteger("R", 0);
+    if (run < 0)
+        throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
+                            ": leidžiama ne mažiau kaip 0.");
+    return run;
+}
+
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
     ReadRunSettings(context.config, context.trace, fields);
     CheckRunSettings(method, context.trace, fields);
+    if (!context.run)
+        context.run = ReadRunNumber(context.config);
     context.view.BeginRun(method);
     TraitsOf(method).run(context, fields);
 }

@@ -15,6 +15,9 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
 
 // Steps 2 to 8 of the run start for a view that stands for the new results window: read, guard,
 // BeginRun, then the method (with the projection redraw after Exkor).
+// Key "R", missing = 0; throws SettingsError below 0.
+int ReadRunNumber(const ConfigFile& config);
+
 void StartRun(Method method, RunContext& context, MainFields& fields);
 
 }  // namespace sodrava

@@ -9,6 +9,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -196,7 +197,7 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
     trace.AllocatePoints(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.nrfile);
+    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 
