@@ -304,7 +304,8 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective, environment.stop, command.run};
+                           environment.objective, environment.stop};
+        context.run = command.run;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();

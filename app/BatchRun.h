@@ -72,7 +72,7 @@ struct BatchEnvironment {
     std::filesystem::path config;  // the fixed place of "bkonfig.ini"
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
-    Objective objective = nullptr;  // replaces the method's built-in objective (tests)
+    RunObjective* objective = nullptr;  // replaces the settings' function (tests)
     const StopRequest* stop = nullptr;  // set by the tool's SIGINT handler
 };
 

@@ -5,9 +5,14 @@
 #include "app/MainFields.h"
 #include "app/MethodTraits.h"
 #include "methods/Mig1.h"
+#include "methods/bayes_p.h"
 #include "methods/bayes_search.h"
 #include "methods/exkor.h"
+#include "methods/library_seed.h"
+#include "methods/library_trials.h"
 #include "methods/lpmin_.h"
+#include "methods/nlopt_adapter.h"
+#include "methods/pagmo_adapter.h"
 #include "results/PlotMapping.h"
 
 namespace sodrava {
@@ -38,6 +43,41 @@ void StartLpmin(RunContext& context, MainFields& fields)
              kLpminInitialTrials);
 }
 
+void StartBayesP(RunContext& context, MainFields& fields)
+{
+    RunBayesP(context, fields.N, context.trace.IT, fields.LT);
+}
+
+template <NloptMethod algorithm>
+void StartNlopt(RunContext& context, MainFields& fields)
+{
+    RunNlopt(context, algorithm, fields.N, context.trace.IT, LibrarySeed(context));
+}
+
+template <PagmoMethod algorithm>
+void StartPagmo(RunContext& context, MainFields& fields)
+{
+    RunPagmo(context, algorithm, fields.N, context.trace.IT,
+             static_cast<unsigned>(LibrarySeed(context)));
+}
+
+template <Method method>
+void CheckLibrary(int IT, int, int N)
+{
+    CheckLibrarySettings(method, IT, N);
+}
+
+constexpr int Budget(int IT, int) { return IT; }
+
+// A library method: IT trials at most, shown as Mig1 shows its trials.
+constexpr MethodTraits Library(Method method, const char* name, const char* caption,
+                               const char* batchName, void (*run)(RunContext&, MainFields&),
+                               void (*check)(int, int, int))
+{
+    return MethodTraits{method, name, caption, batchName, Budget, check, run,
+                        kVariantFlatThreshold, Repaint::Window, Repaint::None};
+}
+
 // In the order the batch tool lists them.
 constexpr std::array kMethodTable{
     MethodTraits{Method::Mig1, "Mig1", "Isvedimas Mig1", "mig1",
@@ -53,6 +93,25 @@ constexpr std::array kMethodTable{
     MethodTraits{Method::Exkor, "Exkor", "Isvedimas Exkor", "exkor",
                  [](int IT, int) { return IT; }, CheckExkorSettings, StartExkor,
                  kOwnFlatThreshold, Repaint::None, Repaint::None},
+    MethodTraits{Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p",
+                 [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPSettings,
+                 StartBayesP, kVariantFlatThreshold, Repaint::Window, Repaint::None},
+    Library(Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)",
+            "nlopt-direct-l", StartNlopt<NloptMethod::DirectL>, CheckLibrary<Method::NloptDirectL>),
+    Library(Method::NloptCrs2, "CRS2 (NLopt)", "Isvedimas CRS2 (NLopt)", "nlopt-crs2",
+            StartNlopt<NloptMethod::Crs2>, CheckLibrary<Method::NloptCrs2>),
+    Library(Method::NloptMlslLds, "MLSL-LDS (NLopt)", "Isvedimas MLSL-LDS (NLopt)",
+            "nlopt-mlsl-lds", StartNlopt<NloptMethod::MlslLds>, CheckLibrary<Method::NloptMlslLds>),
+    Library(Method::NloptIsres, "ISRES (NLopt)", "Isvedimas ISRES (NLopt)", "nlopt-isres",
+            StartNlopt<NloptMethod::Isres>, CheckLibrary<Method::NloptIsres>),
+    Library(Method::NloptBobyqa, "BOBYQA (NLopt)", "Isvedimas BOBYQA (NLopt)", "nlopt-bobyqa",
+            StartNlopt<NloptMethod::Bobyqa>, CheckLibrary<Method::NloptBobyqa>),
+    Library(Method::PagmoCmaes, "CMA-ES (pagmo)", "Isvedimas CMA-ES (pagmo)", "pagmo-cmaes",
+            StartPagmo<PagmoMethod::Cmaes>, CheckLibrary<Method::PagmoCmaes>),
+    Library(Method::PagmoDe, "DE (pagmo)", "Isvedimas DE (pagmo)", "pagmo-de",
+            StartPagmo<PagmoMethod::De>, CheckLibrary<Method::PagmoDe>),
+    Library(Method::PagmoPso, "PSO (pagmo)", "Isvedimas PSO (pagmo)", "pagmo-pso",
+            StartPagmo<PagmoMethod::Pso>, CheckLibrary<Method::PagmoPso>),
 };
 
 }  // namespace

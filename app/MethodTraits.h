@@ -5,7 +5,13 @@
 
 namespace sodrava {
 
-enum class Method { Mig1, Exkor, Bayes, Lpmin };
+enum class Method {
+    Mig1, Exkor, Bayes, Lpmin,
+    // The P-algorithm and the reference methods of NLopt and pagmo.
+    BayesP,
+    NloptDirectL, NloptCrs2, NloptMlslLds, NloptIsres, NloptBobyqa,
+    PagmoCmaes, PagmoDe, PagmoPso,
+};
 
 struct RunContext;
 struct MainFields;

@@ -5,7 +5,7 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
-#include "numerics/Task.h"
+#include "functions/RunObjective.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
@@ -33,6 +33,10 @@ public:
                               int scale, int index) = 0;
     // The selector's change handler: Isvesk_XProj_N over the window's own trace.
     virtual void ComboBox1Change() = 0;
+
+    // Called every few tens of milliseconds while the run waits outside its own arithmetic (for
+    // an external program's answer): a window stays live there as it does between trials.
+    virtual void WhileWaiting() {}
 };
 
 // Everything a method entry needs besides its own settings.
@@ -41,8 +45,9 @@ struct RunContext {
     ProgressView& view;
     const ConfigFile& config;       // "bkonfig.ini" (Exkor reads its own settings from it)
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
-    Objective objective = nullptr;  // replaces the method's built-in objective when set (tests)
+    RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    bool collectProgramStderr = false;  // an external program's last error lines into the error text
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;
 };

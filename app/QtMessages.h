@@ -8,14 +8,24 @@ class QWidget;
 
 namespace sodrava {
 
-// Shows the core's message boxes as application-modal Qt boxes over the main window.
+// Shows the core's message boxes as application-modal Qt boxes over the main window. During a
+// run, an error box (the line search's warnings, which can come by the thousand) offers
+// "Daugiau nerodyti per šį skaičiavimą": once ticked, the run's further error boxes are counted
+// instead of shown.
 class QtMessagePresenter : public MessagePresenter {
 public:
     explicit QtMessagePresenter(QWidget* parent) : parent_(parent) {}
     void Show(const MessageBox& box) override;
 
+    void BeginRun();
+    // How many boxes of the run were not shown.
+    int EndRun();
+
 private:
     QWidget* parent_;
+    bool running_ = false;
+    bool muted_ = false;
+    int notShown_ = 0;
 };
 
 // The application's standard error box: a critical box, caption "Sodrava", the error's text.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "functions/ExternalProgram.h"
+
 namespace sodrava {
 
 namespace {
@@ -53,7 +55,14 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     if (!context.run)
         context.run = ReadRunNumber(context.config);
     context.view.BeginRun(method);
-    TraitsOf(method).run(context, fields);
+    try {
+        TraitsOf(method).run(context, fields);
+    } catch (const ExternalProgramError& error) {
+        // A stop that ended the wait for a program's answer ends the run as any stop does.
+        if (error.Fault() != ProgramFault::Stopped)
+            throw;
+        context.trace.Stopped = true;
+    }
 }
 
 }  // namespace sodrava

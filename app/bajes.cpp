@@ -50,7 +50,16 @@ TBayes::TBayes(MainWindowSetup setup)
     Exkoras1 = Metodas1->addAction(QStringLiteral("&Exkor"), this, &TBayes::Exkoras1Click);
     Ex1 = Metodas1->addAction(QStringLiteral("&Mig1"), this, &TBayes::Ex1Click);
     LPmin1 = Metodas1->addAction(QStringLiteral("&LPmin"), this, &TBayes::LPmin1Click);
-    for (QAction* item : {Bajesas1, Exkoras1, Ex1, LPmin1})
+    methodItems_ = {{Bajesas1, Method::Bayes}, {Exkoras1, Method::Exkor}, {Ex1, Method::Mig1},
+                    {LPmin1, Method::Lpmin}};
+    Metodas1->addSeparator();
+    BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
+    for (const Method method : {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
+                                Method::NloptIsres, Method::NloptBobyqa, Method::PagmoCmaes,
+                                Method::PagmoDe, Method::PagmoPso})
+        AddMethodItem(KitiMetodai1, QString::fromUtf8(TraitsOf(method).name), method);
+    for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
@@ -76,13 +85,31 @@ Method TBayes::CheckedMethod() const
         return Method::Exkor;
     if (Bajesas1->isChecked())
         return Method::Bayes;
+    for (const auto& [item, method] : methodItems_)
+        if (item->isChecked() && item != LPmin1)
+            return method;
     return Method::Lpmin;
 }
 
 void TBayes::CheckOnly(QAction* item)
 {
-    for (QAction* method : {Bajesas1, Exkoras1, Ex1, LPmin1})
+    for (const auto& [method, _] : methodItems_)
         method->setChecked(method == item);
+}
+
+QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
+{
+    QAction* item = menu->addAction(text);
+    connect(item, &QAction::triggered, this, [this, item] { CheckOnly(item); });
+    methodItems_.emplace_back(item, method);
+    return item;
+}
+
+void TBayes::Choose(Method method)
+{
+    for (const auto& [item, itemMethod] : methodItems_)
+        if (itemMethod == method)
+            item->trigger();
 }
 
 void TBayes::Bajesas1Click() { CheckOnly(Bajesas1); }
@@ -126,16 +153,24 @@ void TBayes::RunClick()
 
 void TBayes::RunIn(TIsvedimas& window)
 {
+    StatusBar1->clearMessage();
+    if (boxes_)
+        boxes_->BeginRun();
     std::exception_ptr failure;
     try {
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
+        context.collectProgramStderr = true;  // no terminal to show it: into the error box
         StartRun(CheckedMethod(), context, fields_);
     } catch (...) {
         failure = std::current_exception();
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (const int notShown = boxes_ ? boxes_->EndRun() : 0; notShown > 0) {
+        const FloatFlagsGuard textLayout;
+        StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/Progress.h"
 #include "app/QtMessages.h"
@@ -40,6 +42,9 @@ public:
     const MainFields& Fields() const { return fields_; }
     // The checked method item.
     Method CheckedMethod() const;
+    // The boxes the runs show; each run tells them when it begins and ends, and the status bar
+    // says how many the user chose not to see.
+    void UseMessageBoxes(QtMessagePresenter& boxes) { boxes_ = &boxes; }
 
     QMdiArea* MdiArea;
     QStatusBar* StatusBar1;
@@ -48,6 +53,8 @@ public:
     QAction* Exkoras1;
     QAction* Ex1;
     QAction* LPmin1;
+    QAction* BayesP1;     // after a separator: "Bayes-&P (P-algoritmas)"
+    QMenu* KitiMetodai1;  // "&Kiti metodai": the eight reference methods
     QAction* Parametrai1;
     QAction* Run;
     QAction* Ieiti1;
@@ -57,6 +64,8 @@ public slots:
     void Exkoras1Click();
     void Ex1Click();
     void LPmin1Click();
+    // As clicking the method's item under "Metodas".
+    void Choose(Method method);
     void Parametrai1Click();
     void RunClick();
     void Ieiti1Click();
@@ -66,15 +75,19 @@ protected:
 
 private:
     void CheckOnly(QAction* item);
+    QAction* AddMethodItem(QMenu* menu, const QString& text, Method method);
     TIsvedimas* NewResultsWindow();
     void RunIn(TIsvedimas& window);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
+    QtMessagePresenter* boxes_ = nullptr;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;
     QPointer<TIsvedimas> current_;
+    // Every method item with its method, the four first.
+    std::vector<std::pair<QAction*, Method>> methodItems_;
     bool running_ = false;
     bool closeHeld_ = false;
 };

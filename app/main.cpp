@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     sodrava::TBayes Bayes;
     sodrava::QtMessagePresenter presenter(&Bayes);
     const sodrava::ScopedMessagePresenter boxes(presenter);
+    Bayes.UseMessageBoxes(presenter);
     Bayes.show();
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@ RunSize FullCapacity(Method method)
     case Method::Lpmin: return {15000, 5};
     case Method::Bayes: return {14995, 5};
     case Method::Exkor: return {14900, 100};
+    default: break;  // the benchmarks run the four system methods at full capacity
     }
     return {0, 0};
 }
@@ -31,6 +32,11 @@ std::string HeadlessCase(Method method, int N)
 std::string BareCase(Method method, int N)
 {
     return std::string("BareWork/") + TraitsOf(method).name + "/N" + std::to_string(N);
+}
+
+std::string BayesPCase(bool pruned, int IT)
+{
+    return std::string("BayesP/") + (pruned ? "pruned/" : "straightforward/") + std::to_string(IT);
 }
 
 std::string BayesPathCase(bool general)

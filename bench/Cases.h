@@ -21,11 +21,14 @@ std::string LpTauCase(bool literal, int n);    // "LpTauPoint/shipped/20", "LpTa
 std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
+std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
+inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10
+inline constexpr int kBayesPLT = 10;
 inline constexpr int kPeerDimensions = 20;
 inline constexpr int kRunDimensions[] = {3, 20};
 inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes, Method::Exkor};

@@ -274,6 +274,8 @@ void RegisterCoreCases()
             case Method::Exkor:
                 benchmark::RegisterBenchmark(bare.c_str(), BareExkor, N);
                 break;
+            default:
+                break;
             }
         }
     }

@@ -71,15 +71,7 @@ Desktop& TheDesktop()
     return *desktop;
 }
 
-void Choose(TBayes& window, Method method)
-{
-    switch (method) {
-    case Method::Mig1: window.Ex1Click(); break;
-    case Method::Exkor: window.Exkoras1Click(); break;
-    case Method::Bayes: window.Bajesas1Click(); break;
-    case Method::Lpmin: window.LPmin1Click(); break;
-    }
-}
+void Choose(TBayes& window, Method method) { window.Choose(method); }
 
 // One click, from the click to its return; the run's window is closed again afterwards.
 double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)

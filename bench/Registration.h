@@ -12,6 +12,8 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
 
 // LP-tau points, headless runs beside their bare work, and the two Bayes selections.
 void RegisterCoreCases();
+// The P-algorithm's pruned selection beside the straightforward one, and a full-capacity run.
+void RegisterBayesPCases();
 
 #ifdef SODRAVA_BENCH_DESKTOP
 // The desktop program offscreen and the chart export; needs the QApplication of main.

@@ -127,6 +127,10 @@ std::vector<Row> TargetRows(const Measurements& m)
     rows.push_back({"Bayes IT 2000, LT 5, N 3: general loop / fast path",
                     TimeRatio(m, BayesPathCase(true), BayesPathCase(false)), Bound::AtLeast,
                     100.0});
+    rows.push_back({"Bayes-P IT " + std::to_string(kBayesPIT) + ", LT " + std::to_string(kBayesPLT) +
+                        ", N 3: straightforward loop / pruned, vectorised",
+                    TimeRatio(m, BayesPCase(false, kBayesPIT), BayesPCase(true, kBayesPIT)),
+                    Bound::AtLeast, 5.0});
     for (const Method method : kMethods)
         rows.push_back({std::string("Desktop ") + TraitsOf(method).name + ": RunClick IT " +
                             std::to_string(FullCapacity(method).IT) + " / IT " +
@@ -144,6 +148,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                                 std::to_string(FullCapacity(method).IT) + ", N " +
                                 std::to_string(N) + ": run / bare work",
                             TimeRatio(m, HeadlessCase(method, N), BareCase(method, N))});
+    if (const auto seconds = Seconds(m, BayesPCase(true, kPoints)))
+        rows.push_back({"Bayes-P IT " + std::to_string(kPoints) + ", LT " +
+                            std::to_string(kBayesPLT) + ", N 3: one run",
+                        *seconds, Bound::None, 0.0, " s"});
     for (const Method method : kMethods)
         rows.push_back({std::string("Peak resident size, desktop ") + TraitsOf(method).name +
                             " IT " + std::to_string(FullCapacity(method).IT),

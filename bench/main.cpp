@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     benchmark::SetDefaultTimeUnit(benchmark::kMillisecond);
 
     RegisterCoreCases();
+    RegisterBayesPCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
 #endif

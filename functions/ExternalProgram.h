@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "functions/ProgramProcess.h"
-#include "numerics/Errors.h"
+#include "functions/RunObjective.h"
 
 namespace sodrava {
 
@@ -29,10 +29,10 @@ enum class ProgramFault {
 };
 
 // Ends the run; the text says what happened and at which trial ("Išorinė programa: ...").
-class ExternalProgramError : public Error {
+class ExternalProgramError : public FunctionError {
 public:
     ExternalProgramError(ProgramFault fault, int trial, const std::string& text)
-        : Error(text), fault_(fault), trial_(trial)
+        : FunctionError(text), fault_(fault), trial_(trial)
     {
     }
     ProgramFault Fault() const { return fault_; }

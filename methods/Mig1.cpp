@@ -21,7 +21,7 @@ void CheckMig1Settings(int IT, int, int N)
 void RunMig1(RunContext& context, int N, int IT)
 {
     SearchTrace& trace = context.trace;
-    const Objective objective = ObjectiveOf(context, Mig1Objective);
+    const TrialObjective objective(context, Mig1Objective);
     const double* lower = trace.Lower.data();
     const double* upper = trace.Upper.data();
     const int M = IT + 1;

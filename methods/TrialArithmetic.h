@@ -6,11 +6,19 @@
 
 namespace sodrava {
 
-// The built-in objective of a method, unless the context replaces it.
-inline Objective ObjectiveOf(const RunContext& context, Objective builtIn)
-{
-    return context.objective ? context.objective : builtIn;
-}
+// What a method evaluates at each trial: the run's objective, or the method's own function when
+// the run has none.
+class TrialObjective {
+public:
+    TrialObjective(const RunContext& context, Objective own) : chosen_(context.objective), own_(own)
+    {
+    }
+    double operator()(const double* x) const { return chosen_ ? chosen_->Value(x) : own_(x); }
+
+private:
+    RunObjective* chosen_;
+    Objective own_;
+};
 
 // The arithmetic of one trial (its point and its value) runs between these two, so that an
 // invalid operation, a division by zero or an overflow ends the run as an error instead of

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
@@ -112,7 +113,7 @@ double PrunedCriterion(const double* x, const TrialColumns& columns, const doubl
 class PAlgorithm {
 public:
     PAlgorithm(RunContext& context, int N, int IT, int LT, PSelection selection)
-        : context_(context), trace_(context.trace), objective_(ObjectiveOf(context, BayesObjective)),
+        : context_(context), trace_(context.trace), objective_(context, BayesObjective),
           N_(N), LT_(LT), trials_(std::max(IT, LT)), selection_(selection),
           columns_(N, trials_), point_(static_cast<std::size_t>(N)),
           candidate_(static_cast<std::size_t>(N))
@@ -179,7 +180,7 @@ private:
 
     RunContext& context_;
     SearchTrace& trace_;
-    const Objective objective_;
+    const TrialObjective objective_;
     const int N_, LT_, trials_;
     const PSelection selection_;
     TrialColumns columns_;
@@ -189,6 +190,23 @@ private:
 };
 
 }  // namespace
+
+void CheckBayesPSettings(int IT, int LT, int N)
+{
+    constexpr Method method = Method::BayesP;
+    CheckVariableCount(method, N);
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+    if (std::max(IT, LT) > kPointSlots - 1)
+        RefuseSetting(BudgetsSetting(IT, LT), method,
+                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+}
 
 void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {

@@ -34,7 +34,7 @@ public:
           trace_(context.trace),
           view_(context.view),
           fields_(fields),
-          objective_(ObjectiveOf(context, BayesObjective)),
+          objective_(context, BayesObjective),
           N_(fields.N)
     {
         long double diagonalSquared = 0.0L;
@@ -152,7 +152,7 @@ private:
     SearchTrace& trace_;
     ProgressView& view_;
     MainFields& fields_;
-    const Objective objective_;
+    const TrialObjective objective_;
     const int N_;
     bool fastAllowed_ = false;
     double largestValue_ = 0.0;

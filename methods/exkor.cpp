@@ -77,7 +77,7 @@ void RunExkor(TExkoras& state, RunContext& context)
     context.trace.Points = state.PointVectors;
     context.trace.StartTrials(state.ValueHistory.data());
 
-    const Objective objective = ObjectiveOf(context, ExkorObjective);
+    const TrialObjective objective(context, ExkorObjective);
     BeginTrialArithmetic();
     state.ValueHistory[0] = EndTrialArithmetic(objective(state.PointVectors[0]));
     context.view.ShowCurrentValue(state.ValueHistory[0]);
@@ -101,7 +101,7 @@ void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const dou
     state.TrialCount = 0;
 
     BeginTrialArithmetic();
-    best = EndTrialArithmetic(ObjectiveOf(context, ExkorObjective)(W));
+    best = EndTrialArithmetic(TrialObjective(context, ExkorObjective)(W));
     state.ValueHistory[0] = best;
     CopyVector(state.PointVectors[0], W, N);
     state.TrialCount = 1;

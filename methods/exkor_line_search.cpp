@@ -257,7 +257,7 @@ int LineSearch(TExkoras& state, RunContext& context, double& best, int nmax, dou
                ExkorWorkArrays& arrays, int& count)
 {
     BeginTrialArithmetic();  // whatever the front end left behind between line searches
-    const Objective objective = ObjectiveOf(context, ExkorObjective);
+    const TrialObjective objective(context, ExkorObjective);
     LineState line{state, context.trace, context.view, objective, arrays, best, W, N,
                    i,     nmax,          epsF,         epsX};
     line.stop = context.stop;

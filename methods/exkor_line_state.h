@@ -1,5 +1,6 @@
 #pragma once
 
+#include "methods/TrialArithmetic.h"
 #include "methods/exkor.h"
 
 namespace sodrava {
@@ -13,7 +14,7 @@ struct LineState {
     TExkoras& state;
     SearchTrace& trace;
     ProgressView& view;
-    Objective objective;
+    TrialObjective objective;
     ExkorWorkArrays& arrays;
     double& best;  // the run's record
     double* W;

@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
+
+void CheckLibrarySettings(Method method, int IT, int N)
+{
+    CheckVariableCount(method, N);
+    if (IT < 1 || IT > kPointSlots - 1)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama nuo 1 iki 15000");
+}
 
 LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
     : context_(context), N_(N), budget_(budget), best_(r1mach(2)),
@@ -32,7 +40,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         for (int k = 0; k < N_; ++k)
             point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
                                    std::max(trace.Lower[k], trace.Upper[k]));
-        value = EndTrialArithmetic(ObjectiveOf(context_, Mig1Objective)(point_.data()));
+        value = EndTrialArithmetic(TrialObjective(context_, Mig1Objective)(point_.data()));
         const int t = made_;
         trace.Values[t] = value;
         ShowTrial(context_, t, point_.data(), N_, budget_, trace.Lower.data(), trace.Upper.data(),

@@ -6,6 +6,9 @@
 
 namespace sodrava {
 
+// A library method takes 1 to 15000 trials.
+void CheckLibrarySettings(Method method, int IT, int N);
+
 // The trials of a method that a library drives: every evaluation the library asks for becomes
 // the next trial of the run, recorded and shown in the order asked, until the budget is spent.
 // A point outside the box is clipped into it first; the trial records the clipped point, which is

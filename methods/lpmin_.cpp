@@ -26,7 +26,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
               int IT, int K)
 {
     SearchTrace& trace = context.trace;
-    const Objective objective = ObjectiveOf(context, LpminObjective);
+    const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
     LoadRunSequenceData(context.nrfile, RunNumberOf(context));

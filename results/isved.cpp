@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/RunInput.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
 #include "results/FloatFlags.h"
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
+// Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
+constexpr qint64 kDeliveryMs = 40;
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -64,6 +67,8 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
 }
+
+TIsvedimas::~TIsvedimas() = default;
 
 void TIsvedimas::BuildTopBand()
 {
@@ -183,8 +188,21 @@ void TIsvedimas::BeginRun(Method method)
     const FloatFlagsGuard textLayout;
     method_ = method;
     running_ = true;
+    gate_ = std::make_unique<RunInputGate>(this, nullptr, nullptr);
     setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
     FormShow();
+    // The window shows whole before the first trial, however long the trials take.
+    RepaintNow(Repaint::Window);
+    gate_->Deliver();
+    sinceDelivery_.start();
+}
+
+void TIsvedimas::KeepResponsive()
+{
+    if (gate_ && sinceDelivery_.elapsed() >= kDeliveryMs) {
+        gate_->Deliver();
+        sinceDelivery_.start();
+    }
 }
 
 void TIsvedimas::EndRun()
@@ -192,6 +210,10 @@ void TIsvedimas::EndRun()
     FlushSeries();
     if (heldRepaint_ != Repaint::None)
         RepaintNow(heldRepaint_);
+    if (gate_) {
+        gate_->Deliver();
+        gate_.reset();
+    }
     running_ = false;
     if (closeHeld_) {
         closeHeld_ = false;
@@ -212,6 +234,7 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
 void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 {
     ShowReadout(Edit2, 2, value, point, n);
+    KeepResponsive();
 }
 
 void TIsvedimas::ReportBest(double value, const double* point, int n)
@@ -219,7 +242,11 @@ void TIsvedimas::ReportBest(double value, const double* point, int n)
     ShowReadout(Edit1, 1, value, point, n);
 }
 
-void TIsvedimas::ShowCurrentValue(double value) { ShowReadout(Edit2, 2, value, nullptr, 0); }
+void TIsvedimas::ShowCurrentValue(double value)
+{
+    ShowReadout(Edit2, 2, value, nullptr, 0);
+    KeepResponsive();
+}
 
 double TIsvedimas::FlatThreshold() const
 {
@@ -267,10 +294,11 @@ void TIsvedimas::Isvesk_XProj_N()
         RedrawProjection(Image2->Canvas(), trace_, k, Image2->width(), Image2->height());
     }
     RepaintNow(Repaint::Window);
-    {
+    if (gate_) {
+        gate_->Deliver();  // the run's input is dropped
+    } else {
         const FloatFlagsGuard eventHandlers;
-        // Input waits until the run has returned: nobody closes this window or starts another
-        // run from inside this one.
+        // Input waits until the redraw has returned.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     Image2->Canvas().SetPenColour(kBlackPen);

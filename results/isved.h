@@ -25,6 +25,7 @@ namespace sodrava {
 
 class Panel;
 class PlotImage;
+class RunInputGate;
 class StringGrid;
 
 // The results window of one run: readouts, value plot, projection plot and chart, drawn live
@@ -37,6 +38,7 @@ public:
 
     // decimalSeparator: the user's, for the readouts.
     TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent = nullptr);
+    ~TIsvedimas() override;
 
     SearchTrace& Trace() { return trace_; }
     const SearchTrace& Trace() const { return trace_; }
@@ -50,12 +52,13 @@ public:
     void Isvesk_XProj(const double* lower, const double* upper, const double* point, int scale,
                       int index) override;
     void ComboBox1Change() override;
+    void WhileWaiting() override { KeepResponsive(); }
     void Isvesk_XProj_N();
 
     // Grid rows X1..XN and the selector 1..N, coordinate 1 chosen; the projection is not drawn.
     void FormShow();
-    // The run is over (or failed): its last state is painted now, and a close asked for while it
-    // ran takes place.
+    // The run is over (or failed): its last state is painted now, the input that came during it
+    // is dropped, and a close asked for while it ran takes place.
     void EndRun();
 
     QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
@@ -112,6 +115,8 @@ private:
     void RequestRepaint(Repaint what);
     void RepaintNow(Repaint what);
     void ScheduleSeriesFlush();
+    // While a run goes: paints and the stop reach the screen every few trials' time.
+    void KeepResponsive();
 
     ErrorSink& errors_;
     char decimalSeparator_;
@@ -124,6 +129,8 @@ private:
     Repaint heldRepaint_ = Repaint::None;
     bool running_ = false;
     bool closeHeld_ = false;
+    std::unique_ptr<RunInputGate> gate_;
+    QElapsedTimer sinceDelivery_;
 };
 
 }  // namespace sodrava

@@ -14,16 +14,7 @@
 namespace sodrava::test {
 namespace {
 
-const char* MethodArgument(Method method)
-{
-    switch (method) {
-    case Method::Mig1: return "mig1";
-    case Method::Exkor: return "exkor";
-    case Method::Bayes: return "bayes";
-    case Method::Lpmin: return "lpmin";
-    }
-    return "";
-}
+const char* MethodArgument(Method method) { return TraitsOf(method).batchName; }
 
 struct Executed {
     int code;

@@ -31,7 +31,8 @@ protected:
     // The line-search state over W with objective f and budget nmax, tolerances 1e-6.
     LineState Line(Objective f, int nmax)
     {
-        return LineState{state, trace, view, f, arrays, best, W.data(), kN, 0, nmax, 1e-6, 1e-6};
+        return LineState{state, trace, view, TrialObjective(context, f), arrays, best, W.data(),
+                         kN, 0, nmax, 1e-6, 1e-6};
     }
 
     // The abscissa (coordinate 0) of each trial made so far.
@@ -54,6 +55,14 @@ protected:
     RecordingView view{&trace};
     ConfigFile config{"unused-bkonfig.ini", '.'};
     RunContext context{trace, view, config, {}};
+    PlainObjective replacement{nullptr};
+
+    // The line searches of the test evaluate f.
+    void Replace(Objective f)
+    {
+        replacement = PlainObjective(f);
+        context.objective = &replacement;
+    }
     ExkorWorkArrays arrays;
     std::vector<double> W = std::vector<double>(kN, 0.0);
     double best = 0.0;

@@ -47,7 +47,7 @@ protected:
     // A line search along coordinate 0 from the entry abscissa, with the record at the entry.
     int Search(Objective f, int nmax, double lower, double upper, int LT, double entry)
     {
-        context.objective = f;
+        Replace(f);
         W = {entry, 0.25, 0.75};
         best = f(W.data());
         return LineSearch(state, context, best, nmax, lower, upper, LT, 1e-6, 1e-6, 0, W.data(), kN,

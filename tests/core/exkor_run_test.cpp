@@ -30,7 +30,8 @@ protected:
     }
     void Run(Objective objective = nullptr)
     {
-        context.objective = objective;
+        PlainObjective replacement(objective);
+        context.objective = objective ? &replacement : nullptr;
         RunExkor(state, context);
     }
     std::vector<double> Point(int trial) const

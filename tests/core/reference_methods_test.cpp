@@ -101,8 +101,9 @@ TEST_P(ReferenceMethod, EveryEvaluationIsATrialShownInOrderWithinTheBudget)
         RecordedRun run(IT, 10, 3, Rugged);
         GetParam().run(run.context, 3, IT, 5u);
         const SearchTrace& trace = run.trace;
-        if (GetParam().spendsWholeBudget || IT < 40)
+        if (GetParam().spendsWholeBudget || IT < 40) {
             EXPECT_EQ(trace.TrialCount, IT) << "IT " << IT;
+        }
         ASSERT_LE(trace.TrialCount, IT);
         ASSERT_GE(trace.TrialCount, 1);
         EXPECT_EQ(asked, Points(run)) << "the objective saw exactly the recorded trials, in order";
@@ -144,8 +145,9 @@ TEST_P(ReferenceMethod, TheSeedAloneDecidesTheTrialsOnEveryThread)
     };
     const std::vector<double> first = trials(21u);
     EXPECT_EQ(trials(21u), first);
-    if (GetParam().usesSeed)
+    if (GetParam().usesSeed) {
         EXPECT_NE(trials(22u), first);
+    }
 
     // 15 threads at once, each with its own seed, against the same runs made one by one.
     constexpr int kThreads = 15;
@@ -223,14 +225,15 @@ TEST(ReferenceMethod, BobyqaStartsFromTheInitialPointOfTheSettingsAndFailsOutsid
     WriteFile(dir / "bkonfig.ini", "[Parametrai]\nXP1=0.25\nXP2=0.5\nXP3=0.75\n");
     RecordedRun run(30, 0, 3, Sphere);
     const ConfigFile config(dir / "bkonfig.ini", '.');
-    RunContext context{run.trace, run.view, config, run.context.nrfile, Sphere};
+    RunContext context{run.trace, run.view, config, run.context.nrfile, run.context.objective};
     RunNlopt(context, NloptMethod::Bobyqa, 3, 30, 1u);
     EXPECT_EQ(run.Point(0), (std::vector<double>{0.25, 0.5, 0.75}));
 
     WriteFile(dir / "bkonfig.ini", "[Parametrai]\nXP1=2\n");
     const ConfigFile outside(dir / "bkonfig.ini", '.');
     RecordedRun failed(30, 0, 3, Sphere);
-    RunContext failing{failed.trace, failed.view, outside, run.context.nrfile, Sphere};
+    RunContext failing{failed.trace, failed.view, outside, run.context.nrfile,
+                       failed.context.objective};
     try {
         RunNlopt(failing, NloptMethod::Bobyqa, 3, 30, 1u);
         FAIL() << "no error";

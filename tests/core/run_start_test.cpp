@@ -141,7 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{Method::Bayes, 20, 1, 22, "N = 22: metodui Bayes su LT > 0 leidžiama nuo 3 iki 21"},
         GuardCase{Method::Bayes, 20, 0, 40, nullptr},
         GuardCase{Method::Exkor, 20, 1, 3, "LT"},
-        GuardCase{Method::Exkor, 0, 5, 3, "IT"}));
+        GuardCase{Method::Exkor, 0, 5, 3, "IT"},
+        GuardCase{Method::BayesP, 15000, 10, 3, nullptr},
+        GuardCase{Method::BayesP, 10, 15000, 3, nullptr},
+        GuardCase{Method::BayesP, 15001, 10, 3, "IT = 15001, LT = 10: metodui Bayes-P leidžiama didesnis iš jų ne daugiau kaip 15000"},
+        GuardCase{Method::BayesP, 0, 0, 3, "IT = 0, LT = 0"},
+        GuardCase{Method::BayesP, 20, -1, 3, "LT = -1"},
+        GuardCase{Method::BayesP, 20, 1, 22, "N = 22: metodui Bayes-P su LT > 0"},
+        GuardCase{Method::BayesP, 20, 5, 2, "N = 2"},
+        GuardCase{Method::NloptCrs2, 0, 5, 3, "iteracijų skaičius IT = 0: metodui CRS2 (NLopt) leidžiama nuo 1 iki 15000"},
+        GuardCase{Method::PagmoDe, 15001, 5, 3, "IT = 15001: metodui DE (pagmo)"},
+        GuardCase{Method::NloptBobyqa, 20, 5, 2, "N = 2"},
+        GuardCase{Method::PagmoPso, 1, -4, 3, nullptr},
+        GuardCase{Method::NloptDirectL, 15000, 900, 40, nullptr}));
 
 TEST(StartRun, DispatchesTheChosenMethodAfterBeginRun)
 {

@@ -41,15 +41,7 @@ private:
     std::optional<std::string> saved_;
 };
 
-void Choose(TBayes& bayes, Method method)
-{
-    switch (method) {
-    case Method::Mig1: bayes.Ex1Click(); break;
-    case Method::Exkor: bayes.Exkoras1Click(); break;
-    case Method::Bayes: bayes.Bajesas1Click(); break;
-    case Method::Lpmin: bayes.LPmin1Click(); break;
-    }
-}
+void Choose(TBayes& bayes, Method method) { bayes.Choose(method); }
 
 class BadInputThroughTheDesktopProgram : public ::testing::TestWithParam<BadInput> {};
 

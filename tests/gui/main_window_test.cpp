@@ -55,12 +55,59 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
                                 QStringLiteral("&Išeiti")}));
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
-        methods << item->text();
-        EXPECT_TRUE(item->isCheckable());
+        methods << (item->isSeparator() ? QStringLiteral("|") : item->text());
+        if (!item->isSeparator() && !item->menu())
+            EXPECT_TRUE(item->isCheckable());
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
-    EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin"}));
+    EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
+                                    "Bayes-&P (P-algoritmas)", "&Kiti metodai"}));
+    EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
+    QStringList others;
+    for (const QAction* item : bayes->KitiMetodai1->actions()) {
+        others << item->text();
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_FALSE(item->isChecked());
+    }
+    EXPECT_EQ(others, (QStringList{"DIRECT-L (NLopt)", "CRS2 (NLopt)", "MLSL-LDS (NLopt)",
+                                   "ISRES (NLopt)", "BOBYQA (NLopt)", "CMA-ES (pagmo)",
+                                   "DE (pagmo)", "PSO (pagmo)"}));
     EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
+}
+
+TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
+{
+    WriteSettings("[Parametrai]\nIT=40\nLT=4\nN=3\n");
+    struct Case {
+        QAction* item;
+        Method method;
+    };
+    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}};
+    const Method others[] = {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
+                             Method::NloptIsres,   Method::NloptBobyqa, Method::PagmoCmaes,
+                             Method::PagmoDe,      Method::PagmoPso};
+    for (int k = 0; k < 8; ++k)
+        cases.push_back({bayes->KitiMetodai1->actions().at(k), others[k]});
+    for (const Case& c : cases) {
+        c.item->trigger();
+        EXPECT_EQ(bayes->CheckedMethod(), c.method);
+        for (const QAction* item : bayes->KitiMetodai1->actions())
+            EXPECT_EQ(item->isChecked(), item == c.item);
+        EXPECT_FALSE(bayes->Bajesas1->isChecked());
+        bayes->Run->trigger();
+        ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+        TIsvedimas* window = bayes->CurrentResults();
+        ASSERT_NE(window, nullptr);
+        const QString name = c.item == bayes->BayesP1 ? QStringLiteral("Bayes-P")
+                                                      : c.item->text();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas ") + name);
+        const int trials = window->Trace().TrialCount;
+        EXPECT_GT(trials, 0) << name.toStdString();
+        EXPECT_LE(trials, 40) << name.toStdString();
+        EXPECT_EQ(window->Series1->count(), trials) << name.toStdString();
+        EXPECT_EQ(window->Edit2->text(), Text(window->Trace().Values[trials - 1]));
+        EXPECT_EQ(window->Edit1->text(), Text(window->Trace().Values[window->Trace().BestTrial]));
+    }
 }
 
 TEST_F(MainWindow, MethodItemsKeepExactlyOneCheckMark)

@@ -23,7 +23,8 @@ BatchResult RunBatch(const std::vector<std::string>& arguments, char decimalSepa
     environment.decimalSeparator = decimalSeparator;
     environment.config = std::filesystem::path(SODRAVA_BINARY_DIR) / "no-such-folder/bkonfig.ini";
     environment.nrfile = GoldenFile("nrfile.txt");
-    environment.objective = objective;
+    PlainObjective replacement(objective);
+    environment.objective = objective ? &replacement : nullptr;
     std::ostringstream out;
     std::ostringstream err;
     BatchResult result;

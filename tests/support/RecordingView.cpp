@@ -87,7 +87,8 @@ std::vector<ViewCall> RecordingView::Of(ViewCall::Kind kind) const
 RecordedRun::RecordedRun(int IT, int LT, std::vector<double> lower, std::vector<double> upper,
                          Objective objective)
     : config(GoldenFile("no-such-bkonfig.ini"), '.'),
-      context{trace, view, config, GoldenFile("nrfile.txt"), objective}
+      replacement(objective),
+      context{trace, view, config, GoldenFile("nrfile.txt"), objective ? &replacement : nullptr}
 {
     trace.IT = IT;
     trace.N = static_cast<int>(lower.size());

@@ -71,6 +71,7 @@ struct RecordedRun {
     MainFields fields;
     RecordingView view{&trace};
     ConfigFile config;
+    PlainObjective replacement;
     RunContext context;
 
     std::vector<double> Point(int trial) const;

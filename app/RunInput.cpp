@@ -1,0 +1,106 @@
+#include "app/RunInput.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+#include <utility>
+
+#include "results/FloatFlags.h"
+
+namespace sodrava {
+
+namespace {
+
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Within(const QWidget* outer, const QWidget* widget)
+{
+    return outer && widget && (outer == widget || outer->isAncestorOf(widget));
+}
+
+}  // namespace
+
+RunInputGate::RunInputGate(QWidget* runWindow, QWidget* stopButton, std::function<void()> stop)
+    : runWindow_(runWindow), stopButton_(stopButton), stop_(std::move(stop))
+{
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    qApp->installEventFilter(this);
+}
+
+RunInputGate::~RunInputGate()
+{
+    qApp->removeEventFilter(this);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void RunInputGate::Deliver()
+{
+    const FloatFlagsGuard eventHandlers;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool RunInputGate::InRunWindow(const QWidget* widget) const
+{
+    if (!runWindow_)
+        return false;
+    auto* frame = qobject_cast<QMdiSubWindow*>(runWindow_->parentWidget());
+    return Within(frame ? static_cast<QWidget*>(frame) : runWindow_.data(), widget);
+}
+
+bool RunInputGate::eventFilter(QObject* receiver, QEvent* event)
+{
+    if (!IsUserInput(*event))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget)
+        return !receiver->isWindowType();  // a window passes input on to its widgets
+    // A message box of the run waits for its answer.
+    if (Within(QApplication::activeModalWidget(), widget))
+        return false;
+    if (Within(stopButton_, widget) && stopButton_->isVisible())
+        return false;
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && InRunWindow(widget) && stop_)
+        stop_();
+    return true;
+}
+
+}  // namespace sodrava

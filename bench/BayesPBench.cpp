@@ -1,0 +1,92 @@
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "Cases.h"
+#include "Registration.h"
+#include "methods/bayes_p.h"
+#include "numerics/SequenceData.h"
+#include "params/ConfigFile.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+double SinProduct(const double* x) { return 10.0 * std::sin(x[0] * x[1] * x[2]); }
+
+// One P-algorithm run at N = 3, LT = 10 on the sin-product in [-1.5, 1.5]^3.
+struct PRun {
+    PRun(PSelection selection, int IT)
+    {
+        trace->IT = IT;
+        trace->N = 3;
+        trace->Lower.assign(3, -1.5);
+        trace->Upper.assign(3, 1.5);
+        const ConfigFile config(BenchFolder() / "no-such-bkonfig.ini", '.');
+        RunContext context{*trace, view, config, SequenceFilePath(), SinProduct};
+        RunBayesP(context, 3, IT, kBayesPLT, selection);
+    }
+
+    bool SameTrials(const PRun& other) const
+    {
+        const auto same = [](double a, double b) {
+            return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+        };
+        if (trace->TrialCount != other.trace->TrialCount)
+            return false;
+        for (int t = 0; t < trace->TrialCount; ++t) {
+            if (!same(trace->Values[t], other.trace->Values[t]))
+                return false;
+            for (int k = 0; k < 3; ++k)
+                if (!same(trace->Points[t][k], other.trace->Points[t][k]))
+                    return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<SearchTrace> trace = std::make_unique<SearchTrace>();
+    NullView view;
+};
+
+bool PrunedAndStraightforwardAgree()
+{
+    static const bool agree = PRun(PSelection::Pruned, kBayesPIT)
+                                  .SameTrials(PRun(PSelection::Straightforward, kBayesPIT));
+    return agree;
+}
+
+void BayesPRun(benchmark::State& state, PSelection selection, int IT)
+{
+    try {
+        if (IT == kBayesPIT && !PrunedAndStraightforwardAgree()) {
+            state.SkipWithError("the pruned and the straightforward selection make different trials");
+            return;
+        }
+        for (auto _ : state)
+            benchmark::DoNotOptimize(PRun(selection, IT).trace->BestTrial);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
+}  // namespace
+
+void RegisterBayesPCases()
+{
+    for (const bool pruned : {true, false})
+        benchmark::RegisterBenchmark(BayesPCase(pruned, kBayesPIT).c_str(), BayesPRun,
+                                     pruned ? PSelection::Pruned : PSelection::Straightforward,
+                                     kBayesPIT)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(BayesPCase(true, kPoints).c_str(), BayesPRun, PSelection::Pruned,
+                                 kPoints)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+}
+
+}  // namespace sodrava::bench

@@ -1,0 +1,47 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "functions/TestFunctions.h"
+
+namespace sodrava {
+
+struct Interval {
+    double lower;
+    double upper;
+};
+
+// One classic test function with what is known of it. A function of fixed dimension d reads
+// coordinates 1..d of a point of N >= d variables; one of any dimension ("n") reads all N.
+struct CatalogueFunction {
+    std::string_view name;   // "hartmann3": the value of "F", the batch tool's --function
+    std::string_view title;  // "Hartmann 3": menus and captions
+    int dimension;           // d, or 0 for any dimension
+    // Coordinates 1..d; for any dimension one interval that holds for every coordinate.
+    std::span<const Interval> box;
+    // One minimiser, the same convention as the box.
+    std::span<const double> minimiser;
+    double fStar;             // the least value; for any dimension at N = 0 ...
+    double fStarPerVariable;  // ... growing by this per variable (Styblinski-Tang)
+    int localMinima;          // as the literature gives it; 0 where it gives none
+    TestFunction value;
+
+    bool AnyDimension() const { return dimension == 0; }
+    // The variables the function reads in a run of N variables.
+    int VariablesUsed(int N) const { return AnyDimension() ? N : dimension; }
+    double FStar(int N) const;
+    // Coordinate i, counted from 0 (below VariablesUsed(N)).
+    Interval BoxOf(int i) const { return box[AnyDimension() ? 0 : i]; }
+    double MinimiserOf(int i) const { return minimiser[AnyDimension() ? 0 : i]; }
+    // "3", or "n" for any dimension.
+    std::string DimensionText() const;
+};
+
+// Every catalogue function, the two built-in ones ("cos-sum", "sin-product") first.
+std::span<const CatalogueFunction> Catalogue();
+
+// The function of that name, or null.
+const CatalogueFunction* FindCatalogueFunction(std::string_view name);
+
+}  // namespace sodrava

@@ -1,0 +1,55 @@
+#include "functions/ProgramObjective.h"
+
+#include <cmath>
+
+#include "numerics/ShortestText.h"
+
+namespace sodrava {
+
+namespace {
+
+class ProgramObjective final : public RunObjective {
+public:
+    ProgramObjective(ExternalProgramSettings settings, const SearchTrace* trace)
+        : program_(std::move(settings)), trace_(trace)
+    {
+    }
+
+    double Value(const double* x) override
+    {
+        const int trial = trace_ ? trace_->TrialCount : calls_;
+        ++calls_;
+        return program_.Evaluate(x, trial);
+    }
+
+private:
+    ExternalProgram program_;
+    const SearchTrace* trace_;
+    int calls_ = 0;
+};
+
+}  // namespace
+
+ObjectiveHost HostOf(RunContext& context)
+{
+    ProgressView& view = context.view;
+    return {{[&view] { view.WhileWaiting(); }, context.stop}, context.collectProgramStderr,
+            &context.trace};
+}
+
+std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,
+                                                   int N, const ObjectiveHost& host)
+{
+    if (!(timeLimit > 0.0) || !std::isfinite(timeLimit))
+        throw FunctionError("Išorinė programa: laiko riba FT turi būti teigiamas sekundžių "
+                            "skaičius, o ne " + ShortestText(timeLimit) + ".");
+    ExternalProgramSettings settings;
+    settings.command = command;
+    settings.dimension = N;
+    settings.timeLimit = timeLimit;
+    settings.collectStderr = host.collectStderr;
+    settings.wait = host.wait;
+    return std::make_unique<ProgramObjective>(std::move(settings), host.trace);
+}
+
+}  // namespace sodrava

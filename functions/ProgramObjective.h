@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "app/Progress.h"
+#include "functions/ExternalProgram.h"
+
+namespace sodrava {
+
+// What an objective that runs beside the run (an external program) takes from it.
+struct ObjectiveHost {
+    ProgramWait wait;                    // the run's stop, and the front end's hook while waiting
+    bool collectStderr = false;          // the program's last error lines into the error text
+    const SearchTrace* trace = nullptr;  // its TrialCount is the trial under way, for error texts
+};
+
+// The host of a run: its view's WhileWaiting, its stop, its trace, its front end's choice.
+ObjectiveHost HostOf(RunContext& context);
+
+// A run's objective computed by an external program, started here for the whole run.
+// Throws FunctionError for a time limit that is not a positive number, ExternalProgramError when
+// the program cannot be started.
+std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,
+                                                   int N, const ObjectiveHost& host);
+
+}  // namespace sodrava

@@ -1,0 +1,18 @@
+#include "methods/library_seed.h"
+
+#include <cstdint>
+
+#include "numerics/RunNumber.h"
+#include "numerics/SequenceData.h"
+
+namespace sodrava {
+
+unsigned long LibrarySeed(const RunContext& context)
+{
+    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    // A draw of exactly 1 wraps to 0.
+    const auto bits = static_cast<std::uint64_t>(UniformRandom() * 4294967296.0);
+    return static_cast<unsigned long>(bits & 0xffffffffu);
+}
+
+}  // namespace sodrava

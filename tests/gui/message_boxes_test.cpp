@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/QtMessages.h"
+#include "gui/MainWindowFixture.h"
+
+namespace sodrava {
+namespace {
+
+struct SeenBox {
+    QString caption, text, checkBox;
+    QMessageBox::Icon icon;
+    QList<QAbstractButton*>::size_type buttons;
+    Qt::CursorShape cursor;
+};
+
+// The user at the boxes: notes each one and presses OK, ticking the check box on the first.
+class User : public QObject {
+public:
+    explicit User(bool tickFirst) : tickFirst_(tickFirst)
+    {
+        connect(&timer_, &QTimer::timeout, this, &User::Answer);
+        timer_.start(1);
+    }
+    std::vector<SeenBox> seen;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        seen.push_back({box->windowTitle(), box->text(),
+                        box->checkBox() ? box->checkBox()->text() : QString(), box->icon(),
+                        box->buttons().size(), cursor ? cursor->shape() : Qt::ArrowCursor});
+        if (tickFirst_ && seen.size() == 1 && box->checkBox())
+            box->checkBox()->setChecked(true);
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    bool tickFirst_;
+    QTimer timer_;
+};
+
+class MessageBoxes : public test::MainWindow {
+protected:
+    void SetUp() override
+    {
+        test::MainWindow::SetUp();
+        // Coordinates 4 to 20 do not change the objective: each line search on them warns.
+        WriteSettings("[Parametrai]\nIT=200\nLT=5\nN=20\n");
+        bayes->Exkoras1->trigger();
+        bayes->UseMessageBoxes(presenter);
+    }
+
+    QtMessagePresenter presenter{nullptr};
+};
+
+TEST_F(MessageBoxes, ATickedBoxHidesTheRestOfTheRunAndTheStatusBarCountsThem)
+{
+    std::size_t messages = 0;
+    {
+        const test::RecordingPresenter core;
+        bayes->Run->trigger();
+        messages = core.boxes.size();
+    }
+    ASSERT_GT(messages, 2u);
+    const ScopedMessagePresenter boxes(presenter);
+
+    {
+        const User user(true);
+        bayes->Run->trigger();
+        ASSERT_EQ(user.seen.size(), 1u);
+        const SeenBox& box = user.seen.front();
+        EXPECT_EQ(box.caption, QStringLiteral("Klaida"));
+        EXPECT_EQ(box.text, QStringLiteral("WARNING: variation of function is too small or too large"));
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttons, 1);
+        EXPECT_EQ(box.checkBox, QStringLiteral("Daugiau nerodyti per šį skaičiavimą"));
+        EXPECT_EQ(box.cursor, Qt::ArrowCursor);
+        EXPECT_EQ(bayes->StatusBar1->currentMessage(),
+                  QStringLiteral("Nerodyta pranešimų: %1").arg(messages - 1));
+    }
+    {
+        // The next run shows its boxes again.
+        const User user(false);
+        bayes->Run->trigger();
+        EXPECT_EQ(user.seen.size(), messages);
+        EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
+    }
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
+
+}  // namespace
+}  // namespace sodrava
