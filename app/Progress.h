@@ -6,6 +6,7 @@
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
 #include "functions/RunObjective.h"
+#include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
 namespace sodrava {
@@ -50,6 +51,7 @@ struct RunContext {
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;
+    SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
 
 // The run number a method draws with (0 before the run start has read it).

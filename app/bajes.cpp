@@ -9,11 +9,13 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <exception>
 
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/param.h"
+#include "results/Faces.h"
 #include "results/isved.h"
 
 namespace sodrava {
@@ -36,9 +38,7 @@ TBayes::TBayes(MainWindowSetup setup)
       decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
 {
     setWindowTitle(QStringLiteral("Sodrava"));
-    QFont face = font();
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
     setCentralWidget(MdiArea);
@@ -124,6 +124,18 @@ void TBayes::Parametrai1Click()
 
 void TBayes::Ieiti1Click() { close(); }
 
+QPoint TBayes::NextPlace(const QSize& size, int step) const
+{
+    const QRect area = MdiArea->viewport()->rect();
+    if (current_) {
+        // Lower and to the right of the latest one, so earlier runs stay in sight.
+        const QRect next(current_->parentWidget()->pos() + QPoint(step, step), size);
+        if (area.contains(next))
+            return next.topLeft();
+    }
+    return Centred(area, size);
+}
+
 TIsvedimas* TBayes::NewResultsWindow()
 {
     const FloatFlagsGuard showing;
@@ -132,8 +144,10 @@ TIsvedimas* TBayes::NewResultsWindow()
     QMdiSubWindow* frame =
         MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->resize(frame->sizeHint());
-    frame->move(Centred(MdiArea->viewport()->rect(), frame->size()));
+    // Not resizable: the controls keep their places, and the close button stays in sight.
+    frame->setFixedSize(frame->sizeHint());
+    frame->move(NextPlace(frame->size(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                     nullptr, frame)));
     frame->show();
     current_ = window;
     return window;

@@ -77,6 +77,8 @@ private:
     void CheckOnly(QAction* item);
     QAction* AddMethodItem(QMenu* menu, const QString& text, Method method);
     TIsvedimas* NewResultsWindow();
+    // Where a new results window of the given outer size goes.
+    QPoint NextPlace(const QSize& size, int step) const;
     void RunIn(TIsvedimas& window);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;

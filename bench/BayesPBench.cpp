@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -17,9 +16,7 @@ namespace sodrava::bench {
 
 namespace {
 
-double SinProduct(const double* x) { return 10.0 * std::sin(x[0] * x[1] * x[2]); }
-
-// One P-algorithm run at N = 3, LT = 10 on the sin-product in [-1.5, 1.5]^3.
+// One P-algorithm run at N = 3, LT = 10 on its own function (the sin-product) in [-1.5, 1.5]^3.
 struct PRun {
     PRun(PSelection selection, int IT)
     {
@@ -28,7 +25,7 @@ struct PRun {
         trace->Lower.assign(3, -1.5);
         trace->Upper.assign(3, 1.5);
         const ConfigFile config(BenchFolder() / "no-such-bkonfig.ini", '.');
-        RunContext context{*trace, view, config, SequenceFilePath(), SinProduct};
+        RunContext context{*trace, view, config, SequenceFilePath()};
         RunBayesP(context, 3, IT, kBayesPLT, selection);
     }
 

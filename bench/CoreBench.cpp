@@ -25,18 +25,19 @@ namespace sodrava::bench {
 
 namespace {
 
-using PointFunction = void (*)(double* x, int n, int i);
+using PointFunction = void (*)(const SequenceData& data, double* x, int n, int i);
 
 // With the peer, each repetition times it right after the shipped generator, so that both
 // figures of a ratio come from the same few seconds of a shared machine.
 void LpTauPoints(benchmark::State& state, PointFunction point, int n, bool withPeer)
 {
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     std::vector<double> points(static_cast<std::size_t>(kPoints) * n);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kPoints; ++i)
-            point(points.data() + static_cast<std::size_t>(i) * n, n, i);
+            point(data, points.data() + static_cast<std::size_t>(i) * n, n, i);
         benchmark::ClobberMemory();
     }
     const double seconds =
@@ -98,12 +99,13 @@ void Headless(benchmark::State& state, Method method, int N)
 double BareMig1(int N, RunSize size)
 {
     const int IT = size.IT;
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     const std::vector<double> lower(N, 0.0), upper(N, 1.0);
     std::vector<double> x(N);
     double sum = 0.0;
     for (int t = 0; t <= IT; ++t) {
-        RandomPointInBox(x.data(), lower.data(), upper.data(), N);
+        RandomPointInBox(data, x.data(), lower.data(), upper.data(), N);
         sum += Mig1Objective(x.data());
     }
     return sum;
@@ -113,16 +115,17 @@ double BareLpmin(int N, RunSize size)
 {
     const int IT = size.IT;
     constexpr int K = 3;
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     const std::vector<double> lower(N, 0.0), upper(N, 1.0);
     std::vector<double> x(N);
     double sum = 0.0;
     for (int d = 0; d < K; ++d) {
-        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, d);
+        LpTauPointInBox(data, x.data(), lower.data(), upper.data(), N, d);
         sum += LpminObjective(x.data());
     }
     for (int t = 0; t < IT - K; ++t) {
-        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, t);
+        LpTauPointInBox(data, x.data(), lower.data(), upper.data(), N, t);
         sum += LpminObjective(x.data());
     }
     return sum;
@@ -133,18 +136,19 @@ double BareBayes(int N, RunSize size)
 {
     const int IT = size.IT;
     const int LT = size.LT;
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     const std::vector<double> lower(N, 0.0), upper(N, 1.0);
     std::vector<double> x(N);
     double sum = 0.0;
     for (int i = 0; i < LT; ++i) {
-        LpTauPointInBox(x.data(), lower.data(), upper.data(), N, i);
+        LpTauPointInBox(data, x.data(), lower.data(), upper.data(), N, i);
         sum += BayesObjective(x.data());
     }
     for (int i = LT; i < IT; ++i) {
         const int candidates = N * std::min(50, std::max(10, i));
         for (int j = 0; j < candidates; ++j)
-            RandomPointInBox(x.data(), lower.data(), upper.data(), N);
+            RandomPointInBox(data, x.data(), lower.data(), upper.data(), N);
         sum += BayesObjective(x.data());
     }
     return sum;

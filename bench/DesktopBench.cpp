@@ -127,13 +127,14 @@ void DesktopRuns(benchmark::State& state, Method method)
 // The values of a Mig1 run: what a chart of that many trials holds.
 std::vector<double> Mig1Values(int count)
 {
-    LoadSequenceData(SequenceFilePath());
+    SequenceData data;
+    LoadSequenceData(data, SequenceFilePath());
     const double lower[3] = {0.0, 0.0, 0.0};
     const double upper[3] = {1.0, 1.0, 1.0};
     double x[3];
     std::vector<double> values(static_cast<std::size_t>(count));
     for (double& value : values) {
-        RandomPointInBox(x, lower, upper, 3);
+        RandomPointInBox(data, x, lower, upper, 3);
         value = Mig1Objective(x);
     }
     return values;

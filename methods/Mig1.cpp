@@ -26,7 +26,7 @@ void RunMig1(RunContext& context, int N, int IT)
     const double* upper = trace.Upper.data();
     const int M = IT + 1;
 
-    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     std::vector<double> x(static_cast<std::size_t>(N));
     // Slot M is provided as well, though no trial writes it.
@@ -37,7 +37,7 @@ void RunMig1(RunContext& context, int N, int IT)
 
     for (int t = 0; t < M; ++t) {
         BeginTrialArithmetic();
-        RandomPointInBox(x.data(), lower, upper, N);
+        RandomPointInBox(context.sequence, x.data(), lower, upper, N);
         const double F = EndTrialArithmetic(objective(x.data()));
 
         trace.Values[t] = F;

@@ -127,7 +127,7 @@ public:
         for (int i = 0; i < trials_; ++i) {
             if (i < LT_) {
                 BeginTrialArithmetic();
-                LpTauPointInBox(point_.data(), lower, upper, N_, i);
+                LpTauPointInBox(context_.sequence, point_.data(), lower, upper, N_, i);
             } else {
                 BeginTrialArithmetic();
                 DrawCandidates(i);
@@ -153,7 +153,7 @@ private:
 
         double chosen = -kInfinity;
         for (std::int64_t j = 0; j < m; ++j) {
-            RandomPointInBox(candidate_.data(), lower, upper, N_);
+            RandomPointInBox(context_.sequence, candidate_.data(), lower, upper, N_);
             RaiseFloatErrors();
             const double c =
                 selection_ == PSelection::Straightforward
@@ -215,7 +215,7 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
     trace.AllocatePoints(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

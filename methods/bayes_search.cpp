@@ -62,7 +62,7 @@ private:
         const int LT = fields_.LT;
         for (int i = 0; i < LT; ++i) {
             BeginTrialArithmetic();
-            LpTauPointInBox(fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
+            LpTauPointInBox(context_.sequence, fields_.CurrentPoint.data(), trace_.Lower.data(), trace_.Upper.data(),
                             N_, i);
             MakeTrial(i);
             if (StopAfterTrial(context_))
@@ -101,7 +101,7 @@ private:
 
         std::int64_t m = std::int64_t{N_} * std::min(50, std::max(10, i));
         if (!reserveReady_) {
-            RandomPointInBox(reserve, lower, upper, N_);
+            RandomPointInBox(context_.sequence, reserve, lower, upper, N_);
             --m;
             reserveReady_ = true;
         }
@@ -110,7 +110,7 @@ private:
             // Every criterion is 0: the reserve becomes the trial point and the first new
             // candidate the next reserve; the others are drawn, since they advance the generator.
             for (std::int64_t j = 0; j < m; ++j) {
-                RandomPointInBox(candidate, lower, upper, N_);
+                RandomPointInBox(context_.sequence, candidate, lower, upper, N_);
                 if (j == 0) {
                     CopyVector(current, reserve, N_);
                     CopyVector(reserve, candidate, N_);
@@ -122,7 +122,7 @@ private:
         double reserveCriterion = BayesCriterion(trace_, fields_, reserve, i, best);
         double currentCriterion = 0.0;
         for (std::int64_t j = 0; j < m; ++j) {
-            RandomPointInBox(candidate, lower, upper, N_);
+            RandomPointInBox(context_.sequence, candidate, lower, upper, N_);
             const double c = BayesCriterion(trace_, fields_, candidate, i, best);
             if (j == 0) {
                 if (c >= reserveCriterion) {
@@ -211,7 +211,7 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
     trace.AllocatePoints(slots, fields.N);
     trace.Values.assign(static_cast<std::size_t>(slots), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     try {
         fields.CandidateBlock.assign(2 * n, 0.0);

@@ -68,8 +68,8 @@ void RunExkor(TExkoras& state, RunContext& context)
             state.PointVectors[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
     } else {
         // An independent run starts from a point drawn uniformly in the box.
-        LoadRunSequenceData(context.nrfile, RunNumberOf(context));
-        RandomPointInBox(state.PointVectors[0], context.trace.Lower.data(),
+        LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+        RandomPointInBox(context.sequence, state.PointVectors[0], context.trace.Lower.data(),
                          context.trace.Upper.data(), N);
     }
     state.limits = InitExkorLimits();

@@ -7,11 +7,11 @@
 
 namespace sodrava {
 
-unsigned long LibrarySeed(const RunContext& context)
+unsigned long LibrarySeed(RunContext& context)
 {
-    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     // A draw of exactly 1 wraps to 0.
-    const auto bits = static_cast<std::uint64_t>(UniformRandom() * 4294967296.0);
+    const auto bits = static_cast<std::uint64_t>(UniformRandom(context.sequence) * 4294967296.0);
     return static_cast<unsigned long>(bits & 0xffffffffu);
 }
 

@@ -18,7 +18,8 @@ void CheckLibrarySettings(Method method, int IT, int N)
 }
 
 LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
-    : context_(context), N_(N), budget_(budget), best_(r1mach(2)),
+    // Their own function is the sin-product, as for Mig1 and Bayes.
+    : context_(context), objective_(context, Mig1Objective), N_(N), budget_(budget), best_(r1mach(2)),
       point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
 {
     SearchTrace& trace = context.trace;
@@ -40,7 +41,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         for (int k = 0; k < N_; ++k)
             point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
                                    std::max(trace.Lower[k], trace.Upper[k]));
-        value = EndTrialArithmetic(TrialObjective(context_, Mig1Objective)(point_.data()));
+        value = EndTrialArithmetic(objective_(point_.data()));
         const int t = made_;
         trace.Values[t] = value;
         ShowTrial(context_, t, point_.data(), N_, budget_, trace.Lower.data(), trace.Upper.data(),

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/Progress.h"
+#include "methods/TrialArithmetic.h"
 
 namespace sodrava {
 
@@ -33,6 +34,7 @@ public:
 
 private:
     RunContext& context_;
+    const TrialObjective objective_;
     const int N_;
     const int budget_;
     int made_ = 0;

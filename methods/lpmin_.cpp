@@ -29,13 +29,13 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
     const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
-    LoadRunSequenceData(context.nrfile, RunNumberOf(context));
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     // An independent run walks the LP-tau sequence shifted by a random vector.
     std::vector<double> shift;
     if (RunNumberOf(context) > 0) {
         shift.resize(static_cast<std::size_t>(N));
         for (double& s : shift)
-            s = UniformRandom();
+            s = UniformRandom(context.sequence);
     }
     const double* const shifted = shift.empty() ? nullptr : shift.data();
 
@@ -53,7 +53,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
 
     for (int d = 0; d < K; ++d) {
         BeginTrialArithmetic();
-        LpTauPointInBox(x.data(), lower, upper, N, d, shifted);
+        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d, shifted);
         CopyVector(trace.Points[d], x.data(), N);
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[d] = F;
@@ -80,7 +80,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         const int trial = K + t;
         BeginTrialArithmetic();
         // Variable rank[j] receives LP-tau coordinate j, scaled with the bounds of variable j.
-        LpTauPointInBox(buffer.data(), lower, upper, N, t, shifted);
+        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t, shifted);
         for (int j = 0; j < N; ++j)
             x[static_cast<std::size_t>(rank[j])] = buffer[j];
         F = EndTrialArithmetic(objective(x.data()));

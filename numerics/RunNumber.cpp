@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "numerics/SequenceData.h"
 
 namespace sodrava {
 
@@ -25,10 +24,10 @@ void DeriveGeneratorState(double (&state)[15], int run)
     }
 }
 
-void LoadRunSequenceData(const std::filesystem::path& file, int run)
+void LoadRunSequenceData(SequenceData& data, const std::filesystem::path& file, int run)
 {
-    LoadSequenceData(file);
-    DeriveGeneratorState(sequenceData.GeneratorState, run);
+    LoadSequenceData(data, file);
+    DeriveGeneratorState(data.GeneratorState, run);
 }
 
 }  // namespace sodrava

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "numerics/SequenceData.h"
+
 namespace sodrava {
 
 // SplitMix64's output function of x + 0x9E3779B97F4A7C15.
@@ -13,6 +15,6 @@ std::uint64_t SplitMix64(std::uint64_t x);
 void DeriveGeneratorState(double (&state)[15], int run);
 
 // LoadSequenceData, then the generator window of the run.
-void LoadRunSequenceData(const std::filesystem::path& file, int run);
+void LoadRunSequenceData(SequenceData& data, const std::filesystem::path& file, int run);
 
 }  // namespace sodrava

@@ -1,6 +1,7 @@
 #include "numerics/SequenceData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <string_view>
@@ -14,8 +15,6 @@
 #include "numerics/Extended.h"
 
 namespace sodrava {
-
-SequenceData sequenceData;
 
 namespace {
 
@@ -210,24 +209,36 @@ std::filesystem::path SequenceFilePath()
     return executable.parent_path() / "nrfile.txt";
 }
 
-void LoadSequenceData() { LoadSequenceData(SequenceFilePath()); }
+void SequenceData::NewGeneration()
+{
+    // Unique across objects: a cache filled from one table never serves another at its address.
+    static std::atomic<std::uint64_t> last{0};
+    generation_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-void LoadSequenceData(const std::filesystem::path& file)
+void SequenceData::SetDirection(int row, int dimension, double value)
+{
+    directions_[row][dimension] = value;
+    NewGeneration();
+}
+
+void LoadSequenceData(SequenceData& data, const std::filesystem::path& file)
 {
     FileHandle handle(file);
     DataReader reader(handle.Descriptor());
+    data.NewGeneration();
     // Each value is stored as soon as it is read, so a failure leaves the earlier ones in place.
     for (int r = 0; r < 20; ++r)
         for (int c = 0; c < 20; ++c)
-            sequenceData.DirectionNumbers[r][c] = ReadNumber(reader);
-    for (double& seed : sequenceData.GeneratorState)
+            data.directions_[r][c] = ReadNumber(reader);
+    for (double& seed : data.GeneratorState)
         seed = ReadNumber(reader);
     handle.Close();
 }
 
-double UniformRandom()
+double UniformRandom(SequenceData& data)
 {
-    double* const s = sequenceData.GeneratorState;
+    double* const s = data.GeneratorState;
     double x = static_cast<double>(static_cast<long double>(s[0]) + s[14]);
     if (x > 1.0)
         x = static_cast<double>(static_cast<long double>(x) - 1.0L);
@@ -237,10 +248,11 @@ double UniformRandom()
     return x;
 }
 
-void RandomPointInBox(double* point, const double* lower, const double* upper, int n)
+void RandomPointInBox(SequenceData& data, double* point, const double* lower, const double* upper,
+                      int n)
 {
     for (int k = 0; k < n; ++k) {
-        const long double u = UniformRandom();
+        const long double u = UniformRandom(data);
         point[k] = static_cast<double>((static_cast<long double>(upper[k]) - lower[k]) * u + lower[k]);
     }
 }

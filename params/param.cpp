@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "params/SpinEdit.h"
+#include "results/Faces.h"
 #include "results/Panel.h"
 
 namespace sodrava {
@@ -54,6 +56,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect place, const QS
     return button;
 }
 
+// Headings with the inset of the layout's grid: the style's wider one cuts "Viršutinė riba".
+class HeadingStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_HeaderMargin ? 1 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 std::string Key(int column, int variable)
 {
     return kKeys[column] + std::to_string(variable);
@@ -84,9 +96,7 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Parametrai"));
     setFixedSize(kClientWidth, kClientHeight);
-    QFont face(QStringLiteral("Times New Roman"));
-    face.setPixelSize(13);
-    setFont(face);
+    setFont(LayoutSerif(13));
     setBackgroundRole(QPalette::Button);
 
     auto* panel1 = new Panel(this, Bevel::Raised);
@@ -117,6 +127,9 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     StringGrid1->horizontalHeader()->setDefaultSectionSize(74);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->horizontalHeader()->setFixedHeight(16);
+    auto* headingStyle = new HeadingStyle;
+    headingStyle->setParent(StringGrid1);  // a widget does not own its style
+    StringGrid1->horizontalHeader()->setStyle(headingStyle);
     StringGrid1->setShowGrid(true);
     StringGrid1->setTabKeyNavigation(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);

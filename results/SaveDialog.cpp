@@ -15,8 +15,10 @@ QString WithDefaultExtension(const QString& fileName, const QString& defaultExte
 std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
                                            const QStringList& filters)
 {
-    // No title and no folder of its own; Qt's dialog has no read-only box to hide.
-    QFileDialog dialog(parent_);
+    // No folder of its own; Qt's dialog has no read-only box to hide. Qt's own dialog, since only
+    // it takes the program's texts.
+    QFileDialog dialog(parent_, QStringLiteral("Išsaugoti kaip"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -27,6 +29,11 @@ std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
         dialog.selectNameFilter(filters.front());
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Ieškoti:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Failo vardas:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Failo tipas:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Išsaugoti"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Atšaukti"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     // Not every native dialog adds the default extension itself.

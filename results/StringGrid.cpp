@@ -1,6 +1,13 @@
 #include "results/StringGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 #include <numeric>
 
 namespace sodrava {
@@ -17,6 +24,7 @@ StringGrid::StringGrid(QWidget* parent, std::vector<int> columnWidths, std::vect
       rowHeights_(std::move(rowHeights)),
       cells_(columnWidths_.size())
 {
+    setFocusPolicy(Qt::ClickFocus);  // Ctrl+C reaches the grid once it was clicked
 }
 
 QString StringGrid::Cell(int column, int row) const
@@ -50,6 +58,106 @@ QRect StringGrid::CellRect(int column, int row) const
                  rowHeights_[static_cast<std::size_t>(row)]);
 }
 
+QRect StringGrid::TextRect(int column, int row) const
+{
+    return CellRect(column, row)
+        .adjusted(kTextMargin, 0, 0, 0)
+        .intersected(rect().adjusted(kFrame, kFrame, -kFrame, -kFrame));
+}
+
+std::optional<StringGrid::CellIndex> StringGrid::CellAt(QPoint place) const
+{
+    for (int row = 0; row < RowCount(); ++row)
+        for (int column = 0; column < ColCount(); ++column)
+            if (CellRect(column, row).contains(place))
+                return CellIndex{column, row};
+    return std::nullopt;
+}
+
+int StringGrid::LastHeldRow() const
+{
+    std::size_t rows = 0;
+    for (const auto& texts : cells_)
+        rows = std::max(rows, texts.size());
+    return static_cast<int>(rows) - 1;
+}
+
+void StringGrid::Select(const Range& range)
+{
+    selection_ = range;
+    update();
+}
+
+QString StringGrid::SelectedText() const
+{
+    if (!selection_)
+        return {};
+    QStringList lines;
+    for (int row = selection_->firstRow; row <= selection_->lastRow; ++row) {
+        QStringList texts;
+        for (int column = selection_->firstColumn; column <= selection_->lastColumn; ++column)
+            texts << Cell(column, row);
+        lines << texts.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<CellIndex> cell = CellAt(event->position().toPoint());
+    anchor_.reset();
+    if (!cell) {
+        selection_.reset();
+        update();
+        return;
+    }
+    if (cell->row == 0) {
+        Select({cell->column, cell->column, 1, std::max(1, LastHeldRow())});
+        return;
+    }
+    anchor_ = cell;
+    Select({cell->column, cell->column, cell->row, cell->row});
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!anchor_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const std::optional<CellIndex> cell = CellAt(event->position().toPoint());
+    if (!cell || cell->row == 0)
+        return;
+    Select({std::min(anchor_->column, cell->column), std::max(anchor_->column, cell->column),
+            std::min(anchor_->row, cell->row), std::max(anchor_->row, cell->row)});
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        Select({0, ColCount() - 1, 1, std::max(1, LastHeldRow())});
+    } else if (event->matches(QKeySequence::Copy)) {
+        if (selection_)
+            QGuiApplication::clipboard()->setText(SelectedText());
+    } else {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool StringGrid::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<CellIndex> cell = CellAt(help->pos());
+    const QString text = cell ? Cell(cell->column, cell->row) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), text, this, CellRect(cell->column, cell->row));
+    }
+    return true;
+}
+
 void StringGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -61,10 +169,18 @@ void StringGrid::paintEvent(QPaintEvent*)
         for (int column = 0; column < ColCount(); ++column) {
             const QRect cell = CellRect(column, row);
             const bool heading = row == 0;
-            painter.fillRect(cell, colours.color(heading ? QPalette::Button : QPalette::Base));
-            painter.setPen(colours.color(heading ? QPalette::ButtonText : QPalette::Text));
-            painter.drawText(cell.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                             Cell(column, row));
+            const bool selected = !heading && selection_ && selection_->Holds(column, row);
+            painter.fillRect(cell, colours.color(heading    ? QPalette::Button
+                                                 : selected ? QPalette::Highlight
+                                                            : QPalette::Base));
+            painter.setPen(colours.color(heading    ? QPalette::ButtonText
+                                         : selected ? QPalette::HighlightedText
+                                                    : QPalette::Text));
+            const QRect text = TextRect(column, row);
+            // A cut text ends in an ellipsis, never half a glyph; the tool tip shows it whole.
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             fontMetrics().elidedText(Cell(column, row), Qt::ElideRight,
+                                                      text.width()));
         }
     }
     // Sunken frame: dark above and to the left, light below and to the right.

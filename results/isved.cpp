@@ -20,6 +20,7 @@
 #include "app/RunInput.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
+#include "results/Faces.h"
 #include "results/FloatFlags.h"
 #include "results/Panel.h"
 #include "results/PlotImage.h"
@@ -48,9 +49,7 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent
     : QWidget(parent), errors_(errors), decimalSeparator_(decimalSeparator)
 {
     setWindowTitle(QStringLiteral("Išvedimas"));
-    QFont face = font();
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(LayoutSans(11));
     resize(kClientWidth, kClientHeight);
 
     Panel1 = new Panel(this, Bevel::Raised);
@@ -226,6 +225,7 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
     const FloatFlagsGuard textLayout;
     box->setText(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
     box->setCursorPosition(0);  // a long number shows its leading digits
+    box->setToolTip(box->text());
     for (int k = 1; k <= n; ++k)
         StringGrid1->SetCell(column, k,
                              QString::fromStdString(FormatNumber(point[k - 1], decimalSeparator_)));

@@ -93,11 +93,12 @@ TEST(BayesP, EachTrialIsTheCandidateWithTheLargestCriterionEarliestFirst)
 
     std::vector<double> lp(3);
     for (int i = 0; i < 4; ++i) {
-        LpTauPointInBox(lp.data(), lower.data(), upper.data(), 3, i);
+        LpTauPointInBox(run.context.sequence, lp.data(), lower.data(), upper.data(), 3, i);
         EXPECT_EQ(run.Point(i), lp) << "initial trial " << i;
     }
     // The initial trials draw nothing: the candidates are the generator's first draws.
-    LoadSequenceData(run.context.nrfile);
+    SequenceData data;
+    LoadSequenceData(data, run.context.nrfile);
     for (int i = 4; i < 16; ++i) {
         double best = run.trace.Values[0];
         for (int k = 1; k < i; ++k)
@@ -107,7 +108,7 @@ TEST(BayesP, EachTrialIsTheCandidateWithTheLargestCriterionEarliestFirst)
         std::vector<double> chosen, candidate(3);
         double largest = -1.0;
         for (int j = 0; j < m; ++j) {
-            RandomPointInBox(candidate.data(), lower.data(), upper.data(), 3);
+            RandomPointInBox(data, candidate.data(), lower.data(), upper.data(), 3);
             const double c = Criterion(candidate, run, i, y);
             if (c > largest) {
                 largest = c;
@@ -122,10 +123,11 @@ TEST(BayesP, WithoutInitialTrialsTheFirstTrialIsTheFirstCandidate)
 {
     RecordedRun run(5, 0, 3, SinProduct);
     RunBayesP(run.context, 3, 5, 0);
-    LoadSequenceData(run.context.nrfile);
+    SequenceData data;
+    LoadSequenceData(data, run.context.nrfile);
     const std::vector<double> lower(3, 0.0), upper(3, 1.0);
     std::vector<double> first(3);
-    RandomPointInBox(first.data(), lower.data(), upper.data(), 3);
+    RandomPointInBox(data, first.data(), lower.data(), upper.data(), 3);
     EXPECT_EQ(run.Point(0), first);
 }
 

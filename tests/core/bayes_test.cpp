@@ -67,7 +67,7 @@ TEST(Bayes, InitialTrialsBeyondTheBudgetAreAllMade)
     EXPECT_EQ(run.trace.Values.size(), 9u);
     std::vector<double> lp(3);
     for (int i = 0; i < 6; ++i) {
-        LpTauPoint(lp.data(), 3, i);
+        LpTauPoint(run.context.sequence, lp.data(), 3, i);
         EXPECT_EQ(run.Point(i), lp) << "trial " << i;
     }
 }
@@ -94,9 +94,10 @@ TEST_P(BayesSelection, TakesTheReserveAndKeepsTheFirstNewCandidate)
     RunBayes(run.context, run.fields);
     ASSERT_EQ(run.trace.TrialCount, IT);
     std::vector<double> afterRun(N);
-    RandomPointInBox(afterRun.data(), lower, upper, N);
+    RandomPointInBox(run.context.sequence, afterRun.data(), lower, upper, N);
 
-    LoadSequenceData(run.context.nrfile);
+    SequenceData data;
+    LoadSequenceData(data, run.context.nrfile);
     std::vector<std::vector<double>> drawn;
     std::vector<std::size_t> start;  // where the selection for trial LT + s began drawing
     for (int i = LT; i <= IT; ++i) {
@@ -104,7 +105,7 @@ TEST_P(BayesSelection, TakesTheReserveAndKeepsTheFirstNewCandidate)
         const int m = i < IT ? N * std::min(50, std::max(10, i)) : 1;
         for (int j = 0; j < m; ++j) {
             std::vector<double> point(N);
-            RandomPointInBox(point.data(), lower, upper, N);
+            RandomPointInBox(data, point.data(), lower, upper, N);
             drawn.push_back(point);
         }
     }
@@ -136,8 +137,9 @@ PathRun RunWith(CriterionPath path, std::vector<double> lower, std::vector<doubl
     } catch (const FloatError& error) {
         result.error = error.what();
     }
-    result.generatorAfter.assign(std::begin(sequenceData.GeneratorState),
-                                 std::end(sequenceData.GeneratorState));
+    const SequenceData& sequence = result.run.context.sequence;
+    result.generatorAfter.assign(std::begin(sequence.GeneratorState),
+                                 std::end(sequence.GeneratorState));
     return result;
 }
 

@@ -12,8 +12,6 @@
 namespace sodrava {
 namespace {
 
-void ClearTable() { std::memset(sequenceData.DirectionNumbers, 0, sizeof sequenceData.DirectionNumbers); }
-
 TEST(IntegerPower, WorkedValues)
 {
     struct Case {
@@ -30,17 +28,17 @@ TEST(IntegerPower, WorkedValues)
 
 TEST(LpTauPoint, RadicalInverseAndSecondDimension)
 {
-    ClearTable();
+    SequenceData data;
     const double dimension1[] = {1, 3, 5, 15};
     for (int r = 0; r < 20; ++r)
-        sequenceData.DirectionNumbers[r][0] = 1;
+        data.SetDirection(r, 0, 1);
     for (int r = 0; r < 4; ++r)
-        sequenceData.DirectionNumbers[r][1] = dimension1[r];
+        data.SetDirection(r, 1, dimension1[r]);
     const double first[] = {8, 4, 12, 2, 10, 6, 14, 1};   // sixteenths
     const double second[] = {8, 12, 4, 10, 2, 6, 14, 15};
     for (int i = 0; i < 8; ++i) {
         double x[3];
-        LpTauPoint(x, 3, i);
+        LpTauPoint(data, x, 3, i);
         EXPECT_EQ(x[0], first[i] / 16) << i;
         EXPECT_EQ(x[1], second[i] / 16) << i;
         EXPECT_EQ(x[2], 0.0) << i;
@@ -49,12 +47,12 @@ TEST(LpTauPoint, RadicalInverseAndSecondDimension)
 
 TEST(LpTauPoint, FirstPointHalvesOddDirectionNumbers)
 {
-    ClearTable();
+    SequenceData data;
     const double row0[] = {1, 2, 3, 0, 7, 4};
     for (int k = 0; k < 6; ++k)
-        sequenceData.DirectionNumbers[0][k] = row0[k];
+        data.SetDirection(0, k, row0[k]);
     double x[6];
-    LpTauPoint(x, 6, 0);
+    LpTauPoint(data, x, 6, 0);
     const double expected[] = {0.5, 0, 0.5, 0, 0.5, 0};
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(x[k], expected[k]) << k;
@@ -62,10 +60,10 @@ TEST(LpTauPoint, FirstPointHalvesOddDirectionNumbers)
 
 TEST(LpTauPoint, EmptyTableGivesTheOrigin)
 {
-    ClearTable();
+    SequenceData data;
     for (int i : {0, 1, 77, 15000}) {
         double x[21];
-        LpTauPoint(x, 21, i);
+        LpTauPoint(data, x, 21, i);
         for (double v : x)
             ASSERT_EQ(v, 0.0) << i;
     }
@@ -73,15 +71,15 @@ TEST(LpTauPoint, EmptyTableGivesTheOrigin)
 
 TEST(LpTauPointInBox, MapsIntoTheBoxWithOneRounding)
 {
-    ClearTable();
-    sequenceData.DirectionNumbers[0][0] = 1;
-    sequenceData.DirectionNumbers[0][1] = 1;
-    sequenceData.DirectionNumbers[0][2] = 1;
+    SequenceData data;
+    data.SetDirection(0, 0, 1);
+    data.SetDirection(0, 1, 1);
+    data.SetDirection(0, 2, 1);
     // (2^53 + 3) / 2 - 3 = 2^52 - 1.5; rounding the difference first would give 2^52 - 1.
     const double lower[] = {-5, -3, 4};
     const double upper[] = {5, 0x1p53, 2};
     double x[3];
-    LpTauPointInBox(x, lower, upper, 3, 0);
+    LpTauPointInBox(data, x, lower, upper, 3, 0);
     EXPECT_EQ(x[0], 0.0);
     EXPECT_EQ(x[1], 0x1p52 - 1.5);
     EXPECT_EQ(x[2], 3.0);
@@ -100,34 +98,35 @@ TEST(LiteralLpTau, DigitCountOffByOneCases)
     EXPECT_EQ(test::LiteralDigitCount(1048573 - 1), 21);
 }
 
-void ExpectSameAsLiteral(int i)
+void ExpectSameAsLiteral(const SequenceData& data, int i)
 {
     double fast[21], literal[21];
-    LpTauPoint(fast, 21, i);
-    test::LiteralLpTauPoint(literal, 21, i);
+    LpTauPoint(data, fast, 21, i);
+    test::LiteralLpTauPoint(data, literal, 21, i);
     for (int k = 0; k < 21; ++k)
         ASSERT_EQ(std::memcmp(&fast[k], &literal[k], sizeof(double)), 0)
             << "i " << i << " dimension " << k << ": " << fast[k] << " vs " << literal[k];
 }
 
-void ExpectSameAsLiteralEverywhere()
+void ExpectSameAsLiteralEverywhere(const SequenceData& data)
 {
     for (int i = 0; i < 15001; ++i)
-        ExpectSameAsLiteral(i);
+        ExpectSameAsLiteral(data, i);
     // Row m past the bit length (524287), the top of the table, and their neighbours.
     for (int number : {524286, 524287, 524288, 1048571, 1048572})
-        ExpectSameAsLiteral(number - 1);
+        ExpectSameAsLiteral(data, number - 1);
 }
 
 TEST(LpTauPoint, ClosedFormMatchesLiteralAlgorithmWithShippedFile)
 {
-    ClearTable();
-    LoadSequenceData(SODRAVA_NRFILE);
-    ExpectSameAsLiteralEverywhere();
+    SequenceData data;
+    LoadSequenceData(data, SODRAVA_NRFILE);
+    ExpectSameAsLiteralEverywhere(data);
 }
 
 TEST(LpTauPoint, ClosedFormMatchesLiteralAlgorithmWithNonIntegerAndLargeDirections)
 {
+    SequenceData data;
     const double unusual[] = {
         0.0, 0.5, 0.999999, 1.0, 1.5, 2.75, 3.0000001, 6.0, 1e6 + 0.25,
         2147483647.0, 4294967297.0, 0x1p52 + 1, 0x1p53 - 1, 0x1p53, 1e17 + 24, 0x1p63 + 0x1p12,
@@ -138,12 +137,13 @@ TEST(LpTauPoint, ClosedFormMatchesLiteralAlgorithmWithNonIntegerAndLargeDirectio
         for (int c = 0; c < 21; ++c) {
             const std::uint64_t draw = random();
             // Half the entries from the table, the rest random doubles between 2^-20 and 2^70.
-            sequenceData.DirectionNumbers[r][c] =
+            data.SetDirection(
+                r, c,
                 draw % 2 == 0 ? unusual[(draw >> 1) % std::size(unusual)]
-                              : std::ldexp(static_cast<double>(draw >> 11), static_cast<int>(draw % 91) - 73);
+                              : std::ldexp(static_cast<double>(draw >> 11), static_cast<int>(draw % 91) - 73));
         }
     }
-    ExpectSameAsLiteralEverywhere();
+    ExpectSameAsLiteralEverywhere(data);
 }
 
 }  // namespace

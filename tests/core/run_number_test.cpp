@@ -48,9 +48,9 @@ bool SameTrials(const Csv& a, const Csv& b)
 // The generator window of run r from the golden file's seeds.
 std::vector<double> DerivedState(int run)
 {
-    LoadSequenceData(GoldenFile("nrfile.txt"));
-    DeriveGeneratorState(sequenceData.GeneratorState, run);
-    return {std::begin(sequenceData.GeneratorState), std::end(sequenceData.GeneratorState)};
+    SequenceData data;
+    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), run);
+    return {std::begin(data.GeneratorState), std::end(data.GeneratorState)};
 }
 
 TEST(RunNumber, SplitMix64IsTheReferenceMixer)
@@ -62,9 +62,9 @@ TEST(RunNumber, SplitMix64IsTheReferenceMixer)
 
 TEST(RunNumber, DerivedStateIsInTheUnitIntervalAndDiffersPerRun)
 {
-    LoadSequenceData(GoldenFile("nrfile.txt"));
-    const std::vector<double> file(std::begin(sequenceData.GeneratorState),
-                                   std::end(sequenceData.GeneratorState));
+    SequenceData data;
+    LoadSequenceData(data, GoldenFile("nrfile.txt"));
+    const std::vector<double> file(std::begin(data.GeneratorState), std::end(data.GeneratorState));
     EXPECT_EQ(DerivedState(0), file);
     const std::vector<double> one = DerivedState(1);
     EXPECT_EQ(DerivedState(1), one);
@@ -114,11 +114,11 @@ TEST(RunNumber, MigDrawsItsFirstPointFromTheDerivedState)
 {
     TempDir dir;
     const Csv run = BatchTrials(dir, "mig1", Settings("R=5\n"));
-    LoadSequenceData(GoldenFile("nrfile.txt"));
-    DeriveGeneratorState(sequenceData.GeneratorState, 5);
+    SequenceData data;
+    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 5);
     const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
     double point[3];
-    RandomPointInBox(point, lower, upper, 3);
+    RandomPointInBox(data, point, lower, upper, 3);
     ASSERT_FALSE(run.rows.empty());
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(SameBits(run.rows[0][1 + k], point[k])) << k;
@@ -128,14 +128,14 @@ TEST(RunNumber, LpminShiftsTheSequenceByDrawsFromTheDerivedState)
 {
     TempDir dir;
     const Csv run = BatchTrials(dir, "lpmin", Settings("R=1\n"));
-    LoadSequenceData(GoldenFile("nrfile.txt"));
-    DeriveGeneratorState(sequenceData.GeneratorState, 1);
-    const double shift[] = {UniformRandom(), UniformRandom(), UniformRandom()};
+    SequenceData data;
+    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 1);
+    const double shift[] = {UniformRandom(data), UniformRandom(data), UniformRandom(data)};
     const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
     ASSERT_GE(run.rows.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         double unit[3];
-        LpTauPoint(unit, 3, i);
+        LpTauPoint(data, unit, 3, i);
         for (int k = 0; k < 3; ++k) {
             // (u + s) mod 1, then into the box.
             const double u = std::fmod(unit[k] + shift[k], 1.0);
@@ -152,11 +152,11 @@ TEST(RunNumber, ExkorStartsFromAUniformPointOfTheBox)
     ASSERT_FALSE(classic.rows.empty());
     EXPECT_EQ(classic.rows[0][1], 0.5);  // the initial point of the settings
     const Csv run = BatchTrials(dir, "exkor", Settings("R=2\n"));
-    LoadSequenceData(GoldenFile("nrfile.txt"));
-    DeriveGeneratorState(sequenceData.GeneratorState, 2);
+    SequenceData data;
+    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 2);
     const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
     double point[3];
-    RandomPointInBox(point, lower, upper, 3);
+    RandomPointInBox(data, point, lower, upper, 3);
     ASSERT_FALSE(run.rows.empty());
     for (int k = 0; k < 3; ++k)
         EXPECT_TRUE(SameBits(run.rows[0][1 + k], point[k])) << k;

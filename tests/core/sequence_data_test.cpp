@@ -21,17 +21,17 @@ class SequenceDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (auto& row : sequenceData.DirectionNumbers)
-            for (double& v : row)
-                v = kMarker;
-        for (double& s : sequenceData.GeneratorState)
+        for (int r = 0; r < SequenceData::kDirectionRows; ++r)
+            for (int c = 0; c < SequenceData::kDirectionRows; ++c)
+                data.SetDirection(r, c, kMarker);
+        for (double& s : data.GeneratorState)
             s = kMarker;
     }
 
     void Load(const std::string& contents)
     {
         test::WriteFile(dir_ / "nrfile.txt", contents);
-        LoadSequenceData(dir_ / "nrfile.txt");
+        LoadSequenceData(data, dir_ / "nrfile.txt");
     }
 
     // The classic error code of a failed load, or 0.
@@ -57,13 +57,13 @@ protected:
     }
 
     // The 415 values in file order.
-    static std::vector<double> Values()
+    std::vector<double> Values() const
     {
         std::vector<double> values;
         for (int r = 0; r < 20; ++r)
             for (int c = 0; c < 20; ++c)
-                values.push_back(sequenceData.DirectionNumbers[r][c]);
-        for (double s : sequenceData.GeneratorState)
+                values.push_back(data.Direction(r, c));
+        for (double s : data.GeneratorState)
             values.push_back(s);
         return values;
     }
@@ -77,26 +77,27 @@ protected:
     }
 
     test::TempDir dir_;
+    SequenceData data;
 };
 
 TEST_F(SequenceDataTest, GoldenFileFillsTableInFileOrderAndLeavesRowAndColumn20)
 {
-    LoadSequenceData(SODRAVA_GOLDEN_DIR "/nrfile.txt");
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][0], 1.0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[1][1], 3.0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[3][1], 15.0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[19][19], 512015.0);
-    EXPECT_EQ(sequenceData.GeneratorState[0], 0.4523795535098186);
-    EXPECT_EQ(sequenceData.GeneratorState[14], 0.6934384825412391);
+    LoadSequenceData(data, SODRAVA_GOLDEN_DIR "/nrfile.txt");
+    EXPECT_EQ(data.Direction(0, 0), 1.0);
+    EXPECT_EQ(data.Direction(1, 1), 3.0);
+    EXPECT_EQ(data.Direction(3, 1), 15.0);
+    EXPECT_EQ(data.Direction(19, 19), 512015.0);
+    EXPECT_EQ(data.GeneratorState[0], 0.4523795535098186);
+    EXPECT_EQ(data.GeneratorState[14], 0.6934384825412391);
     // Never written by a load: they keep what they held.
-    EXPECT_EQ(sequenceData.DirectionNumbers[20][3], kMarker);
-    EXPECT_EQ(sequenceData.DirectionNumbers[3][20], kMarker);
+    EXPECT_EQ(data.Direction(20, 3), kMarker);
+    EXPECT_EQ(data.Direction(3, 20), kMarker);
 }
 
 TEST_F(SequenceDataTest, LineStructureAndSeparatorsCarryNoMeaning)
 {
     const std::string golden = test::ReadFile(SODRAVA_GOLDEN_DIR "/nrfile.txt");
-    LoadSequenceData(SODRAVA_GOLDEN_DIR "/nrfile.txt");
+    LoadSequenceData(data, SODRAVA_GOLDEN_DIR "/nrfile.txt");
     const std::vector<double> expected = Values();
 
     // One line, with every kind of control character between the numbers.
@@ -117,8 +118,8 @@ TEST_F(SequenceDataTest, EmptyOrBlankFileLoadsZeros)
         SetUp();
         ASSERT_EQ(LoadError(contents), 0);
         EXPECT_EQ(Values(), std::vector<double>(415, 0.0));
-        EXPECT_EQ(UniformRandom(), 0.0);
-        EXPECT_EQ(UniformRandom(), 0.0);
+        EXPECT_EQ(UniformRandom(data), 0.0);
+        EXPECT_EQ(UniformRandom(data), 0.0);
     }
 }
 
@@ -146,7 +147,7 @@ TEST_F(SequenceDataTest, DataEndsAtCharacter26)
 TEST_F(SequenceDataTest, NumbersPastThe415thAreNeverRead)
 {
     Load(Numbers(1, 415) + "not a number");
-    EXPECT_EQ(sequenceData.GeneratorState[14], 415.0);
+    EXPECT_EQ(data.GeneratorState[14], 415.0);
 }
 
 TEST_F(SequenceDataTest, TokenSyntax)
@@ -176,13 +177,13 @@ TEST_F(SequenceDataTest, TokenSyntax)
         const int code = LoadError(c.token + " 9");
         if (std::isnan(c.value)) {
             EXPECT_EQ(code, 106);
-            EXPECT_EQ(sequenceData.DirectionNumbers[0][0], kMarker);
-            EXPECT_EQ(sequenceData.DirectionNumbers[0][1], kMarker);
+            EXPECT_EQ(data.Direction(0, 0), kMarker);
+            EXPECT_EQ(data.Direction(0, 1), kMarker);
         } else {
             ASSERT_EQ(code, 0);
-            EXPECT_EQ(sequenceData.DirectionNumbers[0][0], c.value);
-            EXPECT_EQ(std::signbit(sequenceData.DirectionNumbers[0][0]), std::signbit(c.value));
-            EXPECT_EQ(sequenceData.DirectionNumbers[0][1], 9.0);
+            EXPECT_EQ(data.Direction(0, 0), c.value);
+            EXPECT_EQ(std::signbit(data.Direction(0, 0)), std::signbit(c.value));
+            EXPECT_EQ(data.Direction(0, 1), 9.0);
         }
     }
 }
@@ -191,15 +192,15 @@ TEST_F(SequenceDataTest, NumberIsCutAfter64Characters)
 {
     // The 65th character starts the next number.
     Load("1" + std::string(63, '0') + "25 3");
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][0], 1e63);
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][1], 25.0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][2], 3.0);
+    EXPECT_EQ(data.Direction(0, 0), 1e63);
+    EXPECT_EQ(data.Direction(0, 1), 25.0);
+    EXPECT_EQ(data.Direction(0, 2), 3.0);
 
     SetUp();
     Load(std::string(64, '0') + std::string(64, '1') + "5");
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][0], 0.0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][1], std::stod(std::string(64, '1')));
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][2], 5.0);
+    EXPECT_EQ(data.Direction(0, 0), 0.0);
+    EXPECT_EQ(data.Direction(0, 1), std::stod(std::string(64, '1')));
+    EXPECT_EQ(data.Direction(0, 2), 5.0);
 
     // A cut that leaves "...e" behind is not a number.
     SetUp();
@@ -245,13 +246,13 @@ TEST_F(SequenceDataTest, OpenAndReadFailuresCarryTheirCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         try {
-            LoadSequenceData(c.path);
+            LoadSequenceData(data, c.path);
             ADD_FAILURE() << "no error";
         } catch (const IoError& e) {
             EXPECT_EQ(e.Code(), c.code);
             EXPECT_STREQ(e.what(), c.text);
         }
-        EXPECT_EQ(sequenceData.DirectionNumbers[0][0], kMarker);
+        EXPECT_EQ(data.Direction(0, 0), kMarker);
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F(SequenceDataTest, UnreadableFileIsAccessDenied)
     test::WriteFile(dir_ / "locked.txt", "1 2 3");
     std::filesystem::permissions(dir_ / "locked.txt", std::filesystem::perms::none);
     try {
-        LoadSequenceData(dir_ / "locked.txt");
+        LoadSequenceData(data, dir_ / "locked.txt");
         ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
         EXPECT_EQ(e.Code(), 5);
@@ -282,132 +283,140 @@ TEST_F(SequenceDataTest, ArbitraryBytesNeverCrashTheLoader)
     }
     // A single number far longer than any buffer.
     ASSERT_EQ(LoadError(std::string(100000, '7')), 0);
-    EXPECT_EQ(sequenceData.DirectionNumbers[0][0], std::stod(std::string(64, '7')));
+    EXPECT_EQ(data.Direction(0, 0), std::stod(std::string(64, '7')));
 }
 
-TEST_F(SequenceDataTest, NoArgumentFormReadsTheFileBesideTheExecutable)
+TEST_F(SequenceDataTest, SequenceFilePathIsTheFileBesideTheExecutable)
 {
     const std::filesystem::path path = SequenceFilePath();
     EXPECT_EQ(path, std::filesystem::read_symlink("/proc/self/exe").parent_path() / "nrfile.txt");
     ASSERT_EQ(test::ReadFile(path), test::ReadFile(SODRAVA_NRFILE)) << "the build copies it there";
-    LoadSequenceData();
+    LoadSequenceData(data, path);
     const std::vector<double> beside = Values();
     SetUp();
-    LoadSequenceData(SODRAVA_NRFILE);
+    LoadSequenceData(data, SODRAVA_NRFILE);
     EXPECT_EQ(beside, Values());
 }
 
 TEST_F(SequenceDataTest, ShippedFileHoldsSobolDirectionNumbersAndSeedsInUnitInterval)
 {
-    LoadSequenceData(SODRAVA_NRFILE);
+    LoadSequenceData(data, SODRAVA_NRFILE);
     for (int r = 0; r < 20; ++r) {
         for (int c = 0; c < 20; ++c) {
-            const double v = sequenceData.DirectionNumbers[r][c];
+            const double v = data.Direction(r, c);
             ASSERT_EQ(v, std::trunc(v)) << r << "," << c;
             ASSERT_EQ(std::fmod(v, 2.0), 1.0) << r << "," << c;
             ASSERT_LT(v, std::ldexp(1.0, r + 1)) << r << "," << c;
         }
-        EXPECT_EQ(sequenceData.DirectionNumbers[r][0], 1.0);
+        EXPECT_EQ(data.Direction(r, 0), 1.0);
     }
     const double dimension1[] = {1, 3, 5, 15, 17, 51};
     for (int r = 0; r < 6; ++r)
-        EXPECT_EQ(sequenceData.DirectionNumbers[r][1], dimension1[r]);
-    for (double s : sequenceData.GeneratorState) {
+        EXPECT_EQ(data.Direction(r, 1), dimension1[r]);
+    for (double s : data.GeneratorState) {
         EXPECT_GE(s, 0.0);
         EXPECT_LT(s, 1.0);
     }
     // The documented seeds: fractional parts of the square roots of the first 15 primes.
     const int primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47};
     for (int k = 0; k < 15; ++k)
-        EXPECT_EQ(sequenceData.GeneratorState[k], std::fmod(std::sqrt(double(primes[k])), 1.0)) << k;
+        EXPECT_EQ(data.GeneratorState[k], std::fmod(std::sqrt(double(primes[k])), 1.0)) << k;
 
     // The reference traces were made with the same table (their seeds differ).
-    double shipped[20][21];
-    std::memcpy(shipped, sequenceData.DirectionNumbers, sizeof shipped);
-    LoadSequenceData(SODRAVA_GOLDEN_DIR "/nrfile.txt");
-    EXPECT_EQ(std::memcmp(shipped, sequenceData.DirectionNumbers, sizeof shipped), 0);
+    SequenceData golden;
+    LoadSequenceData(golden, SODRAVA_GOLDEN_DIR "/nrfile.txt");
+    for (int r = 0; r < 20; ++r)
+        for (int c = 0; c < 20; ++c)
+            ASSERT_EQ(golden.Direction(r, c), data.Direction(r, c)) << r << "," << c;
 }
 
 // --- the generator ---
 
-void SetSeeds(std::initializer_list<double> seeds)
+void SetSeeds(SequenceData& data, std::initializer_list<double> seeds)
 {
-    std::copy(seeds.begin(), seeds.end(), sequenceData.GeneratorState);
+    std::copy(seeds.begin(), seeds.end(), data.GeneratorState);
 }
 
 TEST(UniformRandom, SixteenthsSeedsGiveTheWorkedSequence)
 {
+    SequenceData data;
     for (int k = 0; k < 15; ++k)
-        sequenceData.GeneratorState[k] = (k + 1) / 16.0;
+        data.GeneratorState[k] = (k + 1) / 16.0;
     const int expected[] = {16, 2, 5, 9, 14, 4, 11, 3, 12, 6, 1, 13, 10, 8, 7, 7, 9, 14, 7, 5};
     for (int step = 0; step < 20; ++step)
-        EXPECT_EQ(UniformRandom(), expected[step] / 16.0) << "step " << step;
+        EXPECT_EQ(UniformRandom(data), expected[step] / 16.0) << "step " << step;
 }
 
 TEST(UniformRandom, ShiftsTheWindowOldestFirst)
 {
+    SequenceData data;
     for (int k = 0; k < 15; ++k)
-        sequenceData.GeneratorState[k] = k / 32.0;
-    EXPECT_EQ(UniformRandom(), 14 / 32.0);
+        data.GeneratorState[k] = k / 32.0;
+    EXPECT_EQ(UniformRandom(data), 14 / 32.0);
     for (int k = 0; k < 14; ++k)
-        EXPECT_EQ(sequenceData.GeneratorState[k], (k + 1) / 32.0);
-    EXPECT_EQ(sequenceData.GeneratorState[14], 14 / 32.0);
+        EXPECT_EQ(data.GeneratorState[k], (k + 1) / 32.0);
+    EXPECT_EQ(data.GeneratorState[14], 14 / 32.0);
 }
 
 TEST(UniformRandom, RoundsTheExtendedSumOnce)
 {
+    SequenceData data;
     // 0.5 + 2^-54 + 2^-65: extended rounding ties down to 0.5 + 2^-54, then to 0.5;
     // a plain double sum would give 0.5 + 2^-53.
-    sequenceData.GeneratorState[0] = 0.5;
-    sequenceData.GeneratorState[14] = 0x1p-54 + 0x1p-65;
-    EXPECT_EQ(UniformRandom(), 0.5);
+    data.GeneratorState[0] = 0.5;
+    data.GeneratorState[14] = 0x1p-54 + 0x1p-65;
+    EXPECT_EQ(UniformRandom(data), 0.5);
 }
 
 TEST(UniformRandom, SubtractsOneOnlyOnce)
 {
+    SequenceData data;
     // Seeds outside [0, 1) are used unchanged.
-    sequenceData.GeneratorState[0] = 0.75;
-    sequenceData.GeneratorState[14] = 1.5;
-    EXPECT_EQ(UniformRandom(), 1.25);
+    data.GeneratorState[0] = 0.75;
+    data.GeneratorState[14] = 1.5;
+    EXPECT_EQ(UniformRandom(data), 1.25);
 }
 
 TEST(RandomPointInBox, DrawsCoordinateZeroFirstAndOneDrawEach)
 {
+    SequenceData data;
     for (int k = 0; k < 15; ++k)
-        sequenceData.GeneratorState[k] = (k + 1) / 16.0;
+        data.GeneratorState[k] = (k + 1) / 16.0;
     // Draws: 1, 1/8, 5/16, 9/16.
     const double lower[] = {0.0, 2.0, 10.0};
     const double upper[] = {4.0, 2.0, 6.0};
     double point[3];
-    RandomPointInBox(point, lower, upper, 3);
+    RandomPointInBox(data, point, lower, upper, 3);
     EXPECT_EQ(point[0], 4.0);
     EXPECT_EQ(point[1], 2.0);          // equal bounds still take a draw
     EXPECT_EQ(point[2], 10.0 - 1.25);  // reversed bounds: between them
-    EXPECT_EQ(UniformRandom(), 9 / 16.0);
+    EXPECT_EQ(UniformRandom(data), 9 / 16.0);
 }
 
 TEST(RandomPointInBox, EvaluatesInExtendedPrecisionAndRoundsOnce)
 {
+    SequenceData data;
     // u = 1/2; (2^53 + 3) / 2 - 3 = 2^52 - 1.5, while double steps would give 2^52 - 1.
-    SetSeeds({0.25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.25});
+    SetSeeds(data, {0.25, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.25});
     const double lower[] = {-3.0};
     const double upper[] = {0x1p53};
     double point[1];
-    RandomPointInBox(point, lower, upper, 1);
+    RandomPointInBox(data, point, lower, upper, 1);
     EXPECT_EQ(point[0], 0x1p52 - 1.5);
 }
 
 TEST(RandomPointInBox, SameSeedsSamePoints)
 {
+    SequenceData data;
     const double lower[] = {-1, -2, -3, -4};
     const double upper[] = {1, 2, 3, 4};
     double first[4], second[4];
-    LoadSequenceData(SODRAVA_NRFILE);
+    LoadSequenceData(data, SODRAVA_NRFILE);
     for (int t = 0; t < 50; ++t)
-        RandomPointInBox(first, lower, upper, 4);
-    LoadSequenceData(SODRAVA_NRFILE);
+        RandomPointInBox(data, first, lower, upper, 4);
+    LoadSequenceData(data, SODRAVA_NRFILE);
     for (int t = 0; t < 50; ++t)
-        RandomPointInBox(second, lower, upper, 4);
+        RandomPointInBox(data, second, lower, upper, 4);
     EXPECT_EQ(std::memcmp(first, second, sizeof first), 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_GE(first[k], lower[k]);

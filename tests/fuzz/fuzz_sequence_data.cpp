@@ -22,21 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto file = sodrava::fuzz::WriteScratchFile("nrfile.txt", bytes);
-    sodrava::sequenceData = {};
+    sodrava::SequenceData loaded;
     try {
-        sodrava::LoadSequenceData(file);
+        sodrava::LoadSequenceData(loaded, file);
     } catch (const sodrava::IoError& error) {
         if (error.Code() != kInvalidNumber || std::string_view(error.what()) != "Invalid numeric input")
             Broken("a regular file failed with another error than invalid numeric input");
         return 0;
     }
 
-    const auto& loaded = sodrava::sequenceData;
     for (int r = 0; r < 21; ++r)
         for (int c = 0; c < 21; ++c) {
-            if (!std::isfinite(loaded.DirectionNumbers[r][c]))
+            if (!std::isfinite(loaded.Direction(r, c)))
                 Broken("a loaded direction number is not finite");
-            if ((r == 20 || c == 20) && loaded.DirectionNumbers[r][c] != 0)
+            if ((r == 20 || c == 20) && loaded.Direction(r, c) != 0)
                 Broken("row 20 or column 20 of the table was written");
         }
     for (const double seed : loaded.GeneratorState)
@@ -51,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double& u : upper)
         u = 1.0;
     for (int i = 0; i < 4; ++i)
-        sodrava::RandomPointInBox(point, lower, upper, 21);
+        sodrava::RandomPointInBox(loaded, point, lower, upper, 21);
     for (const int i : {0, 1, 2, 5, 1000, 14999, 1048574, 2097150})
-        sodrava::LpTauPointInBox(point, lower, upper, 21, i);
+        sodrava::LpTauPointInBox(loaded, point, lower, upper, 21, i);
     sodrava::ClearFloatErrors();
     return 0;
 }

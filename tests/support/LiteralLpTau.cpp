@@ -18,7 +18,7 @@ int LiteralDigitCount(int i)
     return static_cast<int>(std::log(static_cast<long double>(i) + 1.0L) / 0.693147L + 1.0L);
 }
 
-void LiteralLpTauPoint(double* x, int n, int i)
+void LiteralLpTauPoint(const SequenceData& data, double* x, int n, int i)
 {
     const int m = LiteralDigitCount(i);
     const long double number = static_cast<long double>(i) + 1.0L;
@@ -29,7 +29,7 @@ void LiteralLpTauPoint(double* x, int n, int i)
             for (int l = j; l <= m; ++l) {
                 const double A = static_cast<double>(number / IntegerPower(2, l + 1));
                 const double B = static_cast<double>(
-                    sequenceData.DirectionNumbers[l][k] / static_cast<long double>(IntegerPower(2, l + 1 - j)));
+                    data.Direction(l, k) / static_cast<long double>(IntegerPower(2, l + 1 - j)));
                 const long double a = 2.0L * Frac(A);
                 const long double b = std::trunc(2.0L * Frac(B));
                 T = static_cast<double>(T + std::trunc(a * b));

@@ -1,4 +1,5 @@
 #pragma once
+#include "numerics/SequenceData.h"
 
 namespace sodrava::test {
 
@@ -6,7 +7,7 @@ namespace sodrava::test {
 int LiteralDigitCount(int i);
 
 // Point i of the LP-tau sequence by the digit-by-digit floating-point algorithm, from the
-// direction numbers of sequenceData; i + 1 at most 1048572 (rows 0 .. m must exist).
-void LiteralLpTauPoint(double* x, int n, int i);
+// direction numbers of data; i + 1 at most 1048572 (rows 0 .. m must exist).
+void LiteralLpTauPoint(const SequenceData& data, double* x, int n, int i);
 
 }  // namespace sodrava::test
