@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "functions/Catalogue.h"
 #include "numerics/Messages.h"
 #include "numerics/ShortestText.h"
 
@@ -26,6 +28,8 @@ public:
 struct BatchCommand {
     bool help = false;
     bool quiet = false;
+    bool listFunctions = false;
+    FunctionOverride function;
     std::optional<Method> method;
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;
@@ -49,6 +53,20 @@ int RunNumberNamed(const std::string& text)
     return run;
 }
 
+// --formula and --program choose their kind of function; --function may name it as well, but
+// no other.
+void ChooseFunction(FunctionOverride& function)
+{
+    if (function.formula && function.program)
+        throw UsageError("--formula and --program exclude each other");
+    const char* kind = function.formula ? kFormulaName : function.program ? kProgramName : nullptr;
+    if (!kind)
+        return;
+    if (function.name && *function.name != kind)
+        throw UsageError(std::string("--") + kind + " contradicts --function " + *function.name);
+    function.name = kind;
+}
+
 BatchCommand ParseArguments(const std::vector<std::string>& arguments)
 {
     BatchCommand command;
@@ -62,6 +80,10 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.quiet = true;
             continue;
         }
+        if (argument == "--list-functions") {
+            command.listFunctions = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         std::string name = argument;
         std::optional<std::string> value;
@@ -71,7 +93,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             value = argument.substr(equals + 1);
         }
         if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
-            name != "--run")
+            name != "--run" && name != "--function" && name != "--formula" &&
+            name != "--program")
             throw UsageError("unknown argument '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -88,10 +111,17 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.nrfile = *value;
         else if (name == "--run")
             command.run = RunNumberNamed(*value);
-        else
+        else if (name == "--output")
             command.output = *value;
+        else if (name == "--function")
+            command.function.name = *value;
+        else if (name == "--formula")
+            command.function.formula = *value;
+        else
+            command.function.program = *value;
     }
-    if (!command.help && !command.method)
+    ChooseFunction(command.function);
+    if (!command.help && !command.listFunctions && !command.method)
         throw UsageError("--method is required");
     return command;
 }
@@ -157,13 +187,20 @@ private:
 
 const std::string kBatchUsage =
     "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
+    "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
     "                     [--run R] [--output FILE] [--quiet]\n"
+    "       sodrava-batch --list-functions [--config FILE]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
     "  --method NAME  the search method\n"
     "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
     "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
     "  --run R        the run number (default: key R of the settings, else 0)\n"
+    "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
+    "                     of --list-functions, formula or program\n"
+    "  --formula TEXT     minimise this formula of x1..xN\n"
+    "  --program COMMAND  minimise what this program answers, one line per trial\n"
+    "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
@@ -257,6 +294,23 @@ void HeadlessView::ComboBox1Change()
                   kProjectionHeight, true);
 }
 
+void WriteFunctionList(std::ostream& out, int N)
+{
+    const auto coordinates = [](const CatalogueFunction& f, double Interval::*bound) {
+        std::string text;
+        for (std::size_t i = 0; i < f.box.size(); ++i)
+            text += (i ? "," : "") + ShortestText(f.box[i].*bound);
+        return text;
+    };
+    for (const CatalogueFunction& f : Catalogue()) {
+        char fStar[32];
+        std::snprintf(fStar, sizeof fStar, "%.17g", f.FStar(N));
+        out << f.name << '\t' << f.DimensionText() << '\t' << coordinates(f, &Interval::lower)
+            << '\t' << coordinates(f, &Interval::upper) << '\t' << fStar << '\t' << f.title
+            << '\n';
+    }
+}
+
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)
 {
     std::string line = "trial,value";
@@ -285,6 +339,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         out << kBatchUsage;
         return 0;
     }
+    if (command.listFunctions) {
+        try {
+            const ConfigFile config(command.config.value_or(environment.config),
+                                    environment.decimalSeparator);
+            WriteFunctionList(out, config.ReadInteger("N", 3));
+        } catch (const std::exception& error) {
+            err << "error: " << error.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
 
     std::optional<ProgressBar> bar;
     if (environment.stderrIsTerminal && !command.quiet)
@@ -304,7 +369,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective, environment.stop};
+                           environment.objective, environment.stop, command.function};
         context.run = command.run;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {

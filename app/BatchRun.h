@@ -63,6 +63,11 @@ private:
     ValueExtrema extrema_;
 };
 
+// One line per catalogue function: NAME, DIM ("n" for any), LOWER and UPPER (comma-separated per
+// coordinate, one number for any dimension), FSTAR (17 significant digits, at N for any
+// dimension) and TITLE, separated by tabs.
+void WriteFunctionList(std::ostream& out, int N);
+
 // "trial,value,x1,...,xN", then one row per recorded trial in trial order.
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace);
 

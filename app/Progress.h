@@ -5,6 +5,7 @@
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
+#include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
@@ -48,6 +49,7 @@ struct RunContext {
     std::filesystem::path nrfile;   // the "nrfile.txt" that Mig1, LPmin and Bayes load
     RunObjective* objective = nullptr;  // the run's function; null: the method's own
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
+    FunctionOverride function{};        // over the settings' function keys (the batch tool)
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;

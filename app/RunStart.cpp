@@ -1,8 +1,10 @@
 #include "app/RunStart.h"
 
+#include <memory>
 #include <string>
 
 #include "functions/ExternalProgram.h"
+#include "functions/ObjectiveFactory.h"
 
 namespace sodrava {
 
@@ -32,8 +34,11 @@ void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& f
         trace.Upper[i - 1] = config.ReadReal("XV" + std::to_string(i), "1");
 }
 
-void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields)
+void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
+                      bool ownFunction)
 {
+    if (ownFunction)
+        CheckOwnFunctionVariables(method, fields.N);
     TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
     if (fields.N > kMaxVariables)
         RefuseSetting(VariablesSetting(fields.N), method, "leidžiama nuo 3 iki 9999");
@@ -50,18 +55,33 @@ int ReadRunNumber(const ConfigFile& config)
 
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
-    ReadRunSettings(context.config, context.trace, fields);
-    CheckRunSettings(method, context.trace, fields);
+    SearchTrace& trace = context.trace;
+    ReadRunSettings(context.config, trace, fields);
+    const FunctionSettings function = ReadFunctionSettings(context.config, context.function);
+    const bool ownFunction = !context.objective && function.MethodsOwn();
+    CheckRunSettings(method, trace, fields, ownFunction);
     if (!context.run)
         context.run = ReadRunNumber(context.config);
+
+    // Built before the window begins, so that a function the run cannot take is refused with
+    // nothing shown; it lives as long as the run.
+    std::unique_ptr<RunObjective> objective;
+    RunContext run = context;
+    if (!run.objective) {
+        objective = MakeRunObjective(function, fields.N, HostOf(context));
+        run.objective = objective.get();
+    }
+    trace.FunctionTitle = FunctionTitle(function);
+    trace.FStar = KnownMinimum(function, fields.N);
+
     context.view.BeginRun(method);
     try {
-        TraitsOf(method).run(context, fields);
+        TraitsOf(method).run(run, fields);
     } catch (const ExternalProgramError& error) {
         // A stop that ended the wait for a program's answer ends the run as any stop does.
         if (error.Fault() != ProgramFault::Stopped)
             throw;
-        context.trace.Stopped = true;
+        trace.Stopped = true;
     }
 }
 

@@ -11,13 +11,17 @@ void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& f
 
 // Refuses, before any allocation or trial, settings that would overflow the point store or read
 // outside a table; throws SettingsError.
-void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields);
+// N below 3 is refused for the method's own function only.
+void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
+                      bool ownFunction = true);
 
-// Steps 2 to 8 of the run start for a view that stands for the new results window: read, guard,
-// BeginRun, then the method (with the projection redraw after Exkor).
 // Key "R", missing = 0; throws SettingsError below 0.
 int ReadRunNumber(const ConfigFile& config);
 
+// The run start for a view that stands for the new results window: the settings and the
+// function are read and guarded and the run's objective is built (a refusal throws before
+// BeginRun), then BeginRun and the method. context.objective, when set, replaces the function of
+// the settings.
 void StartRun(Method method, RunContext& context, MainFields& fields);
 
 }  // namespace sodrava

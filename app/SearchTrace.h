@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace sodrava {
@@ -14,6 +16,10 @@ struct SearchTrace {
     std::vector<double> Values;
     std::array<double*, kPointSlots> Points{};  // slot j: the point of trial j, or null
     int IT = 0;
+    // The function chosen for the run ("Hartmann 3"), empty for the method's own, and its least
+    // value where it is known.
+    std::string FunctionTitle;
+    std::optional<double> FStar;
     int N = 0;
 
     // Gives slots 0 .. lastSlot a vector of n doubles each, all zero, from the trace's own store.

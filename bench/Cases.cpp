@@ -51,4 +51,9 @@ std::string ExportCase(bool jpeg, int points)
     return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);
 }
 
+std::string ProgramRunCase(bool program)
+{
+    return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
+}
+
 }  // namespace sodrava::bench

@@ -24,6 +24,8 @@ std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../
 std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
+// A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
+std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
@@ -35,6 +37,7 @@ inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes
 
 // Counters the cases report beside their times.
 inline constexpr const char* kPointsPerSecond = "points_per_second";
+inline constexpr const char* kTrials = "trials";
 inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity

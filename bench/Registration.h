@@ -14,6 +14,8 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
 void RegisterCoreCases();
 // The P-algorithm's pruned selection beside the straightforward one, and a full-capacity run.
 void RegisterBayesPCases();
+// Mig1 runs through the minimal external program beside the same runs on the catalogue.
+void RegisterProgramCases();
 
 #ifdef SODRAVA_BENCH_DESKTOP
 // The desktop program offscreen and the chart export; needs the QApplication of main.

@@ -76,6 +76,19 @@ std::optional<double> TimeRatio(const Measurements& measured, const std::string&
     return *a / *b;
 }
 
+// How many microseconds a trial of the first case took beyond one of the second.
+std::optional<double> MicrosecondsPerTrialAbove(const Measurements& measured,
+                                                const std::string& longer,
+                                                const std::string& shorter)
+{
+    const auto a = Seconds(measured, longer);
+    const auto b = Seconds(measured, shorter);
+    const auto trials = Counter(measured, longer, kTrials);
+    if (!a || !b || !trials || *trials <= 0.0)
+        return std::nullopt;
+    return (*a - *b) / *trials * 1e6;
+}
+
 std::string LimitText(const Row& row)
 {
     switch (row.bound) {
@@ -136,6 +149,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                             std::to_string(FullCapacity(method).IT) + " / IT " +
                             std::to_string(TenthCapacity(method).IT),
                         Counter(m, DesktopCase(method), kGrowth), Bound::AtMost, 12.0});
+    rows.push_back({"Mig1 IT " + std::to_string(FullCapacity(Method::Mig1).IT) +
+                        ", N 3: through the echo program, per trial above sin-product",
+                    MicrosecondsPerTrialAbove(m, ProgramRunCase(true), ProgramRunCase(false)),
+                    Bound::AtMost, 50.0, " us"});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",

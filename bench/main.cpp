@@ -25,6 +25,7 @@ int main(int argc, char** argv)
 
     RegisterCoreCases();
     RegisterBayesPCases();
+    RegisterProgramCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
 #endif

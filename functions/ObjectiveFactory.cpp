@@ -1,6 +1,7 @@
 #include "functions/ObjectiveFactory.h"
 
 #include "functions/Catalogue.h"
+#include "functions/FormulaObjective.h"
 
 namespace sodrava {
 
@@ -49,7 +50,7 @@ std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings,
         return std::make_unique<CatalogueObjective>(f->value, f->VariablesUsed(N));
     }
     if (settings.name == kFormulaName)
-        throw FunctionError("Formulė: šioje versijoje dar negalima.");
+        return MakeFormulaObjective(settings.formula, N);
     if (settings.name == kProgramName)
         return MakeProgramObjective(settings.program, settings.timeLimit, N, host);
     throw FunctionError("Nežinoma funkcija „" + settings.name + "“; galimos: " + ListOfNames() +

@@ -3,23 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "functions/FunctionSettings.h"
 #include "functions/ProgramObjective.h"
 #include "functions/RunObjective.h"
 
 namespace sodrava {
-
-// The function a run minimises, as the settings choose it.
-struct FunctionSettings {
-    std::string name;        // "F": a catalogue name, "formula" or "program"; empty = own function
-    std::string formula;     // "FX", the text of "formula"
-    std::string program;     // "FP", the command of "program"
-    double timeLimit = 60.0;  // "FT", seconds a trial of "program" may take
-
-    bool MethodsOwn() const { return name.empty(); }
-};
-
-inline constexpr const char* kFormulaName = "formula";
-inline constexpr const char* kProgramName = "program";
 
 // Every name "F" may hold: the catalogue in its order, then "formula" and "program".
 std::vector<std::string> FunctionNames();

@@ -8,7 +8,8 @@ namespace sodrava {
 // runs on two threads never share one; an objective may keep state from trial to trial (an
 // external program) and serves one thread at a time.
 //
-// The methods call Value once per trial, between BeginTrialArithmetic and EndTrialArithmetic: a
+// The methods call Value once per trial (Exkor once more, for its initial point, before its first
+// trial), between BeginTrialArithmetic and EndTrialArithmetic: a
 // floating-point flag it leaves raised, or a value that is not finite, ends the run with the
 // errors of the built-in arithmetic. Work of its own that is not the value's arithmetic (reading
 // or writing a pipe) must leave no flag raised. Any other failure throws FunctionError; the

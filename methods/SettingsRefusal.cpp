@@ -37,6 +37,12 @@ std::string BudgetsSetting(int IT, int LT)
 
 void CheckVariableCount(Method method, int N)
 {
+    if (N < 2)
+        RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 2");
+}
+
+void CheckOwnFunctionVariables(Method method, int N)
+{
     if (N < 3)
         RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 3");
 }

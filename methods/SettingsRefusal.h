@@ -22,8 +22,10 @@ std::string InitialIterationsSetting(int LT);
 std::string VariablesSetting(int N);
 std::string BudgetsSetting(int IT, int LT);  // "iteracijų skaičių derinys IT = 1, LT = 2"
 
-// Refuses N below 3, which no method takes.
+// Refuses N below 2, which no method takes with any function.
 void CheckVariableCount(Method method, int N);
+// Refuses N below 3: the methods' own functions read coordinates 1 to 3.
+void CheckOwnFunctionVariables(Method method, int N);
 // Both budgets together fill slots 0 .. IT + LT of the point store.
 bool OverflowsPointStore(int IT, int LT);
 

@@ -44,6 +44,8 @@ void RunExkor(TExkoras& state, RunContext& context)
     state.IT = config.ReadInteger("IT", 20);
     state.LT = config.ReadInteger("LT", 5);
     state.N = config.ReadInteger("N", 3);
+    if (!context.objective)
+        CheckOwnFunctionVariables(Method::Exkor, state.N);
     CheckExkorSettings(state.IT, state.LT, state.N);
     // The file may have been saved since the run start read the bounds: more variables than
     // the trace holds bounds for would be read outside them.

@@ -57,6 +57,7 @@ SpinEdit::SpinEdit(QWidget* parent, char decimalSeparator)
         connect(arrow, &QToolButton::pressed, edit_, [this] { edit_->setFocus(Qt::MouseFocusReason); });
     connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
+    connect(edit_, &QLineEdit::textChanged, this, &SpinEdit::TextChanged);
     SetValue(0);
 }
 

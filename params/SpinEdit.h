@@ -25,6 +25,10 @@ public:
     void SetValue(int value);
     QString Text() const;
 
+signals:
+    // Whenever the text changes: typed, stepped or set.
+    void TextChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

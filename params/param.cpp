@@ -20,7 +20,6 @@ namespace sodrava {
 
 namespace {
 
-constexpr int kVisibleRows = 5;
 constexpr int kColumns = 3;
 constexpr int kOuterWidth = 244, kOuterHeight = 305;
 constexpr int kClientWidth = 236, kClientHeight = 278;
@@ -117,7 +116,7 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, 3, 9999, separator);
     SpinEdit3->SetValue(3);
 
-    StringGrid1 = new QTableWidget(kVisibleRows, kColumns, panel3);
+    StringGrid1 = new QTableWidget(0, kColumns, panel3);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     panel3->Arrange(StringGrid1, Align::Client);
     StringGrid1->verticalHeader()->hide();
@@ -130,6 +129,8 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     auto* headingStyle = new HeadingStyle;
     headingStyle->setParent(StringGrid1);  // a widget does not own its style
     StringGrid1->horizontalHeader()->setStyle(headingStyle);
+    // The vertical scroll bar takes a little of the last column, never a row.
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setShowGrid(true);
     StringGrid1->setTabKeyNavigation(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -144,6 +145,8 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     connect(BitBtn2, &QPushButton::clicked, this, &TParametrai::BitBtn2Click);
 
     FormCreate();
+    ShowRows();
+    connect(SpinEdit3, &SpinEdit::TextChanged, this, &TParametrai::ShowRows);
 
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
@@ -201,16 +204,24 @@ QString TParametrai::Cell(int column, int row) const
 
 void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
 {
-    const int rows = StringGrid1->rowCount();
-    if (row > rows) {
+    if (row > StringGrid1->rowCount())
         StringGrid1->setRowCount(row);
-        for (int r = rows; r < row; ++r)
-            StringGrid1->setRowHidden(r, r >= kVisibleRows);
-    }
     const QByteArray loaded = QByteArray::fromStdString(bytes);
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);
     StringGrid1->setItem(row - 1, column, item);
+}
+
+void TParametrai::ShowRows()
+{
+    const int n = SpinEdit3->Value();
+    // Rows above a lowered N are only hidden: typing "12" passes through "1", and the rows
+    // come back as they were.
+    for (int row = StringGrid1->rowCount() + 1; row <= n; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            SetCellBytes(column, row, kDefaults[column]);
+    for (int row = 1; row <= StringGrid1->rowCount(); ++row)
+        StringGrid1->setRowHidden(row - 1, row > n);
 }
 
 std::string TParametrai::CellBytes(int column, int row) const

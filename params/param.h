@@ -29,7 +29,7 @@ public:
     // when none is given.
     TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors = nullptr);
 
-    // The text of a grid cell, row 0 being the headings; rows above 5 are held but never shown.
+    // The text of a grid cell, row 0 being the headings.
     QString Cell(int column, int row) const;
 
     void BitBtn1Click();
@@ -42,6 +42,8 @@ protected:
 private:
     void FormCreate();
     void SetCellBytes(int column, int row, const std::string& bytes);
+    // A row for every variable 1..N; rows that come with a raised N start as a missing key reads.
+    void ShowRows();
     std::string CellBytes(int column, int row) const;
 
     ConfigFile config_;

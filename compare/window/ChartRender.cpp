@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "app/MethodTraits.h"
 #include "results/FloatFlags.h"
 
 namespace sodrava {
@@ -154,18 +156,18 @@ ChartFrame FrameFor(const ChartModel& model, const QRectF& area)
 
 QColor MethodColour(const std::string& method)
 {
-    std::string name;
-    for (char c : method)
-        name += char(std::tolower(static_cast<unsigned char>(c)));
-    if (name == "bayes")
-        return {31, 119, 180};
-    if (name == "exkor")
-        return {255, 127, 14};
-    if (name == "mig1")
-        return {44, 160, 44};
-    if (name == "lpmin")
-        return {214, 39, 40};
-    return {148, 103, 189};
+    // Ten colours told apart also in print, one per method in the order of the method table.
+    static const QColor palette[] = {{44, 160, 44},   {214, 39, 40},  {31, 119, 180},
+                                     {255, 127, 14},  {148, 103, 189}, {140, 86, 75},
+                                     {227, 119, 194}, {127, 127, 127}, {188, 189, 34},
+                                     {23, 190, 207}};
+    const QString name = QString::fromStdString(method);
+    const std::span<const MethodTraits> methods = AllMethods();
+    for (std::size_t i = 0; i < methods.size(); ++i)
+        if (name.compare(QLatin1String(methods[i].name), Qt::CaseInsensitive) == 0 ||
+            name.compare(QLatin1String(methods[i].batchName), Qt::CaseInsensitive) == 0)
+            return palette[i % std::size(palette)];
+    return Qt::black;
 }
 
 void DrawChart(QPainter& painter, const QRectF& area, const ChartModel& model)

@@ -2,14 +2,23 @@
 
 #include <algorithm>
 
+#include "app/MethodTraits.h"
 #include "compare/Statistics.h"
 
 namespace sodrava {
 
 namespace {
 
-ChartCurve& CurveOf(std::vector<ChartCurve>& curves, const std::string& method)
+// The method as its menu names it ("LPmin" for "lpmin").
+std::string MethodTitle(const std::string& method)
 {
+    const MethodTraits* traits = MethodOfBatchName(method);
+    return traits ? traits->name : method;
+}
+
+ChartCurve& CurveOf(std::vector<ChartCurve>& curves, const std::string& batchName)
+{
+    const std::string method = MethodTitle(batchName);
     const auto found = std::find_if(curves.begin(), curves.end(),
                                     [&](const ChartCurve& c) { return c.method == method; });
     if (found != curves.end())

@@ -8,7 +8,7 @@
 namespace sodrava {
 
 // The convergence chart of one function and dimension: per method (in the order of its first
-// run), for t = 1 .. its longest run, the median and the 25–75 % quartiles over its runs of the
+// run, named as in the menu), for t = 1 .. its longest run, the median and the 25–75 % quartiles over its runs of the
 // gap after t trials (best of trials 0 .. t-1 minus the reference). A run that ended earlier
 // keeps its final best.
 ChartModel ConvergenceChart(const std::vector<compare::RunRecord>& runs,

@@ -26,20 +26,6 @@ std::vector<std::string> Fields(const std::string& line)
     }
 }
 
-// The value of a numeric cell ("inf" counts as one); empty for text.
-std::optional<double> CellNumber(const std::string& cell)
-{
-    if (cell == "inf")
-        return HUGE_VAL;
-    if (cell == "-inf")
-        return -HUGE_VAL;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
-    if (error != std::errc() || end != cell.data() + cell.size())
-        return std::nullopt;
-    return value;
-}
-
 // Whether a lies before b in ascending order; empty cells are handled by the caller.
 bool Before(const std::string& a, const std::string& b)
 {
@@ -52,6 +38,19 @@ bool Before(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+std::optional<double> CellNumber(const std::string& cell)
+{
+    if (cell == "inf")
+        return HUGE_VAL;
+    if (cell == "-inf")
+        return -HUGE_VAL;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (cell.empty() || error != std::errc() || end != cell.data() + cell.size())
+        return std::nullopt;
+    return value;
+}
 
 CsvTable ParseCsv(const std::string& text)
 {

@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CsvTable {
     std::vector<std::vector<std::string>> rows;
 };
 CsvTable ParseCsv(const std::string& text);
+// The value of a numeric cell ("inf" and "-inf" count as numbers); empty for text or nothing.
+std::optional<double> CellNumber(const std::string& cell);
 
 // A table shown exactly as a comparison file writes it, sortable by any column: numbers by
 // value with "inf" above every number, text by its characters, and empty cells last either

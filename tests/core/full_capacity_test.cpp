@@ -22,6 +22,9 @@ struct Capacity {
     int maxTrials;  // ... and at most
 };
 
+// Branin in its box.
+const std::string kBranin = "F=branin\nXZ1=-5\nXV1=10\nXZ2=0\nXV2=15\n";
+
 void PrintTo(const Capacity& c, std::ostream* out) { *out << c.name; }
 
 class FullCapacity : public ::testing::TestWithParam<Capacity> {};
@@ -60,7 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         Capacity{"Bayes", Method::Bayes, "IT=14995\nLT=5\nN=3\n", 14995, 14995},
         Capacity{"BayesInitialOnly", Method::Bayes, "IT=1\nLT=14999\nN=21\n", 14999, 14999},
         // Between IT and IT + LT trials, into slots 0 to IT + LT.
-        Capacity{"Exkor", Method::Exkor, "IT=14998\nLT=2\nN=3\n", 14998, 15000}),
+        Capacity{"Exkor", Method::Exkor, "IT=14998\nLT=2\nN=3\n", 14998, 15000},
+        // Two variables, allowed with any function but the method's own.
+        Capacity{"Mig1TwoVariables", Method::Mig1, "IT=14999\nN=2\n" + kBranin, 15000, 15000},
+        Capacity{"LpminTwoVariables", Method::Lpmin, "IT=15000\nN=2\n" + kBranin, 15000, 15000},
+        Capacity{"BayesTwoVariables", Method::Bayes, "IT=14990\nLT=10\nN=2\n" + kBranin, 14990,
+                 14990},
+        Capacity{"ExkorTwoVariables", Method::Exkor, "IT=14900\nLT=100\nN=2\n" + kBranin,
+                 14900, 15000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(ComparisonChart, CurvesAndBandsAreDrawnAtTheirMappedVertices)
     const ChartFrame frame = FrameFor(model, QRectF(0, 0, 600, 400));
     const QColor bayes = MethodColour("Bayes"), mig1 = MethodColour("Mig1");
     ASSERT_NE(bayes, mig1);
+    EXPECT_EQ(MethodColour("bayes"), bayes);  // the batch tool's name, the same colour
 
     // Midway (on log-log axes) between Bayes's vertices at trials 10 and 100 its line lies at
     // gap 0.01.

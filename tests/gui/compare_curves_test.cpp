@@ -41,7 +41,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
     // t = 1: {2, 4, 8}: median 4, quartiles at index 0.5 and 1.5: 3 and 6.
     // t = 2: {2, 2, 8}: 2, 2, 5.   t = 3: {0.5, 1, 2}: 1, 0.75, 1.5.
     const ChartCurve& bayes = chart.curves[0];
-    EXPECT_EQ(bayes.method, "bayes");
+    EXPECT_EQ(bayes.method, "Bayes");
     EXPECT_EQ(bayes.x, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(bayes.y, (std::vector<double>{4, 2, 1}));
     EXPECT_EQ(bayes.low, (std::vector<double>{3, 2, 0.75}));
@@ -49,7 +49,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 
     // t = 1: {1, 3}: 2, 1.5, 2.5.   t = 2: {1, 0}: 0.5, 0.25, 0.75.
     const ChartCurve& mig1 = chart.curves[1];
-    EXPECT_EQ(mig1.method, "mig1");
+    EXPECT_EQ(mig1.method, "Mig1");
     EXPECT_EQ(mig1.x, (std::vector<double>{1, 2}));
     EXPECT_EQ(mig1.y, (std::vector<double>{2, 0.5}));
     EXPECT_EQ(mig1.low, (std::vector<double>{1.5, 0.25}));
@@ -75,7 +75,7 @@ TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
     EXPECT_EQ(chart.yScale, ValueScale::Fraction);
     ASSERT_EQ(chart.curves.size(), 2u);
     const ChartCurve& mig1 = chart.curves[1];
-    EXPECT_EQ(mig1.method, "mig1");
+    EXPECT_EQ(mig1.method, "Mig1");
     // Budgets 1, 2, 3 (the largest budget of the comparison). Mig1's two runs reach, of the 51
     // targets 1e2 .. 1e-8, those at or above gap 1 and 3 after trial 1 (11 and 8: 10^(2-k/5) >= 1
     // for k <= 10, >= 3 for k <= 7) and every target (51) with gap 0 after trial 2.

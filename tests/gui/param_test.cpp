@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST_F(ParamTest, WindowHasTheCaptionsPlacesAndSizesOfTheForm)
     const QTableWidget* grid = Grid(dialog);
     EXPECT_EQ(grid->size(), QSize(232, 134));
     EXPECT_EQ(grid->columnCount(), 3);
-    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->rowCount(), 3);  // a row for each variable
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(grid->columnWidth(column), 74);
     EXPECT_EQ(grid->rowHeight(0), 16);
@@ -261,16 +262,44 @@ TEST_F(ParamTest, CancelAndEscCloseWithoutTouchingTheFile)
     EXPECT_EQ(Contents(), before);
 }
 
-TEST_F(ParamTest, RaisingNSavesTheNewRowsEmpty)
+TEST_F(ParamTest, RowsThatComeWithARaisedNStartAsMissingKeysRead)
 {
     const QPointer<TParametrai> dialog = Open();
-    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("4"));
+    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("7"));
+    const QTableWidget* grid = Grid(dialog);
+    ASSERT_EQ(grid->rowCount(), 7);
+    for (int row = 0; row < 7; ++row)
+        EXPECT_FALSE(grid->isRowHidden(row)) << row;
+    EXPECT_EQ(dialog->Cell(0, 7), QStringLiteral("0"));
+    EXPECT_EQ(dialog->Cell(1, 7), QStringLiteral("1"));
+    EXPECT_EQ(dialog->Cell(2, 7), QStringLiteral("0"));
     Click(Button(dialog, "BitBtn1"));
-    EXPECT_EQ(Contents(),
-              "[Parametrai]\nIT=20\nLT=5\nN=4\n" + DefaultRows(1, 3) + "XZ4=\nXV4=\nXP4=\n");
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=7\n" + DefaultRows(1, 7));
 }
 
-TEST_F(ParamTest, RowsAboveFiveAreLoadedUnseenAndSavedUnchanged)
+TEST_F(ParamTest, LoweringNHidesRowsThatComeBackAsTheyWere)
+{
+    std::string rows;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = std::to_string(i);
+        rows += "XZ" + n + "=-" + n + "\nXV" + n + "=" + n + "\nXP" + n + "=0\n";
+    }
+    test::WriteFile(file_, "[Parametrai]\nN=8\n" + rows);
+    const QPointer<TParametrai> dialog = Open();
+    const QTableWidget* grid = Grid(dialog);
+    // Typing 10 passes through 1.
+    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("1"));
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(grid->isRowHidden(row), row >= 1) << row;
+    QTest::keyClicks(SpinBox(dialog, "SpinEdit3"), QStringLiteral("0"));
+    ASSERT_EQ(grid->rowCount(), 10);
+    EXPECT_EQ(dialog->Cell(1, 8), QStringLiteral("8"));
+    EXPECT_EQ(dialog->Cell(1, 9), QStringLiteral("1"));
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(Contents(), "[Parametrai]\nN=10\n" + rows + "IT=20\nLT=5\n" + DefaultRows(9, 10));
+}
+
+TEST_F(ParamTest, EveryRowIsShownScrolledToAndEditableAndTheRestSavedUnchanged)
 {
     std::string file = "[Parametrai]\nN=8\n";
     for (int i = 1; i <= 8; ++i) {
@@ -279,13 +308,23 @@ TEST_F(ParamTest, RowsAboveFiveAreLoadedUnseenAndSavedUnchanged)
     }
     test::WriteFile(file_, file);
     const QPointer<TParametrai> dialog = Open();
-    const QTableWidget* grid = Grid(dialog);
+    QTableWidget* grid = Grid(dialog);
     for (int row = 0; row < 8; ++row)
-        EXPECT_EQ(grid->isRowHidden(row), row >= 5) << row;
+        EXPECT_FALSE(grid->isRowHidden(row)) << row;
     EXPECT_EQ(dialog->Cell(1, 8), QStringLiteral("abc8"));
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    const int rowsInSight = grid->viewport()->height() / grid->rowHeight(0);
+    EXPECT_GE(rowsInSight, 5);
+    EXPECT_LT(rowsInSight, 8);
 
+    grid->setFocus();
+    grid->setCurrentCell(7, 2);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualItemRect(grid->item(7, 2))));
+    QTest::keyClick(grid->viewport(), Qt::Key_7);  // typing opens the cell's editor
     Click(Button(dialog, "BitBtn1"));
-    EXPECT_EQ(Contents(), file + "IT=20\nLT=5\n");
+    std::string expected = file;
+    expected.replace(expected.find("XP8=-8,25"), 9, "XP8=7");
+    EXPECT_EQ(Contents(), expected + "IT=20\nLT=5\n");
 }
 
 TEST_F(ParamTest, EditedCellsAreSavedAsTyped)

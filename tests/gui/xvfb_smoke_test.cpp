@@ -2,99 +2,25 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace sodrava {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A child process of this test; killed on the way out if it is still running.
-class Child {
-public:
-    // Its output is dropped; its error output and the descriptors of this process stay open.
-    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
-    {
-        std::vector<char*> argv, envp;
-        for (const std::string& a : arguments)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        for (const std::string& e : environment)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child()
-    {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return pid_ > 0; }
-    // The wait status once the process has ended within the time given.
-    std::optional<int> Wait(std::chrono::milliseconds limit)
-    {
-        for (auto waited = 0ms; !status_ && waited < limit; waited += 50ms) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_)
-                status_ = status;
-            else
-                std::this_thread::sleep_for(50ms);
-        }
-        return status_;
-    }
-    void Terminate()
-    {
-        if (!status_)
-            kill(pid_, SIGTERM);
-        Wait(5s);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
-
-std::vector<std::string> Environment(const std::vector<std::string>& replaced)
-{
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool keep = true;
-        for (const std::string& r : replaced)
-            keep = keep && r.substr(0, r.find('=')) != name;
-        if (keep)
-            result.push_back(text);
-    }
-    result.insert(result.end(), replaced.begin(), replaced.end());
-    return result;
-}
+using test::Child;
+using test::Environment;
 
 std::string Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
@@ -142,22 +68,9 @@ TEST(DesktopProgram, StartsUnderXvfbShowsItsMainWindowAndClosesCleanly)
 {
     const std::string program = std::string(SODRAVA_BINARY_DIR) + "/app/sodrava";
     ASSERT_TRUE(std::filesystem::exists(program)) << program;
-    const char* xvfb = "/usr/bin/Xvfb";
-    ASSERT_TRUE(std::filesystem::exists(xvfb)) << "Xvfb is missing: run scripts/install-deps";
-
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    Child server({xvfb, "-displayfd", std::to_string(ready[1]), "-nolisten", "tcp", "-screen", "0",
-                  "1024x768x24"},
-                 Environment({}));
-    close(ready[1]);
-    ASSERT_TRUE(server.Started());
-    std::string number;
-    for (char ch; read(ready[0], &ch, 1) == 1 && ch != '\n';)
-        number += ch;
-    close(ready[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    const test::XvfbServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: run scripts/install-deps";
+    const std::string display = server.Display();
 
     const test::TempDir home;
     Child sodrava({program},
@@ -203,7 +116,6 @@ TEST(DesktopProgram, StartsUnderXvfbShowsItsMainWindowAndClosesCleanly)
     ASSERT_TRUE(status) << "the program did not end after its main window was closed";
     EXPECT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    server.Terminate();
 }
 
 }  // namespace

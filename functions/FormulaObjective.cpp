@@ -1,0 +1,155 @@
+#include "functions/FormulaObjective.h"
+
+#include <cfenv>
+#include <charconv>
+#include <numbers>
+#include <vector>
+
+#include <muParser.h>
+
+namespace sodrava {
+
+namespace {
+
+// The 1-based character (not byte) at a byte offset of UTF-8 text.
+int CharacterAt(const std::string& text, int offset)
+{
+    int characters = 1;
+    for (int i = 0; i < offset && i < static_cast<int>(text.size()); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++characters;
+    return characters;
+}
+
+// The parser hands tokens back with the blank it appends to every formula.
+std::string Quoted(std::string token)
+{
+    token.erase(token.find_last_not_of(" \t") + 1);
+    return "„" + token + "“";
+}
+
+std::string WhatIsWrong(const mu::ParserError& error)
+{
+    const std::string token = error.GetToken();
+    switch (error.GetCode()) {
+    case mu::ecUNEXPECTED_OPERATOR: return "netikėtas operatorius " + Quoted(token);
+    case mu::ecUNASSIGNABLE_TOKEN: return "neatpažintas ženklas " + Quoted(token);
+    case mu::ecUNEXPECTED_EOF: return "formulė baigiasi per anksti";
+    case mu::ecUNEXPECTED_ARG_SEP: return "netikėtas kablelis";
+    case mu::ecUNEXPECTED_ARG: return "netikėtas argumentas";
+    case mu::ecUNEXPECTED_VAL: return "netikėta reikšmė " + Quoted(token);
+    case mu::ecUNEXPECTED_VAR: return "netikėtas kintamasis " + Quoted(token);
+    case mu::ecUNEXPECTED_PARENS: return "netikėtas skliaustas " + Quoted(token);
+    case mu::ecMISSING_PARENS: return "trūksta uždarančio skliausto";
+    case mu::ecUNEXPECTED_FUN: return "netikėta funkcija " + Quoted(token);
+    case mu::ecTOO_MANY_PARAMS: return "per daug funkcijos " + Quoted(token) + " argumentų";
+    case mu::ecTOO_FEW_PARAMS: return "per mažai funkcijos " + Quoted(token) + " argumentų";
+    case mu::ecINVALID_CHARACTERS_FOUND: return "neleistini simboliai";
+    default: return error.GetMsg();
+    }
+}
+
+[[noreturn]] void Refuse(const std::string& text, const mu::ParserError& error)
+{
+    const int position = error.GetPos();
+    if (position < 0)
+        throw FunctionError("Formulė neteisinga: " + WhatIsWrong(error) + ".");
+    throw FunctionError("Formulė neteisinga ties " + std::to_string(CharacterAt(text, position)) +
+                        " simboliu: " + WhatIsWrong(error) + ".");
+}
+
+// The index of "x1".."xN" counted from 0, or -1. looksLikeOne tells an "x" and a number (x0, x7
+// when N = 5) from any other name (x01, y).
+int VariableIndex(const std::string& name, int N, bool& looksLikeOne)
+{
+    const std::string digits = name.substr(name.empty() ? 0 : 1);
+    looksLikeOne = name.starts_with('x') && !digits.empty() &&
+                   digits.find_first_not_of("0123456789") == std::string::npos &&
+                   (digits[0] != '0' || digits.size() == 1);
+    if (!looksLikeOne)
+        return -1;
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && number >= 1 && number <= N ? number - 1 : -1;
+}
+
+class FormulaObjective final : public RunObjective {
+public:
+    FormulaObjective(const std::string& text, int N)
+    {
+        if (text.find_first_not_of(" \t") == std::string::npos)
+            throw FunctionError("Formulė tuščia: įrašykite funkciją, pavyzdžiui x1^2 + x2^2.");
+        try {
+            parser_.DefineConst("pi", std::numbers::pi);
+            parser_.DefineConst("e", std::numbers::e);
+            // Every operation of the formula happens inside a trial, where its floating-point
+            // errors are the run's; folding constants would make some of them at parsing.
+            parser_.EnableOptimizer(false);
+            parser_.SetExpr(text);
+            // A copy: defining a variable changes the parser's own map.
+            const mu::varmap_type used = parser_.GetUsedVar();
+            BindVariables(used, N);
+            Prepare();
+        } catch (const mu::ParserError& error) {
+            Refuse(text, error);
+        }
+    }
+
+    double Value(const double* x) override
+    {
+        for (std::size_t k = 0; k < indices_.size(); ++k)
+            values_[k] = x[indices_[k]];
+        try {
+            return parser_.Eval();
+        } catch (const mu::ParserError& error) {
+            throw FunctionError("Formulė: " + error.GetMsg());
+        }
+    }
+
+private:
+    void BindVariables(const mu::varmap_type& used, int N)
+    {
+        values_.assign(used.size(), 0.0);
+        for (const auto& [name, ignored] : used) {
+            bool looksLikeVariable = false;
+            const int index = VariableIndex(name, N, looksLikeVariable);
+            if (index < 0 && looksLikeVariable)
+                throw FunctionError("Formulėje yra kintamasis " + name + ", o N = " +
+                                    std::to_string(N) + ": galimi x1.." + "x" +
+                                    std::to_string(N) + ".");
+            if (index < 0)
+                throw FunctionError("Formulėje yra nežinomas vardas " + Quoted(name) +
+                                    ": galimi kintamieji x1..x" + std::to_string(N) +
+                                    ", konstantos pi ir e.");
+            parser_.DefineVar(name, &values_[indices_.size()]);
+            indices_.push_back(index);
+        }
+    }
+
+    // The parser turns the text into its code at the first evaluation; that one happens here,
+    // with every flag it raises put back as it was.
+    void Prepare()
+    {
+        std::fexcept_t flags;
+        std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+        parser_.Eval();
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+        // The parser takes "x1, x2" for two results; a comma belongs between arguments only.
+        if (parser_.GetNumResults() != 1)
+            throw FunctionError("Formulė neteisinga: kablelis skiria tik funkcijos argumentus, "
+                                "o dešimtainis skirtukas yra taškas.");
+    }
+
+    mu::Parser parser_;
+    std::vector<double> values_;  // what the parser's variables point to
+    std::vector<int> indices_;    // the coordinate of each
+};
+
+}  // namespace
+
+std::unique_ptr<RunObjective> MakeFormulaObjective(const std::string& text, int N)
+{
+    return std::make_unique<FormulaObjective>(text, N);
+}
+
+}  // namespace sodrava

@@ -1,0 +1,162 @@
+// Whole runs of the P-algorithm and the reference methods, as the run start makes them (each
+// library seeded from the run's own generator): the minima they find on catalogue functions
+// with known minima, and the same trials whatever runs beside them on other threads.
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MainFields.h"
+#include "app/MethodTraits.h"
+#include "functions/Catalogue.h"
+#include "functions/ObjectiveFactory.h"
+#include "support/RecordingView.h"
+
+namespace sodrava::test {
+namespace {
+
+struct MinimumCase {
+    Method method;
+    const char* function;
+    int IT;
+    double gap;  // best - f* after the run, at most
+};
+
+void PrintTo(const MinimumCase& c, std::ostream* out)
+{
+    *out << TraitsOf(c.method).batchName << " on " << c.function;
+}
+
+struct Box {
+    std::vector<double> lower, upper;
+};
+
+Box BoxOf(const CatalogueFunction& function, int N)
+{
+    Box box;
+    for (int i = 0; i < N; ++i) {
+        box.lower.push_back(function.BoxOf(i).lower);
+        box.upper.push_back(function.BoxOf(i).upper);
+    }
+    return box;
+}
+
+int VariablesOf(const CatalogueFunction& function)
+{
+    return function.AnyDimension() ? 3 : function.dimension;
+}
+
+// One run of the method on the catalogue function in its box, LT = 10.
+std::unique_ptr<RecordedRun> RunOn(Method method, const char* name, int IT)
+{
+    const CatalogueFunction& function = *FindCatalogueFunction(name);
+    const int N = VariablesOf(function);
+    Box box = BoxOf(function, N);
+    auto run = std::make_unique<RecordedRun>(IT, 10, std::move(box.lower), std::move(box.upper));
+    const std::unique_ptr<RunObjective> objective =
+        MakeRunObjective(FunctionSettings{name, {}, {}, 60.0}, N);
+    run->context.objective = objective.get();
+    TraitsOf(method).run(run->context, run->fields);
+    run->context.objective = nullptr;
+    return run;
+}
+
+class KnownMinimum : public ::testing::TestWithParam<MinimumCase> {};
+
+TEST_P(KnownMinimum, IsReachedWithinTheBudget)
+{
+    const MinimumCase& c = GetParam();
+    const CatalogueFunction& function = *FindCatalogueFunction(c.function);
+    const std::unique_ptr<RecordedRun> run = RunOn(c.method, c.function, c.IT);
+    ASSERT_GE(run->trace.BestTrial, 0);
+    const double gap =
+        run->trace.Values[run->trace.BestTrial] - function.FStar(VariablesOf(function));
+    EXPECT_LE(gap, c.gap) << "after " << run->trace.TrialCount << " trials";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KnownMinimum,
+    ::testing::Values(MinimumCase{Method::BayesP, "branin", 300, 1e-2},
+                      MinimumCase{Method::BayesP, "hartmann3", 300, 5e-2},
+                      MinimumCase{Method::BayesP, "six-hump-camel", 300, 1e-2},
+                      MinimumCase{Method::NloptDirectL, "hartmann6", 2000, 1e-6},
+                      MinimumCase{Method::NloptDirectL, "goldstein-price", 2000, 1e-6},
+                      MinimumCase{Method::NloptCrs2, "shekel5", 2000, 1e-5},
+                      MinimumCase{Method::NloptCrs2, "branin", 2000, 1e-8},
+                      MinimumCase{Method::NloptMlslLds, "hartmann6", 2000, 1e-8},
+                      MinimumCase{Method::NloptMlslLds, "shekel10", 2000, 1e-3},
+                      MinimumCase{Method::NloptIsres, "branin", 2000, 1e-1},
+                      MinimumCase{Method::NloptIsres, "hartmann3", 2000, 2e-2},
+                      // From the initial point 0 of a run without settings.
+                      MinimumCase{Method::NloptBobyqa, "rosenbrock", 2000, 1e-10},
+                      MinimumCase{Method::NloptBobyqa, "goldstein-price", 2000, 1e-10},
+                      MinimumCase{Method::PagmoCmaes, "hartmann3", 2000, 1e-5},
+                      MinimumCase{Method::PagmoCmaes, "rosenbrock", 2000, 1e-5},
+                      MinimumCase{Method::PagmoDe, "six-hump-camel", 2000, 1e-6},
+                      MinimumCase{Method::PagmoDe, "branin", 2000, 1e-6},
+                      MinimumCase{Method::PagmoPso, "branin", 2000, 1e-8},
+                      MinimumCase{Method::PagmoPso, "hartmann6", 2000, 1e-4}),
+    [](const auto& info) {
+        std::string name = std::string(TraitsOf(info.param.method).batchName) + "_" +
+                           info.param.function;
+        for (char& ch : name)
+            ch = ch == '-' ? '_' : ch;
+        return name;
+    });
+
+constexpr Method kNewMethods[] = {
+    Method::BayesP,      Method::NloptDirectL, Method::NloptCrs2,  Method::NloptMlslLds,
+    Method::NloptIsres,  Method::NloptBobyqa,  Method::PagmoCmaes, Method::PagmoDe,
+    Method::PagmoPso,
+};
+
+std::vector<double> Trials(const RecordedRun& run)
+{
+    std::vector<double> trials;
+    for (int t = 0; t < run.trace.TrialCount; ++t) {
+        trials.push_back(run.trace.Values[t]);
+        trials.insert(trials.end(), run.trace.Points[t], run.trace.Points[t] + run.trace.N);
+    }
+    return trials;
+}
+
+TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
+{
+    struct Job {
+        Method method;
+        const char* function;
+    };
+    std::vector<Job> jobs;
+    for (const Method method : kNewMethods)
+        for (const char* function : {"hartmann3", "shekel5"})
+            jobs.push_back({method, function});
+    std::vector<std::vector<double>> alone;
+    for (const Job& job : jobs)
+        alone.push_back(Trials(*RunOn(job.method, job.function, 300)));
+
+    // 15 threads take the jobs in turn, each job three times, so that every method runs beside
+    // the others.
+    const int total = static_cast<int>(jobs.size()) * 3;
+    std::vector<std::vector<double>> together(static_cast<std::size_t>(total));
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 15; ++t)
+        threads.emplace_back([&] {
+            for (int k = next++; k < total; k = next++) {
+                const Job& job = jobs[k % jobs.size()];
+                together[k] = Trials(*RunOn(job.method, job.function, 300));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int k = 0; k < total; ++k)
+        EXPECT_EQ(together[k], alone[k % jobs.size()])
+            << TraitsOf(jobs[k % jobs.size()].method).batchName << " on "
+            << jobs[k % jobs.size()].function;
+}
+
+}  // namespace
+}  // namespace sodrava::test

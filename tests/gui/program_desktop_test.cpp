@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "app/RunStart.h"
+#include "functions/ObjectiveFactory.h"
+#include "gui/GuiSupport.h"
+#include "gui/MainWindowFixture.h"
+#include "results/isved.h"
+#include "support/BatchSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava {
+namespace {
+
+// The second trial's answer takes half a second; a timer due meanwhile must fire during it.
+TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
+{
+    test::TempDir folder;
+    test::WriteFile(folder / "bkonfig.ini", "[Parametrai]\nIT=5\nLT=5\nN=3\n");
+    const ConfigFile config(folder / "bkonfig.ini", '.');
+    test::RecordingErrors errors;
+    TIsvedimas window(errors, '.');
+    window.show();
+    MainFields fields;
+    RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt")};
+    FunctionSettings program;
+    program.name = kProgramName;
+    program.program =
+        "read -r l; echo 1; read -r l; sleep 0.5; echo 1; while read -r l; do echo 1; done";
+    const std::unique_ptr<RunObjective> objective = MakeRunObjective(program, 3, HostOf(context));
+    context.objective = objective.get();
+    // Until its answer has come, the trial's value stays as allocated.
+    int trialsWhenDue = -1;
+    double valueWhenDue = -1.0;
+    QTimer::singleShot(200, &window, [&] {
+        trialsWhenDue = window.Trace().TrialCount;
+        valueWhenDue = window.Trace().Values.at(1);
+    });
+    StartRun(Method::Mig1, context, fields);
+    window.EndRun();
+    EXPECT_EQ(window.Trace().TrialCount, 6);
+    EXPECT_EQ(trialsWhenDue, 1);
+    EXPECT_EQ(valueWhenDue, 0.0);
+}
+
+using ProgramDesktop = test::MainWindow;
+
+// The desktop has no terminal for the program's standard error: its last lines end the error box.
+TEST_F(ProgramDesktop, TheErrorBoxEndsWithTheProgramsLastErrorLines)
+{
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=3\nF=program\nFP=n=0; while read -r l; do "
+                  "echo \"eilute $n\" >&2; if [ $n -ge 14 ]; then echo bad; else echo 1; fi; "
+                  "n=$((n+1)); done\n");
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_EQ(errors.texts.size(), 1u);
+    const std::string& text = errors.texts[0];
+    EXPECT_EQ(text.rfind("Išorinė programa: atsakymas „bad“ nėra vienas skaičius (bandymas 14).",
+                         0),
+              0u)
+        << text;
+    EXPECT_TRUE(text.ends_with("\n\nKlaidų išvestis (paskutinės eilutės):\neilute 5\neilute 6\n"
+                               "eilute 7\neilute 8\neilute 9\neilute 10\neilute 11\neilute 12\n"
+                               "eilute 13\neilute 14"))
+        << text;
+    ASSERT_EQ(Windows().size(), 1);
+}
+
+}  // namespace
+}  // namespace sodrava
