@@ -75,7 +75,8 @@ constexpr MethodTraits Library(Method method, const char* name, const char* capt
                                void (*check)(int, int, int))
 {
     return MethodTraits{method, name, caption, batchName, Budget, check, run,
-                        kVariantFlatThreshold, Repaint::Window, Repaint::None};
+                        kVariantFlatThreshold, Repaint::Window, Repaint::None,
+                        MethodGroup::Reference};
 }
 
 // In the order the batch tool lists them.
@@ -95,7 +96,8 @@ constexpr std::array kMethodTable{
                  kOwnFlatThreshold, Repaint::None, Repaint::None},
     MethodTraits{Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p",
                  [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPSettings,
-                 StartBayesP, kVariantFlatThreshold, Repaint::Window, Repaint::None},
+                 StartBayesP, kVariantFlatThreshold, Repaint::Window, Repaint::None,
+                 MethodGroup::Reference},
     Library(Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)",
             "nlopt-direct-l", StartNlopt<NloptMethod::DirectL>, CheckLibrary<Method::NloptDirectL>),
     Library(Method::NloptCrs2, "CRS2 (NLopt)", "Isvedimas CRS2 (NLopt)", "nlopt-crs2",
@@ -139,6 +141,22 @@ std::string BatchMethodNames()
     for (const MethodTraits& traits : kMethodTable)
         names += (names.empty() ? "" : "|") + std::string(traits.batchName);
     return names;
+}
+
+}  // namespace sodrava
+
+namespace sodrava {
+
+std::vector<Method> MethodsNamed(std::string_view name)
+{
+    std::vector<Method> methods;
+    for (const MethodTraits& traits : kMethodTable) {
+        const bool inGroup = (name == "system" && traits.group == MethodGroup::System) ||
+                             (name == "reference" && traits.group == MethodGroup::Reference);
+        if (name == "all" || inGroup || name == traits.batchName)
+            methods.push_back(traits.method);
+    }
+    return methods;
 }
 
 }  // namespace sodrava

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sodrava {
 
@@ -15,6 +16,10 @@ enum class Method {
 
 struct RunContext;
 struct MainFields;
+
+// "system": the four methods of the system; "reference": Bayes-P and the library methods, the
+// methods worth comparing them against.
+enum class MethodGroup { System, Reference };
 
 // What the results window repaints after a plot operation, in rising order of cost.
 enum class Repaint { None, Projection, Window };
@@ -35,6 +40,7 @@ struct MethodTraits {
     double flatThreshold;    // of the value plot (Isvesk_Reiksme)
     Repaint pointRepaint;    // after Isvesk_XProj, at most once per screen refresh
     Repaint minimumRepaint;  // after Isvesk_Min_Reiksme, at once
+    MethodGroup group = MethodGroup::System;
 };
 
 const MethodTraits& TraitsOf(Method method);
@@ -44,5 +50,8 @@ std::span<const MethodTraits> AllMethods();
 const MethodTraits* MethodOfBatchName(std::string_view name);
 // "mig1|lpmin|bayes|exkor".
 std::string BatchMethodNames();
+// The methods a comparison's name stands for, in table order: a batch name, or a group,
+// "system", "reference" or "all"; empty for any other name.
+std::vector<Method> MethodsNamed(std::string_view name);
 
 }  // namespace sodrava

@@ -175,6 +175,7 @@ void TBayes::RunIn(TIsvedimas& window)
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
+        context.stop = &window.Stop();
         StartRun(CheckedMethod(), context, fields_);
     } catch (...) {
         failure = std::current_exception();

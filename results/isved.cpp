@@ -58,10 +58,14 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent
     Panel1->Arrange(Panel2, Align::Bottom, 37);
     BitBtn1 = new QPushButton(QStringLiteral("Išeiti"), Panel2);
     BitBtn1->setGeometry(450, 7, 75, 25);
+    BitBtn2 = new QPushButton(QStringLiteral("Sustabdyti"), Panel2);
+    BitBtn2->setGeometry(370, 7, 75, 25);
+    BitBtn2->hide();
     BuildTopBand();
     BuildBottomBand();
 
     connect(BitBtn1, &QPushButton::clicked, this, &TIsvedimas::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { stop_.Request(); });
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
@@ -187,7 +191,10 @@ void TIsvedimas::BeginRun(Method method)
     const FloatFlagsGuard textLayout;
     method_ = method;
     running_ = true;
-    gate_ = std::make_unique<RunInputGate>(this, nullptr, nullptr);
+    stop_.Reset();
+    BitBtn2->show();
+    BitBtn2->setFocus();  // Esc reaches the window at once
+    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
     setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
     FormShow();
     // The window shows whole before the first trial, however long the trials take.
@@ -213,6 +220,7 @@ void TIsvedimas::EndRun()
         gate_->Deliver();
         gate_.reset();
     }
+    BitBtn2->hide();
     running_ = false;
     if (closeHeld_) {
         closeHeld_ = false;

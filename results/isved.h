@@ -8,6 +8,7 @@
 #include "app/Progress.h"
 #include "app/QtMessages.h"
 #include "app/SearchTrace.h"
+#include "app/StopRequest.h"
 #include "results/ProgressPlots.h"
 #include "results/SaveDialog.h"
 #include "results/SeriesFeed.h"
@@ -42,6 +43,8 @@ public:
 
     SearchTrace& Trace() { return trace_; }
     const SearchTrace& Trace() const { return trace_; }
+    // Asked for by Esc in the window or by "Sustabdyti" while the run goes on.
+    const StopRequest& Stop() const { return stop_; }
 
     void BeginRun(Method method) override;
     void ReportCurrent(double value, const double* point, int n) override;
@@ -66,6 +69,7 @@ public:
     Panel* Panel1;
     Panel* Panel2;
     QPushButton* BitBtn1;
+    QPushButton* BitBtn2;  // "Sustabdyti", shown while the run goes on
     Panel* Panel3;
     Panel* Panel7;
     Panel* Panel9;
@@ -121,6 +125,7 @@ private:
     ErrorSink& errors_;
     char decimalSeparator_;
     SearchTrace trace_;
+    StopRequest stop_;
     std::optional<Method> method_;
     ValuePlot valuePlot_;
     std::unique_ptr<SeriesFeed> series_;

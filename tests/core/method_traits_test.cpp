@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/MethodTraits.h"
 
@@ -77,6 +78,23 @@ TEST(MethodTraits, BatchNamesAreUniqueAndListedInTableOrder)
     EXPECT_EQ(BatchMethodNames().substr(0, 22), "mig1|lpmin|bayes|exkor");
     EXPECT_EQ(MethodOfBatchName("Mig1"), nullptr);
     EXPECT_EQ(MethodOfBatchName(""), nullptr);
+}
+
+TEST(MethodTraits, ComparisonNamesStandForAMethodOrAGroup)
+{
+    using M = Method;
+    EXPECT_EQ(MethodsNamed("system"), (std::vector<M>{M::Mig1, M::Lpmin, M::Bayes, M::Exkor}));
+    const std::vector<M> reference{M::BayesP,     M::NloptDirectL, M::NloptCrs2,
+                                   M::NloptMlslLds, M::NloptIsres, M::NloptBobyqa,
+                                   M::PagmoCmaes, M::PagmoDe,      M::PagmoPso};
+    EXPECT_EQ(MethodsNamed("reference"), reference);
+    std::vector<M> all{M::Mig1, M::Lpmin, M::Bayes, M::Exkor};
+    all.insert(all.end(), reference.begin(), reference.end());
+    EXPECT_EQ(MethodsNamed("all"), all);
+    EXPECT_EQ(MethodsNamed("pagmo-de"), std::vector<M>{M::PagmoDe});
+    EXPECT_EQ(MethodsNamed("bayes"), std::vector<M>{M::Bayes});
+    EXPECT_TRUE(MethodsNamed("Bayes").empty());
+    EXPECT_TRUE(MethodsNamed("").empty());
 }
 
 }  // namespace

@@ -243,6 +243,18 @@ TEST(ReferenceMethod, BobyqaStartsFromTheInitialPointOfTheSettingsAndFailsOutsid
     EXPECT_EQ(failed.trace.TrialCount, 0);
 }
 
+// Left alone, CRS2 asks for up to 65 evaluations with maxeval 50 in this box (seed 4).
+TEST(ReferenceMethod, Crs2AskingPastItsMaxevalMakesNoTrialPastTheBudget)
+{
+    for (unsigned seed = 1; seed < 20; ++seed) {
+        asked.clear();
+        RecordedRun run(50, 0, std::vector<double>(3, -1.5), std::vector<double>(3, 1.5), Rugged);
+        RunNlopt(run.context, NloptMethod::Crs2, 3, 50, seed);
+        EXPECT_EQ(asked.size(), 50u) << "seed " << seed;
+        EXPECT_EQ(run.trace.TrialCount, 50) << "seed " << seed;
+    }
+}
+
 TEST(ReferenceMethod, CmaesPopulationGrowsWithTheLogarithmOfN)
 {
     EXPECT_EQ(PagmoPopulation(PagmoMethod::Cmaes, 2), 6);

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/MainWindowFixture.h"
+#include "params/NumberText.h"
+#include "results/PlotImage.h"
+#include "results/isved.h"
+
+namespace sodrava {
+namespace {
+
+enum class Way { EscInTheWindow, StopButton };
+
+struct Case {
+    const char* name;
+    QAction* TBayes::*item;
+    Way way;
+    bool plotsEachTrial;  // Exkor plots after each line search, not after each trial
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class DesktopStop : public test::MainWindow, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRun)
+{
+    const Case& c = GetParam();
+    WriteSettings("[Parametrai]\nIT=14000\nLT=5\nN=3\n");
+    (bayes.get()->*c.item)->trigger();
+    bool buttonShown = false;
+    // The user acts as soon as the run's window is on screen, before its first trial ends.
+    QTimer::singleShot(0, [&] {
+        TIsvedimas* window = bayes->CurrentResults();
+        buttonShown = window->BitBtn2->isVisible();
+        if (c.way == Way::EscInTheWindow)
+            QTest::keyClick(window->Edit1, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
+    });
+    bayes->Run->trigger();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+
+    TIsvedimas* window = bayes->CurrentResults();
+    const SearchTrace& trace = window->Trace();
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(window->BitBtn2->text(), QStringLiteral("Sustabdyti"));
+    EXPECT_TRUE(trace.Stopped);
+    EXPECT_EQ(trace.TrialCount, 1);
+    EXPECT_FALSE(window->BitBtn2->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The trials made stay shown.
+    EXPECT_EQ(window->Edit2->text(),
+              QString::fromStdString(FormatNumber(trace.TrialValues[0], '.')));
+    if (c.plotsEachTrial) {
+        EXPECT_EQ(window->Series1->count(), trace.TrialCount);
+        EXPECT_NE(window->Image2->Canvas().Bitmap(), test::BlankFrame(248, 122));
+    }
+
+    // And the window answers as after any run.
+    QTest::keyClick(window->ComboBox1, Qt::Key_Down);
+    EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("2"));
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, DesktopStop,
+    ::testing::Values(Case{"mig1_esc", &TBayes::Ex1, Way::EscInTheWindow, true},
+                      Case{"lpmin_button", &TBayes::LPmin1, Way::StopButton, true},
+                      Case{"bayes_esc", &TBayes::Bajesas1, Way::EscInTheWindow, true},
+                      Case{"bayes_button", &TBayes::Bajesas1, Way::StopButton, true},
+                      Case{"exkor_esc", &TBayes::Exkoras1, Way::EscInTheWindow, false}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+using StopKeys = test::MainWindow;
+
+TEST_F(StopKeys, EscOutsideTheRunWindowDoesNotStopIt)
+{
+    WriteSettings("[Parametrai]\nIT=300\nLT=5\nN=3\n");
+    bayes->Ex1->trigger();
+    QTimer::singleShot(0, [&] { QTest::keyClick(bayes->menuBar(), Qt::Key_Escape); });
+    bayes->Run->trigger();
+    EXPECT_FALSE(bayes->CurrentResults()->Trace().Stopped);
+    EXPECT_EQ(bayes->CurrentResults()->Trace().TrialCount, 301);
+}
+
+}  // namespace
+}  // namespace sodrava
