@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 SAN_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := fuzz_profile_file fuzz_number_text fuzz_sequence_data fuzz_run_start
+FUZZ_TARGETS := fuzz_profile_file fuzz_number_text fuzz_sequence_data fuzz_run_start fuzz_program_answer
 
 .PHONY: deps configure build test test-sanitize fuzz run install bench clean
 

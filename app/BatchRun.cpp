@@ -365,11 +365,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         if (command.output)
             file.emplace(*command.output);
         StderrPresenter presenter(err, barPointer);
-        const ScopedMessagePresenter scope(presenter);
         const ConfigFile config(command.config.value_or(environment.config),
                                 environment.decimalSeparator);
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
                            environment.objective, environment.stop, command.function};
+        context.messages = &presenter;
         context.run = command.run;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {

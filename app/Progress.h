@@ -7,6 +7,7 @@
 #include "app/StopRequest.h"
 #include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
+#include "numerics/Messages.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
@@ -51,6 +52,7 @@ struct RunContext {
     const StopRequest* stop = nullptr;  // polled between trials; null: the run cannot be stopped
     FunctionOverride function{};        // over the settings' function keys (the batch tool)
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
+    MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it

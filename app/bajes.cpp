@@ -34,6 +34,7 @@ QPoint Centred(const QRect& area, const QSize& size)
 TBayes::TBayes(MainWindowSetup setup)
     : ownErrors_(setup.errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
+      messages_(setup.messages ? setup.messages : &ownBoxes_),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
 {
@@ -139,7 +140,7 @@ QPoint TBayes::NextPlace(const QSize& size, int step) const
 TIsvedimas* TBayes::NewResultsWindow()
 {
     const FloatFlagsGuard showing;
-    auto* window = new TIsvedimas(*errors_, decimalSeparator_);
+    auto* window = new TIsvedimas(*errors_, *messages_, decimalSeparator_);
     // No system menu and no caption buttons: the window closes with its own "Išeiti".
     QMdiSubWindow* frame =
         MdiArea->addSubWindow(window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -168,12 +169,12 @@ void TBayes::RunClick()
 void TBayes::RunIn(TIsvedimas& window)
 {
     StatusBar1->clearMessage();
-    if (boxes_)
-        boxes_->BeginRun();
+    boxes_->BeginRun();
     std::exception_ptr failure;
     try {
         const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
+        context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         StartRun(CheckedMethod(), context, fields_);
@@ -182,7 +183,7 @@ void TBayes::RunIn(TIsvedimas& window)
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
-    if (const int notShown = boxes_ ? boxes_->EndRun() : 0; notShown > 0) {
+    if (const int notShown = boxes_->EndRun(); notShown > 0) {
         const FloatFlagsGuard textLayout;
         StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
     }

@@ -26,6 +26,7 @@ struct MainWindowSetup {
     ErrorSink* errors = nullptr;          // the standard error box over the main window
     std::filesystem::path nrfile;         // the "nrfile.txt" beside the program
     std::optional<char> decimalSeparator; // the user's, from the system's regional settings
+    MessagePresenter* messages = nullptr; // boxes over the main window (see UseMessageBoxes)
 };
 
 // The main window: an MDI frame with the method choice, the parameters dialog and the run start.
@@ -42,9 +43,16 @@ public:
     const MainFields& Fields() const { return fields_; }
     // The checked method item.
     Method CheckedMethod() const;
-    // The boxes the runs show; each run tells them when it begins and ends, and the status bar
-    // says how many the user chose not to see.
-    void UseMessageBoxes(QtMessagePresenter& boxes) { boxes_ = &boxes; }
+    // The boxes the runs and the chart exports show (by default its own, over the main window);
+    // each run tells them when it begins and ends, and the status bar says how many the user
+    // chose not to see.
+    void UseMessageBoxes(QtMessagePresenter& boxes)
+    {
+        boxes_ = &boxes;
+        messages_ = &boxes;
+    }
+    // Another presenter in place of the boxes (tests).
+    void UseMessages(MessagePresenter& messages) { messages_ = &messages; }
 
     QMdiArea* MdiArea;
     QStatusBar* StatusBar1;
@@ -83,7 +91,9 @@ private:
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
-    QtMessagePresenter* boxes_ = nullptr;
+    QtMessagePresenter ownBoxes_{this};
+    QtMessagePresenter* boxes_ = &ownBoxes_;
+    MessagePresenter* messages_;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;

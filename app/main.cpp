@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "app/QtMessages.h"
 #include "app/bajes.h"
 
 int main(int argc, char** argv)
@@ -10,9 +9,6 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("sodrava"));
 
     sodrava::TBayes Bayes;
-    sodrava::QtMessagePresenter presenter(&Bayes);
-    const sodrava::ScopedMessagePresenter boxes(presenter);
-    Bayes.UseMessageBoxes(presenter);
     Bayes.show();
     return QApplication::exec();
 }

@@ -43,8 +43,7 @@ public:
 struct Desktop {
     CollectedErrors errors;
     NotedBoxes boxes;
-    ScopedMessagePresenter presenter{boxes};
-    TBayes window{MainWindowSetup{&errors, SequenceFilePath(), '.'}};
+    TBayes window{MainWindowSetup{&errors, SequenceFilePath(), '.', &boxes}};
 };
 
 std::unique_ptr<Desktop>& DesktopInstance()
@@ -151,7 +150,8 @@ private:
 
 // A results window on its own whose chart holds the given number of values.
 struct ChartWindow {
-    ChartWindow(ErrorSink& errors, int points) : values(Mig1Values(points)), window(errors, '.')
+    ChartWindow(ErrorSink& errors, MessagePresenter& messages, int points)
+        : values(Mig1Values(points)), window(errors, messages, '.')
     {
         window.Trace().N = 3;
         window.show();
@@ -171,13 +171,14 @@ struct ChartWindow {
 void Export(benchmark::State& state, bool jpeg, int points)
 {
     Desktop& desktop = TheDesktop();
-    ChartWindow chart(desktop.errors, points);
+    ChartWindow chart(desktop.errors, desktop.boxes, points);
     const auto file =
         PictureFolder() / ("chart-" + std::to_string(points) + (jpeg ? ".jpg" : ".bmp"));
     FixedName name(QString::fromStdString(file.string()));
     for (auto _ : state) {
         desktop.boxes.last = {};
-        ExportChart(*chart.window.Chart1, name, jpeg ? PictureFormat::Jpeg : PictureFormat::Bmp);
+        ExportChart(*chart.window.Chart1, name, jpeg ? PictureFormat::Jpeg : PictureFormat::Bmp,
+                    desktop.boxes);
         if (desktop.boxes.last.text.rfind("Failas ", 0) != 0) {
             state.SkipWithError(("not saved: " + desktop.boxes.last.text).c_str());
             break;

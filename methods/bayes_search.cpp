@@ -219,8 +219,8 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
         fields.NewCandidate = fields.CandidateBlock.data() + n;
         BayesSearch(context, fields, path).Run();
     } catch (const std::bad_alloc&) {
-        ShowMessage({"Nepavyko isskirti atminties", "KLAIDA", MessageButtons::YesNoCancel,
-                     MessageIcon::None});
+        ShowMessage(context.messages, {"Nepavyko isskirti atminties", "KLAIDA",
+                                       MessageButtons::YesNoCancel, MessageIcon::None});
     }
     context.view.ComboBox1Change();
 }

@@ -124,7 +124,7 @@ std::optional<int> Start(LineState& line, double lower, double upper, int LT)
     line.L = static_cast<double>(static_cast<ext>(upper) - lower);
     RaiseFloatErrors();
     if (line.L < limits.WidthMin || line.L > limits.WidthMax) {
-        ShowLineSearchMessage("WARNING: bounds are too small or too large");
+        ShowLineSearchMessage(line.messages, "WARNING: bounds are too small or too large");
         return 0;
     }
 
@@ -148,7 +148,8 @@ std::optional<int> Start(LineState& line, double lower, double upper, int LT)
     line.s = static_cast<double>(20.0L * EstimateScale(&X[3], &Y[3], LT));
     RaiseFloatErrors();
     if (line.s < limits.ScaleMin || line.s > limits.ScaleMax) {
-        ShowLineSearchMessage("WARNING: variation of function is too small or too large");
+        ShowLineSearchMessage(line.messages,
+                              "WARNING: variation of function is too small or too large");
         return 0;
     }
 
@@ -261,6 +262,7 @@ int LineSearch(TExkoras& state, RunContext& context, double& best, int nmax, dou
     LineState line{state, context.trace, context.view, objective, arrays, best, W, N,
                    i,     nmax,          epsF,         epsX};
     line.stop = context.stop;
+    line.messages = context.messages;
     const std::optional<int> ended = Start(line, lower, upper, LT);
     const int result = ended ? *ended : MainLoop(line);
     count = line.k;

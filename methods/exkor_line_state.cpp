@@ -9,9 +9,9 @@
 
 namespace sodrava {
 
-void ShowLineSearchMessage(const char* text)
+void ShowLineSearchMessage(MessagePresenter* messages, const char* text)
 {
-    ShowMessage({text, "Klaida", MessageButtons::Ok, MessageIcon::Error});
+    ShowMessage(messages, {text, "Klaida", MessageButtons::Ok, MessageIcon::Error});
 }
 
 TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
@@ -29,8 +29,9 @@ TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
 
     TrialOutcome outcome = TrialOutcome::NotBetter;
     if (std::fabs(v) > state.limits.HugeRoot) {
-        ShowLineSearchMessage(phase == TrialPhase::Grid ? "ERROR: function value too large"
-                                                        : "function value too large");
+        ShowLineSearchMessage(messages, phase == TrialPhase::Grid
+                                            ? "ERROR: function value too large"
+                                            : "function value too large");
         outcome = TrialOutcome::TooLarge;
     } else if (v < best) {
         best = v;

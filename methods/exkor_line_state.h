@@ -36,6 +36,7 @@ struct LineState {
     int m = 0;  // points held
     int refinements = 0;
     const StopRequest* stop = nullptr;
+    MessagePresenter* messages = nullptr;  // the run's
 
     // Evaluates W[i] = x as trial TrialCount, stores and reports it, and keeps the record. A value
     // above HugeRoot in magnitude shows the phase's message and gives TooLarge.
@@ -59,6 +60,6 @@ void ApplyClosingRules(LineState& line, int j);
 void CloseFromRight(LineState& line, int b);
 
 // The message box of the line search: caption "Klaida", the error icon, OK.
-void ShowLineSearchMessage(const char* text);
+void ShowLineSearchMessage(MessagePresenter* messages, const char* text);
 
 }  // namespace sodrava

@@ -2,24 +2,10 @@
 
 namespace sodrava {
 
-namespace {
-MessagePresenter* currentPresenter = nullptr;
-}
-
-void SetMessagePresenter(MessagePresenter* presenter) { currentPresenter = presenter; }
-
-void ShowMessage(const MessageBox& box)
+void ShowMessage(MessagePresenter* presenter, const MessageBox& box)
 {
-    if (currentPresenter)
-        currentPresenter->Show(box);
+    if (presenter)
+        presenter->Show(box);
 }
-
-ScopedMessagePresenter::ScopedMessagePresenter(MessagePresenter& presenter)
-    : previous_(currentPresenter)
-{
-    currentPresenter = &presenter;
-}
-
-ScopedMessagePresenter::~ScopedMessagePresenter() { currentPresenter = previous_; }
 
 }  // namespace sodrava

@@ -23,20 +23,7 @@ public:
     virtual void Show(const MessageBox& box) = 0;
 };
 
-// The process-wide presenter the core shows its boxes through; without one they are dropped.
-void SetMessagePresenter(MessagePresenter* presenter);
-void ShowMessage(const MessageBox& box);
-
-// Installs a presenter for the life of the object and restores the previous one.
-class ScopedMessagePresenter {
-public:
-    explicit ScopedMessagePresenter(MessagePresenter& presenter);
-    ~ScopedMessagePresenter();
-    ScopedMessagePresenter(const ScopedMessagePresenter&) = delete;
-    ScopedMessagePresenter& operator=(const ScopedMessagePresenter&) = delete;
-
-private:
-    MessagePresenter* previous_;
-};
+// Shows the box through presenter; without one it is dropped.
+void ShowMessage(MessagePresenter* presenter, const MessageBox& box);
 
 }  // namespace sodrava

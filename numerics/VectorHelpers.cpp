@@ -7,7 +7,7 @@
 
 namespace sodrava {
 
-double r1mach(int which)
+double r1mach(int which, MessagePresenter* messages)
 {
     switch (which) {
     case 1:
@@ -18,7 +18,7 @@ double r1mach(int which)
     case 4:
         return 1E-8;
     default:
-        ShowMessage({"r1mach", "KLAIDA", MessageButtons::YesNoCancel, MessageIcon::None});
+        ShowMessage(messages, {"r1mach", "KLAIDA", MessageButtons::YesNoCancel, MessageIcon::None});
         return 0.0;
     }
 }

@@ -5,9 +5,11 @@ namespace sodrava {
 // r1mach(2): where Mig1, LPmin, Bayes and the value plot start their smallest value.
 inline constexpr double kLargeValue = 1.796E16;
 
+class MessagePresenter;
+
 // Machine constants: 1 -> 0.0, 2 -> 1.796E16, 3 and 4 -> 1E-8; any other case shows the
-// "r1mach" box (caption "KLAIDA", Yes/No/Cancel) and returns 0.0.
-double r1mach(int which);
+// "r1mach" box (caption "KLAIDA", Yes/No/Cancel) through messages and returns 0.0.
+double r1mach(int which, MessagePresenter* messages = nullptr);
 
 double VectorDistance(const double* a, const double* b, int n);
 void CopyVector(double* destination, const double* source, int n);

@@ -48,7 +48,8 @@ QImage RenderChart(QWidget& chart)
     return picture;
 }
 
-void ExportChart(QWidget& chart, SaveFilePrompt& prompt, PictureFormat format)
+void ExportChart(QWidget& chart, SaveFilePrompt& prompt, PictureFormat format,
+                 MessagePresenter& messages)
 {
     const auto chosen = prompt.Execute(PictureExtension(format), PictureFilters(format));
     if (!chosen)
@@ -59,9 +60,9 @@ void ExportChart(QWidget& chart, SaveFilePrompt& prompt, PictureFormat format)
         const std::string bytes =
             format == PictureFormat::Bmp ? EncodeBmp(picture) : EncodeJpeg(picture);
         ReplaceFileAtomically(QFile::encodeName(fileName).toStdString(), bytes);
-        ShowMessage(Information("Failas %s sėkmingai išsaugotas", fileName));
+        ShowMessage(&messages, Information("Failas %s sėkmingai išsaugotas", fileName));
     } catch (const std::exception&) {
-        ShowMessage(Information("Klaida išsaugant failą %s", fileName));
+        ShowMessage(&messages, Information("Klaida išsaugant failą %s", fileName));
     }
 }
 

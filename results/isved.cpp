@@ -45,8 +45,9 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 }  // namespace
 
-TIsvedimas::TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent)
-    : QWidget(parent), errors_(errors), decimalSeparator_(decimalSeparator)
+TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
+                       QWidget* parent)
+    : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
 {
     setWindowTitle(QStringLiteral("Išvedimas"));
     setFont(LayoutSans(11));
@@ -370,7 +371,7 @@ void TIsvedimas::SaugotiBMPformatu1Click()
 {
     Guarded(errors_, [this] {
         FlushSeries();
-        ExportChart(*Chart1, SaveDialog1, PictureFormat::Bmp);
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Bmp, messages_);
     });
 }
 
@@ -378,7 +379,7 @@ void TIsvedimas::SaugotiJPGformatu1Click()
 {
     Guarded(errors_, [this] {
         FlushSeries();
-        ExportChart(*Chart1, SaveDialog1, PictureFormat::Jpeg);
+        ExportChart(*Chart1, SaveDialog1, PictureFormat::Jpeg, messages_);
     });
 }
 

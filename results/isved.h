@@ -37,8 +37,9 @@ public:
     // Client area of the window as laid out.
     static constexpr int kClientWidth = 536, kClientHeight = 353;
 
-    // decimalSeparator: the user's, for the readouts.
-    TIsvedimas(ErrorSink& errors, char decimalSeparator, QWidget* parent = nullptr);
+    // decimalSeparator: the user's, for the readouts; messages: the export's information boxes.
+    TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
+               QWidget* parent = nullptr);
     ~TIsvedimas() override;
 
     SearchTrace& Trace() { return trace_; }
@@ -123,6 +124,7 @@ private:
     void KeepResponsive();
 
     ErrorSink& errors_;
+    MessagePresenter& messages_;
     char decimalSeparator_;
     SearchTrace trace_;
     StopRequest stop_;

@@ -219,6 +219,7 @@ TEST(BayesOutOfMemory, ShowsItsBoxKeepsTheTrialsAndStillRedraws)
     objectiveCalls = 0;
     RecordingPresenter presenter;
     RecordedRun run(20, 2, 3, OutOfMemoryAtTheFourthTrial);
+    run.context.messages = &presenter;
     RunBayes(run.context, run.fields);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0], (MessageBox{"Nepavyko isskirti atminties", "KLAIDA",

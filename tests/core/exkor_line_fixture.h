@@ -20,6 +20,7 @@ protected:
 
     ExkorLineFixture()
     {
+        context.messages = &presenter;
         state.limits = InitExkorLimits();
         state.N = kN;
         state.ValueHistory.assign(kSlots, 0.0);
@@ -31,8 +32,10 @@ protected:
     // The line-search state over W with objective f and budget nmax, tolerances 1e-6.
     LineState Line(Objective f, int nmax)
     {
-        return LineState{state, trace, view, TrialObjective(context, f), arrays, best, W.data(),
-                         kN, 0, nmax, 1e-6, 1e-6};
+        LineState line{state, trace, view, TrialObjective(context, f), arrays, best, W.data(),
+                       kN, 0, nmax, 1e-6, 1e-6};
+        line.messages = &presenter;
+        return line;
     }
 
     // The abscissa (coordinate 0) of each trial made so far.

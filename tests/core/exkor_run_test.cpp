@@ -22,6 +22,8 @@ double HugeBeyondX2(const double* x) { return x[1] > 0.9 ? 1e9 : ExkorObjective(
 
 class ExkorRunTest : public ::testing::Test {
 protected:
+    ExkorRunTest() { context.messages = &presenter; }
+
     // Writes the settings and reads the bounds into the trace as the run start does.
     void Configure(const std::string& settings)
     {
@@ -260,7 +262,7 @@ TEST_F(ExkorRunTest, SweepWithoutAnyEvaluationEndsTheRun)
     // Every range fails the width test: one sweep shows each warning once, and the run ends.
     Configure("XZ1=0.5\nXV1=0.5\nXZ2=0.5\nXV2=0.5\nXZ3=0.5\nXV3=0.5\n");
     BoundedPresenter bounded;
-    const ScopedMessagePresenter scope(bounded);
+    context.messages = &bounded;
     ASSERT_NO_THROW(Run());
     EXPECT_EQ(bounded.texts,
               std::vector<std::string>(3, "WARNING: bounds are too small or too large"));

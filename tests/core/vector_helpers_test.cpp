@@ -14,10 +14,10 @@ namespace {
 TEST(R1mach, ConstantsAndNoBox)
 {
     test::RecordingPresenter presenter;
-    EXPECT_EQ(r1mach(1), 0.0);
-    EXPECT_EQ(r1mach(2), 17960000000000000.0);
-    EXPECT_EQ(r1mach(3), 1E-8);
-    EXPECT_EQ(r1mach(4), 1E-8);
+    EXPECT_EQ(r1mach(1, &presenter), 0.0);
+    EXPECT_EQ(r1mach(2, &presenter), 17960000000000000.0);
+    EXPECT_EQ(r1mach(3, &presenter), 1E-8);
+    EXPECT_EQ(r1mach(4, &presenter), 1E-8);
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
@@ -26,7 +26,7 @@ TEST(R1mach, OtherCasesShowTheBoxAndGiveZero)
     const MessageBox expected{"r1mach", "KLAIDA", MessageButtons::YesNoCancel, MessageIcon::None};
     for (int which : {5, 0, -1, 1000}) {
         test::RecordingPresenter presenter;
-        EXPECT_EQ(r1mach(which), 0.0) << which;
+        EXPECT_EQ(r1mach(which, &presenter), 0.0) << which;
         ASSERT_EQ(presenter.boxes.size(), 1u) << which;
         EXPECT_EQ(presenter.boxes[0], expected);
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/QtMessages.h"
+#include "support/TestSupport.h"
 
 namespace sodrava::test {
 

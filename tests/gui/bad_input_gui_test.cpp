@@ -57,7 +57,8 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     RecordingErrors errors;
     ClearFloatErrors();
 
-    TBayes bayes(MainWindowSetup{&errors, PlaceSequenceFile(input, files.Path()), input.separator});
+    TBayes bayes(MainWindowSetup{&errors, PlaceSequenceFile(input, files.Path()), input.separator,
+                                 &boxes});
     bayes.show();
     Choose(bayes, input.method);
     bayes.RunClick();

@@ -205,7 +205,7 @@ protected:
 TEST_F(ChartExportTest, BmpIsA24BitPictureOfTheChartAsItPaintsItself)
 {
     prompt_.answer = Name("chart.bmp");
-    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp, messages_);
     EXPECT_EQ(prompt_.extension, QStringLiteral("bmp"));
     EXPECT_EQ(prompt_.filters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
     ASSERT_EQ(messages_.boxes, std::vector<MessageBox>{Information(
@@ -246,7 +246,7 @@ TEST_F(ChartExportTest, BmpIsA24BitPictureOfTheChartAsItPaintsItself)
 TEST_F(ChartExportTest, JpegIsABaselineJfifFileAtQuality90)
 {
     prompt_.answer = Name("chart.jpg");
-    ExportChart(*chart_, prompt_, PictureFormat::Jpeg);
+    ExportChart(*chart_, prompt_, PictureFormat::Jpeg, messages_);
     EXPECT_EQ(prompt_.extension, QStringLiteral("jpg"));
     EXPECT_EQ(prompt_.filters, (QStringList{QStringLiteral("All (*.jpg *.jpeg)"),
                                             QStringLiteral("JPEG Image File (*.jpg)"),
@@ -328,7 +328,7 @@ TEST(JpegWriter, AnEmptyPictureIsAnErrorNotACrash)
 TEST_F(ChartExportTest, CancellingWritesNothingAndShowsNothing)
 {
     for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Jpeg}) {
-        ExportChart(*chart_, prompt_, format);
+        ExportChart(*chart_, prompt_, format, messages_);
     }
     EXPECT_EQ(prompt_.calls, 2);
     EXPECT_TRUE(messages_.boxes.empty());
@@ -339,7 +339,7 @@ TEST_F(ChartExportTest, AChartWithoutPointsIsSaved)
 {
     chart_->chart()->removeAllSeries();
     prompt_.answer = Name("empty.bmp");
-    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp, messages_);
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(Read32(test::ReadFile(dir_ / "empty.bmp"), 18), 267u);
 }
@@ -350,12 +350,12 @@ TEST_F(ChartExportTest, AfterAResizeThePictureHasTheChartsNewSize)
     QCoreApplication::processEvents();
     ASSERT_EQ(chart_->size(), QSize(400, 250));
     prompt_.answer = Name("big.bmp");
-    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp, messages_);
     const std::string bmp = test::ReadFile(dir_ / "big.bmp");
     EXPECT_EQ(Read32(bmp, 18), 400u);
     EXPECT_EQ(Read32(bmp, 22), 250u);
     prompt_.answer = Name("big.jpg");
-    ExportChart(*chart_, prompt_, PictureFormat::Jpeg);
+    ExportChart(*chart_, prompt_, PictureFormat::Jpeg, messages_);
     const DecodedJpeg decoded = Decode(test::ReadFile(dir_ / "big.jpg"));
     EXPECT_EQ(decoded.width, 400);
     EXPECT_EQ(decoded.height, 250);
@@ -365,14 +365,14 @@ TEST_F(ChartExportTest, AnExistingFileIsReplaced)
 {
     test::WriteFile(dir_ / "old.bmp", "an older picture");
     prompt_.answer = Name("old.bmp");
-    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp, messages_);
     EXPECT_EQ(test::ReadFile(dir_ / "old.bmp").substr(0, 2), "BM");
     EXPECT_EQ(FolderEntries(dir_.Path()), std::vector<std::string>{"old.bmp"});
 
     // Through a link the file it names is replaced and the link stays.
     std::filesystem::create_symlink("old.bmp", dir_ / "link.jpg");
     prompt_.answer = Name("link.jpg");
-    ExportChart(*chart_, prompt_, PictureFormat::Jpeg);
+    ExportChart(*chart_, prompt_, PictureFormat::Jpeg, messages_);
     EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.jpg"));
     EXPECT_EQ(test::ReadFile(dir_ / "old.bmp").substr(0, 2), "\xFF\xD8");
     EXPECT_EQ(FolderEntries(dir_.Path()), (std::vector<std::string>{"link.jpg", "old.bmp"}));
@@ -443,7 +443,7 @@ TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
                 std::optional<ScopedFileSizeLimit> limit;
                 if (c.limitFileSize)
                     limit.emplace(100);
-                ExportChart(*chart_, prompt_, format);
+                ExportChart(*chart_, prompt_, format, messages_);
             }
             EXPECT_EQ(messages_.boxes, std::vector<MessageBox>{Information(
                                            "Klaida išsaugant failą " + target.string())});
@@ -479,7 +479,7 @@ TEST_F(ChartExportTest, RefusedWriteFlushOrRenameKeepsTheEarlierPicture)
                 {
                     const test::FailingFileSteps failing(s.step);
                     const ScopedFileSteps scope(failing);
-                    ExportChart(*chart_, prompt_, format);
+                    ExportChart(*chart_, prompt_, format, messages_);
                 }
                 EXPECT_EQ(messages_.boxes, std::vector<MessageBox>{Information(
                                                "Klaida išsaugant failą " + target.string())});
@@ -495,7 +495,7 @@ TEST_F(ChartExportTest, RefusedWriteFlushOrRenameKeepsTheEarlierPicture)
     // With the steps restored the same save succeeds.
     prompt_.answer = Name("chart.bmp");
     messages_.boxes.clear();
-    ExportChart(*chart_, prompt_, PictureFormat::Bmp);
+    ExportChart(*chart_, prompt_, PictureFormat::Bmp, messages_);
     EXPECT_EQ(test::ReadFile(dir_ / "chart.bmp").substr(0, 2), "BM");
     EXPECT_EQ(messages_.boxes.size(), 1u);
 }
@@ -568,21 +568,21 @@ TEST_F(ChartExportTest, SaveDialogKeepsTheNameAddsTheExtensionAndReplacesWithout
     DialogDriver driver;
 
     driver.Answer(Name("chart"));
-    ExportChart(*chart_, dialog, PictureFormat::Bmp);
+    ExportChart(*chart_, dialog, PictureFormat::Bmp, messages_);
     EXPECT_EQ(driver.offeredFilters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
     EXPECT_EQ(dialog.FileName(), Name("chart.bmp"));
     EXPECT_EQ(test::ReadFile(dir_ / "chart.bmp").substr(0, 2), "BM");
 
     // The JPEG export offers the BMP name; keeping it writes JPEG data under it.
     driver.Answer(std::nullopt);
-    ExportChart(*chart_, dialog, PictureFormat::Jpeg);
+    ExportChart(*chart_, dialog, PictureFormat::Jpeg, messages_);
     EXPECT_EQ(driver.offeredName, QStringLiteral("chart.bmp"));
     EXPECT_EQ(driver.selectedFilter, QStringLiteral("All (*.jpg *.jpeg)"));
     EXPECT_EQ(driver.offeredFilters.size(), 3);
     EXPECT_EQ(test::ReadFile(dir_ / "chart.bmp").substr(0, 3), "\xFF\xD8\xFF");
 
     driver.Answer(Name("picture"));
-    ExportChart(*chart_, dialog, PictureFormat::Jpeg);
+    ExportChart(*chart_, dialog, PictureFormat::Jpeg, messages_);
     EXPECT_EQ(Decode(test::ReadFile(dir_ / "picture.jpg")).width, 267);
 
     QCoreApplication::processEvents();
@@ -594,7 +594,7 @@ TEST_F(ChartExportTest, SaveDialogKeepsTheNameAddsTheExtensionAndReplacesWithout
 TEST_F(ChartExportTest, ResultsWindowMenuSavesTheChartAtItsSizeAfterAResize)
 {
     test::RecordingErrors errors;
-    TIsvedimas results(errors, ',');
+    TIsvedimas results(errors, messages_, ',');
     results.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&results));
     results.resize(700, 500);

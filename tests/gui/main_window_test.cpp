@@ -268,7 +268,7 @@ TEST_F(MainWindow, TwoRunsLeaveTwoWindowsEachAnsweringFromItsOwnTrace)
     emit first->ComboBox1->activated(1);
     ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
 
-    TIsvedimas reference(errors, '.');
+    TIsvedimas reference(errors, boxes, '.');
     reference.Trace().IT = first->Trace().IT;
     reference.Trace().N = first->Trace().N;
     reference.Trace().Lower = first->Trace().Lower;
@@ -330,7 +330,7 @@ TEST_F(MainWindow, SelectorAfterAFailedSequenceLoadDrawsNoMissingPoints)
 {
     // The run fails in its method before the point vectors exist; the selector is filled.
     bayes = std::make_unique<TBayes>(
-        MainWindowSetup{&errors, config.Path() / "missing-nrfile.txt", '.'});
+        MainWindowSetup{&errors, config.Path() / "missing-nrfile.txt", '.', &boxes});
     bayes->Ex1->trigger();
     bayes->Run->trigger();
     ASSERT_EQ(errors.texts.size(), 1u);
@@ -358,7 +358,7 @@ TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
 // Stands for a user who, while a message box of the run waits, asks to close both windows.
 class ClosingPresenter : public MessagePresenter {
 public:
-    explicit ClosingPresenter(TBayes& bayes) : bayes_(bayes), scope_(*this) {}
+    explicit ClosingPresenter(TBayes& bayes) : bayes_(bayes) { bayes.UseMessages(*this); }
     void Show(const MessageBox& box) override
     {
         boxes.push_back(box);
@@ -373,7 +373,6 @@ public:
 
 private:
     TBayes& bayes_;
-    ScopedMessagePresenter scope_;
 };
 
 TEST_F(MainWindow, CloseRequestsDuringARunWaitUntilItHasReturned)

@@ -58,7 +58,6 @@ protected:
         // Coordinates 4 to 20 do not change the objective: each line search on them warns.
         WriteSettings("[Parametrai]\nIT=200\nLT=5\nN=20\n");
         bayes->Exkoras1->trigger();
-        bayes->UseMessageBoxes(presenter);
     }
 
     QtMessagePresenter presenter{nullptr};
@@ -68,12 +67,11 @@ TEST_F(MessageBoxes, ATickedBoxHidesTheRestOfTheRunAndTheStatusBarCountsThem)
 {
     std::size_t messages = 0;
     {
-        const test::RecordingPresenter core;
         bayes->Run->trigger();
-        messages = core.boxes.size();
+        messages = boxes.boxes.size();
     }
     ASSERT_GT(messages, 2u);
-    const ScopedMessagePresenter boxes(presenter);
+    bayes->UseMessageBoxes(presenter);
 
     {
         const User user(true);

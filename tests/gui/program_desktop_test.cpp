@@ -20,7 +20,8 @@ TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
     test::WriteFile(folder / "bkonfig.ini", "[Parametrai]\nIT=5\nLT=5\nN=3\n");
     const ConfigFile config(folder / "bkonfig.ini", '.');
     test::RecordingErrors errors;
-    TIsvedimas window(errors, '.');
+    test::RecordingPresenter boxes;
+    TIsvedimas window(errors, boxes, '.');
     window.show();
     MainFields fields;
     RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt")};

@@ -92,13 +92,14 @@ protected:
     // A run's window as FormShow leaves it for n variables.
     std::unique_ptr<TIsvedimas> Window(Method method, int n = 3)
     {
-        auto window = std::make_unique<TIsvedimas>(errors, '.');
+        auto window = std::make_unique<TIsvedimas>(errors, boxes, '.');
         window->Trace().N = n;
         window->BeginRun(method);
         return window;
     }
 
     test::RecordingErrors errors;
+    test::RecordingPresenter boxes;
 };
 
 TEST_F(ResultsPlots, ValuePlotVertexRowsOfASmallHistory)
@@ -338,7 +339,7 @@ protected:
     // IT = 4 with the slot IT written as well, as a Mig1 run leaves it.
     std::unique_ptr<TIsvedimas> RunWindow(std::vector<double> lower, std::vector<double> upper)
     {
-        auto window = std::make_unique<TIsvedimas>(errors, '.');
+        auto window = std::make_unique<TIsvedimas>(errors, boxes, '.');
         SearchTrace& trace = window->Trace();
         trace.IT = 4;
         trace.N = 3;
@@ -396,7 +397,7 @@ TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)
 TEST_F(ProjectionRedraw, ProjectionRedrawSkipsSlotsWithoutPoints)
 {
     // A run refused or failed before its method allocated the point vectors.
-    auto window = std::make_unique<TIsvedimas>(errors, '.');
+    auto window = std::make_unique<TIsvedimas>(errors, boxes, '.');
     window->Trace().IT = 20;
     window->Trace().N = 3;
     window->Trace().Lower = {0, 0, 0};

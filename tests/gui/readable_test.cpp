@@ -44,7 +44,8 @@ int CaptionRoom(const QPushButton* button)
 TEST(Texts, FitTheirControlsInTheResultsWindow)
 {
     test::RecordingErrors errors;
-    TIsvedimas w(errors, '.');
+    test::RecordingPresenter boxes;
+    TIsvedimas w(errors, boxes, '.');
     // The face that CI installs, found as the tests find it.
     EXPECT_EQ(QFontInfo(w.Label1->font()).family(), QStringLiteral("Liberation Sans Narrow"));
 
@@ -108,7 +109,8 @@ TEST(Texts, FitTheirControlsInTheParametersDialog)
 TEST(Readouts, ShowTheirWholeTextAsToolTipAndCopyFromTheGrid)
 {
     test::RecordingErrors errors;
-    TIsvedimas w(errors, '.');
+    test::RecordingPresenter boxes;
+    TIsvedimas w(errors, boxes, '.');
     w.show();
     w.Trace().N = 7;
     w.FormShow();

@@ -28,7 +28,8 @@ namespace {
 class ResultsWindow : public ::testing::Test {
 protected:
     test::RecordingErrors errors;
-    TIsvedimas window{errors, ','};
+    test::RecordingPresenter boxes;
+    TIsvedimas window{errors, boxes, ','};
 };
 
 TEST_F(ResultsWindow, ControlsSitWhereTheyAreLaidOut)
@@ -152,7 +153,7 @@ TEST_F(ResultsWindow, EachMethodSetsItsCaption)
     for (const Case& c : {Case{Method::Mig1, "Isvedimas Mig1"}, Case{Method::Exkor, "Isvedimas Exkor"},
                           Case{Method::Bayes, "Isvedimas Bayes"},
                           Case{Method::Lpmin, "Isvedimas Lpmin"}}) {
-        TIsvedimas run(errors, '.');
+        TIsvedimas run(errors, boxes, '.');
         run.Trace().N = 3;
         run.BeginRun(c.method);
         EXPECT_EQ(run.windowTitle(), QString::fromUtf8(c.caption));
@@ -168,7 +169,7 @@ protected:
     {
         area.resize(800, 600);
         area.show();
-        auto* window = new TIsvedimas(errors, '.');
+        auto* window = new TIsvedimas(errors, boxes, '.');
         results = window;
         frame = area.addSubWindow(window);
         frame->show();
@@ -178,6 +179,7 @@ protected:
     static void Destroyed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     test::RecordingErrors errors;
+    test::RecordingPresenter boxes;
     QMdiArea area;
     QPointer<TIsvedimas> results;
     QPointer<QMdiSubWindow> frame;

@@ -54,7 +54,8 @@ TEST(RunWindow, IsPaintedWholeBeforeTheFirstTrialOfEveryMethod)
     for (const Method method : {Method::Mig1, Method::Exkor, Method::Bayes, Method::Lpmin}) {
         SCOPED_TRACE(static_cast<int>(method));
         test::RecordingErrors errors;
-        TIsvedimas window(errors, '.');
+        test::RecordingPresenter boxes;
+        TIsvedimas window(errors, boxes, '.');
         window.show();
         PaintLog log;
         paintLog = &log;
@@ -107,27 +108,24 @@ TEST_F(RunInput, AClickOnRunDuringARunIsDroppedNotReplayed)
 // Notes the cursor each box of the run is shown under.
 class CursorAtBoxes : public MessagePresenter {
 public:
-    CursorAtBoxes() : scope_(*this) {}
     void Show(const MessageBox&) override
     {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         shapes.push_back(cursor ? cursor->shape() : Qt::ArrowCursor);
     }
     std::vector<Qt::CursorShape> shapes;
-
-private:
-    ScopedMessagePresenter scope_;
 };
 
 TEST_F(RunInput, TheBusyCursorShowsForTheWholeRunOnly)
 {
     // A coordinate without range: the line search warns in each sweep.
     WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=3\nXZ1=0.5\nXV1=0.5\n");
-    CursorAtBoxes boxes;
+    CursorAtBoxes cursors;
+    bayes->UseMessages(cursors);
     bayes->Exkoras1->trigger();
     bayes->Run->trigger();
-    ASSERT_FALSE(boxes.shapes.empty());
-    for (const Qt::CursorShape shape : boxes.shapes)
+    ASSERT_FALSE(cursors.shapes.empty());
+    for (const Qt::CursorShape shape : cursors.shapes)
         EXPECT_EQ(shape, Qt::BusyCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -24,15 +24,11 @@ private:
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& contents);
 
-// Records every message box the core shows, while it is installed.
+// Records every message box shown through it.
 class RecordingPresenter : public MessagePresenter {
 public:
-    RecordingPresenter() : scope_(*this) {}
     void Show(const MessageBox& box) override { boxes.push_back(box); }
     std::vector<MessageBox> boxes;
-
-private:
-    ScopedMessagePresenter scope_;
 };
 
 }  // namespace sodrava::test
