@@ -71,6 +71,15 @@ ConfigFile::ConfigFile(std::filesystem::path path, char decimalSeparator)
     section_ = ProfileSection(read.contents, kSection);
 }
 
+ConfigFile ConfigFile::FromText(std::string contents, char decimalSeparator)
+{
+    ConfigFile config({}, decimalSeparator);
+    config.section_ = ProfileSection(contents, kSection);
+    config.status_ = ProfileRead::Status::Loaded;
+    config.inMemory_ = true;
+    return config;
+}
+
 int ConfigFile::ReadInteger(std::string_view key, int defaultValue) const
 {
     return ParseInteger(ReadText(key, "")).value_or(defaultValue);
@@ -92,6 +101,8 @@ double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) 
 
 void ConfigFile::WriteKeys(const std::vector<ProfileKey>& keys)
 {
+    if (inMemory_)
+        throw Error("Settings held in memory cannot be written");
     // A folder that cannot be made makes the write below fail with the message of a refusal.
     std::error_code ignored;
     if (const auto folder = path_.parent_path(); !folder.empty())

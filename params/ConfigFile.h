@@ -38,6 +38,9 @@ class ConfigFile {
 public:
     // Throws SettingsFileError for a file that is not regular or too large.
     ConfigFile(std::filesystem::path path, char decimalSeparator);
+    // Settings held in memory as the text of an INI file (a comparison's job); they cannot be
+    // written.
+    static ConfigFile FromText(std::string contents, char decimalSeparator);
 
     // The default when the key is missing, empty, malformed or outside 32 bits.
     int ReadInteger(std::string_view key, int defaultValue) const;
@@ -68,6 +71,7 @@ private:
     ProfileRead::Status status_ = ProfileRead::Status::Missing;
     int error_ = 0;
     ProfileSection section_{{}, {}};
+    bool inMemory_ = false;
 };
 
 // "'%s' is not a valid floating point value", the text shown with its control characters
