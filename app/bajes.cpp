@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <exception>
 
+#include "app/FunctionMenu.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/param.h"
@@ -63,6 +64,8 @@ TBayes::TBayes(MainWindowSetup setup)
     for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
+    Funkcija1 = new FunctionMenu(this, *errors_, decimalSeparator_);
+    MainMenu1->addMenu(Funkcija1);
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
                                        &TBayes::Parametrai1Click);
     Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,

@@ -19,6 +19,7 @@ class QStatusBar;
 
 namespace sodrava {
 
+class FunctionMenu;
 class TIsvedimas;
 
 // What the main window takes from its surroundings; tests replace each part.
@@ -63,6 +64,7 @@ public:
     QAction* LPmin1;
     QAction* BayesP1;     // after a separator: "Bayes-&P (P-algoritmas)"
     QMenu* KitiMetodai1;  // "&Kiti metodai": the eight reference methods
+    FunctionMenu* Funkcija1;
     QAction* Parametrai1;
     QAction* Run;
     QAction* Ieiti1;

@@ -10,6 +10,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -21,8 +22,10 @@ namespace {
 constexpr int kBlock = 8;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// The trials' coordinates by coordinate (coordinate j of trial k at j * capacity + k), so that
-// the distances of one candidate to kBlock trials are computed side by side.
+// The trials' coordinates by coordinate (coordinate j of the k-th trial at j * capacity + k), so
+// that the distances of one candidate to kBlock trials are computed side by side. The trials are
+// kept from the highest value down: the worst trials, with the largest heights above the
+// aspiration level, prune most candidates, so they come first.
 class TrialColumns {
 public:
     TrialColumns(int N, int trials)
@@ -32,21 +35,28 @@ public:
     {
     }
 
-    void Add(const double* x)
+    void Add(const double* x, double value)
     {
-        for (int j = 0; j < N_; ++j)
-            columns_[static_cast<std::size_t>(j) * capacity_ + count_] = x[j];
+        const auto place = std::upper_bound(values_.begin(), values_.end(), value,
+                                            [](double a, double b) { return a > b; });
+        const auto k = place - values_.begin();
+        values_.insert(place, value);
+        for (int j = 0; j < N_; ++j) {
+            double* column = columns_.data() + static_cast<std::size_t>(j) * capacity_;
+            std::copy_backward(column + k, column + count_, column + count_ + 1);
+            column[k] = x[j];
+        }
         ++count_;
     }
 
     int Count() const { return count_; }
     const double* Column(int j) const { return columns_.data() + static_cast<std::size_t>(j) * capacity_; }
 
-    // f_k - y for every trial k.
-    const double* Gaps(const double* values, double y)
+    // f_k - y for every trial, in the order of the columns.
+    const double* Gaps(double y)
     {
         for (int k = 0; k < count_; ++k)
-            gaps_[k] = values[k] - y;
+            gaps_[k] = values_[k] - y;
         return gaps_.data();
     }
 
@@ -55,13 +65,13 @@ private:
     int capacity_;
     std::vector<double> columns_;
     std::vector<double> gaps_;
+    std::vector<double> values_;
     int count_ = 0;
 };
 
-// min over trials k of |x - x_k|^2 / gaps[k], every pair; a NaN quotient (infinity over
-// infinity in a box wider than the largest double) never replaces the running minimum.
-double CriterionOfAllPairs(const double* x, const SearchTrace& trace, const double* gaps, int trials,
-                           int N)
+// min over trials k of |x - x_k|^2 / (f_k - y), every pair in trial order; a NaN quotient
+// (infinity over infinity in a box wider than the largest double) never replaces the minimum.
+double CriterionOfAllPairs(const double* x, const SearchTrace& trace, double y, int trials, int N)
 {
     double r = kInfinity;
     for (int k = 0; k < trials; ++k) {
@@ -71,7 +81,7 @@ double CriterionOfAllPairs(const double* x, const SearchTrace& trace, const doub
             const double d = x[j] - p[j];
             s += d * d;
         }
-        const double q = s / gaps[k];
+        const double q = s / (trace.Values[k] - y);
         if (q < r)
             r = q;
     }
@@ -148,7 +158,7 @@ private:
         const std::int64_t m = std::int64_t{N_} * std::min(50, std::max(10, i));
         const double margin = std::max(1e-6, std::fabs(best_) * 1e-14);
         const double y = best_ - margin;
-        const double* gaps = columns_.Gaps(trace_.Values.data(), y);
+        const double* gaps = columns_.Gaps(y);
 
         double chosen = -kInfinity;
         for (std::int64_t j = 0; j < m; ++j) {
@@ -156,7 +166,7 @@ private:
             RaiseFloatErrors();
             const double c =
                 selection_ == PSelection::Straightforward
-                    ? CriterionOfAllPairs(candidate_.data(), trace_, gaps, i, N_)
+                    ? CriterionOfAllPairs(candidate_.data(), trace_, y, i, N_)
                     : PrunedCriterion(candidate_.data(), columns_, gaps, N_, chosen);
             ClearFloatErrors();
             if (j == 0 || c > chosen) {
@@ -171,7 +181,7 @@ private:
         const double value = EndTrialArithmetic(objective_(point_.data()));
         RecordTrial(context_, i, value, point_.data(), N_, trials_, trace_.Lower.data(),
                     trace_.Upper.data(), best_);
-        columns_.Add(point_.data());
+        columns_.Add(point_.data(), value);
     }
 
     RunContext& context_;
@@ -211,7 +221,7 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
     trace.Points.Allocate(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials();
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

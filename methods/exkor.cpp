@@ -7,6 +7,8 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
+#include "numerics/RunNumber.h"
+#include "numerics/SequenceData.h"
 
 namespace sodrava {
 
@@ -57,8 +59,15 @@ void RunExkor(TExkoras& state, RunContext& context)
     SearchTrace& trace = context.trace;
     const int lastSlot = IT + LT;
     trace.Points.Allocate(lastSlot, N + 1);
-    for (int k = 1; k <= N; ++k)
-        trace.Points[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    if (RunNumberOf(context) == 0) {
+        for (int k = 1; k <= N; ++k)
+            trace.Points[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    } else {
+        // An independent run starts from a point drawn uniformly in the box.
+        LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+        RandomPointInBox(context.sequence, trace.Points[0], trace.Lower.data(),
+                         trace.Upper.data(), N);
+    }
     state.limits = InitExkorLimits();
     trace.Values.assign(static_cast<std::size_t>(lastSlot) + 1, 0.0);
     trace.StartTrials();

@@ -1,6 +1,8 @@
 #include "results/SeriesFeed.h"
 
+#include <QChart>
 #include <QLineSeries>
+#include <QPen>
 #include <QValueAxis>
 #include <cmath>
 
@@ -52,16 +54,36 @@ void SeriesFeed::Apply(QValueAxis* axis, const Scale& scale, Scale& applied)
     applied = scale;
 }
 
+void SeriesFeed::ShowLevel(double y)
+{
+    if (!std::isfinite(y))
+        return;
+    level_ = new QLineSeries;  // the chart owns it
+    level_->setPen(QPen(QColor(0, 128, 0), 1, Qt::DashLine));
+    series_->chart()->addSeries(level_);
+    level_->attachAxis(axisX_);
+    level_->attachAxis(axisY_);
+    levelY_ = y;
+}
+
 void SeriesFeed::Flush()
 {
     if (!Pending())
         return;
     const FloatFlagsGuard chartArithmetic;
+    double low = minY_;
+    double high = maxY_;
+    if (level_) {
+        low = anyY_ ? std::fmin(low, levelY_) : levelY_;
+        high = anyY_ ? std::fmax(high, levelY_) : levelY_;
+    }
     // A flat history still needs a band to draw in.
-    const double pad = maxY_ > minY_ ? 0.0 : std::fmax(1.0, std::fabs(maxY_));
-    Apply(axisX_, NiceScale(0.0, std::fmax(1.0, static_cast<double>(points_.size() - 1))),
-          appliedX_);
-    Apply(axisY_, NiceScale(minY_ - pad, maxY_ + pad), appliedY_);
+    const double pad = high > low ? 0.0 : std::fmax(1.0, std::fabs(high));
+    const Scale x = NiceScale(0.0, std::fmax(1.0, static_cast<double>(points_.size() - 1)));
+    Apply(axisX_, x, appliedX_);
+    Apply(axisY_, NiceScale(low - pad, high + pad), appliedY_);
+    if (level_)
+        level_->replace({QPointF(x.min, levelY_), QPointF(x.max, levelY_)});
     series_->replace(points_);
     flushed_ = points_.size();
 }

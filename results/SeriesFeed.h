@@ -19,6 +19,8 @@ public:
     bool Append(const double* values, int last);
     bool Pending() const { return flushed_ < points_.size(); }
     void Flush();
+    // A horizontal line at y across the whole chart (a known least value), within the axes.
+    void ShowLevel(double y);
 
 private:
     QLineSeries* series_;
@@ -34,6 +36,8 @@ private:
     static Scale NiceScale(double low, double high);
     static void Apply(QValueAxis* axis, const Scale& scale, Scale& applied);
 
+    QLineSeries* level_ = nullptr;
+    double levelY_ = 0.0;
     QList<QPointF> points_;
     qsizetype flushed_ = 0;
     Scale appliedX_{};

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <string>
@@ -34,6 +35,7 @@ constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
 // Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
 constexpr qint64 kDeliveryMs = 40;
+constexpr qint64 kChartRefreshMs = 250;
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -196,7 +198,12 @@ void TIsvedimas::BeginRun(Method method)
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    setWindowTitle(QString::fromUtf8(TraitsOf(method).caption));
+    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    if (!trace_.FunctionTitle.empty())
+        caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
+    setWindowTitle(caption);
+    if (trace_.FStar)
+        series_->ShowLevel(*trace_.FStar);
     FormShow();
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
@@ -249,6 +256,14 @@ void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 void TIsvedimas::ReportBest(double value, const double* point, int n)
 {
     ShowReadout(Edit1, 1, value, point, n);
+    if (trace_.FStar) {
+        const FloatFlagsGuard textLayout;
+        Edit1->setToolTip(Edit1->toolTip() + QStringLiteral("\nf* = ") +
+                          QString::fromStdString(FormatNumber(*trace_.FStar, decimalSeparator_)) +
+                          QStringLiteral(", skirtumas nuo f* = ") +
+                          QString::fromStdString(FormatNumber(value - *trace_.FStar,
+                                                              decimalSeparator_)));
+    }
 }
 
 void TIsvedimas::ShowCurrentValue(double value)
@@ -350,13 +365,21 @@ void TIsvedimas::ScheduleSeriesFlush()
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
+    // During a run the chart, the dearest picture, follows a few times a second.
+    const qint64 wait =
+        gate_ && sinceFlush_.isValid() ? kChartRefreshMs - sinceFlush_.elapsed() : 0;
+    const FloatFlagsGuard timerEvents;
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &TIsvedimas::FlushSeries);
+    else
+        QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
 }
 
 void TIsvedimas::FlushSeries()
 {
     flushScheduled_ = false;
     series_->Flush();
+    sinceFlush_.start();
 }
 
 void TIsvedimas::BitBtn1Click()

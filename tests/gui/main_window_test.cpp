@@ -53,7 +53,7 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     QStringList top;
     for (const QAction* item : bayes->menuBar()->actions())
         top << item->text();
-    EXPECT_EQ(top, (QStringList{"&Metodas", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
+    EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
                                 QStringLiteral("&Išeiti")}));
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {

@@ -1,0 +1,178 @@
+#include "app/FunctionMenu.h"
+
+#include <QActionGroup>
+
+#include <algorithm>
+
+#include "app/FunctionDialogs.h"
+#include "functions/Catalogue.h"
+#include "functions/FormulaObjective.h"
+#include "functions/FunctionSettings.h"
+#include "numerics/ShortestText.h"
+
+namespace sodrava {
+
+namespace {
+
+// The dialog's largest N; the box is written for at most so many variables.
+constexpr int kMaxVariables = 9999;
+
+QString ItemText(const CatalogueFunction& f)
+{
+    // The two built-in ones go by their names.
+    if (f.name == f.title)
+        return QString::fromUtf8(f.name.data(), static_cast<qsizetype>(f.name.size()));
+    return QString::fromUtf8(f.title.data(), static_cast<qsizetype>(f.title.size())) + " (" +
+           QString::fromStdString(f.DimensionText()) + ")";
+}
+
+}  // namespace
+
+FunctionMenu::FunctionMenu(QWidget* parent, ErrorSink& errors, char decimalSeparator)
+    : QMenu(QStringLiteral("&Funkcija"), parent), errors_(errors),
+      decimalSeparator_(decimalSeparator), group_(new QActionGroup(this))
+{
+    group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const auto radio = [this](const QString& text) {
+        QAction* item = addAction(text);
+        item->setCheckable(true);
+        group_->addAction(item);
+        return item;
+    };
+    MetodoFunkcija1 = radio(QStringLiteral("Metodo funkcija"));
+    connect(MetodoFunkcija1, &QAction::triggered, this, [this] { Choose(""); });
+    addSeparator();
+    for (const CatalogueFunction& f : Catalogue()) {
+        QAction* item = radio(ItemText(f));
+        const std::string name(f.name);
+        connect(item, &QAction::triggered, this, [this, name] { Choose(name); });
+        catalogueItems.emplace_back(item, name);
+        if (f.name == "sin-product")
+            addSeparator();
+    }
+    addSeparator();
+    Formule1 = radio(QStringLiteral("Formulė…"));
+    connect(Formule1, &QAction::triggered, this, &FunctionMenu::OpenFormulaDialog);
+    IsorinePrograma1 = radio(QStringLiteral("Išorinė programa…"));
+    connect(IsorinePrograma1, &QAction::triggered, this, &FunctionMenu::OpenProgramDialog);
+    addSeparator();
+    NaudotiSriti1 = addAction(QStringLiteral("Naudoti funkcijos sritį"));
+    connect(NaudotiSriti1, &QAction::triggered, this, &FunctionMenu::UseFunctionBox);
+
+    connect(this, &QMenu::aboutToShow, this, &FunctionMenu::Refresh);
+    Refresh();
+}
+
+ConfigFile FunctionMenu::Settings() const { return ConfigFile(ConfigFilePath(), decimalSeparator_); }
+
+void FunctionMenu::Refresh()
+{
+    std::string name;
+    Guarded(errors_, [this, &name] { name = Settings().ReadText("F", ""); });
+    QAction* chosen = nullptr;
+    if (name.empty())
+        chosen = MetodoFunkcija1;
+    else if (name == kFormulaName)
+        chosen = Formule1;
+    else if (name == kProgramName)
+        chosen = IsorinePrograma1;
+    for (const auto& [item, itemName] : catalogueItems)
+        if (itemName == name)
+            chosen = item;
+    for (QAction* item : group_->actions())
+        item->setChecked(item == chosen);
+    NaudotiSriti1->setEnabled(FindCatalogueFunction(name) != nullptr);
+}
+
+void FunctionMenu::Write(const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    const ConfigFile settings = Settings();
+    for (const auto& [key, value] : keys)
+        settings.WriteText(key, value);
+}
+
+void FunctionMenu::Choose(const std::string& name)
+{
+    Guarded(errors_, [this, &name] { Write({{"F", name}}); });
+    Refresh();
+}
+
+void FunctionMenu::OpenFormulaDialog()
+{
+    std::string text;
+    int N = 3;
+    Guarded(errors_, [this, &text, &N] {
+        const ConfigFile settings = Settings();
+        text = settings.ReadText("FX", "");
+        N = settings.ReadInteger("N", 3);
+    });
+    Refresh();  // the file's choice stays checked until the dialog is accepted
+    const auto check = [N](const std::string& formula) -> std::string {
+        try {
+            MakeFormulaObjective(formula, N);
+            return {};
+        } catch (const FunctionError& error) {
+            return error.what();
+        }
+    };
+    const auto taken = [this](const std::string& formula) {
+        Guarded(errors_, [this, &formula] { Write({{"FX", formula}, {"F", kFormulaName}}); });
+        Refresh();
+    };
+    auto* dialog = new FormulaDialog(parentWidget(), QString::fromStdString(text), check, taken);
+    dialog->open();
+}
+
+void FunctionMenu::OpenProgramDialog()
+{
+    std::string command;
+    double timeLimit = kDefaultTimeLimit;
+    Guarded(errors_, [this, &command, &timeLimit] {
+        const ConfigFile settings = Settings();
+        command = settings.ReadText("FP", "");
+        timeLimit = settings.ReadReal("FT", "60");
+    });
+    Refresh();
+    const auto taken = [this](const std::string& program, double limit) {
+        Guarded(errors_, [this, &program, limit] {
+            Write({{"FP", program}, {"FT", RealText(limit)}, {"F", kProgramName}});
+        });
+        Refresh();
+    };
+    auto* dialog =
+        new ProgramDialog(parentWidget(), QString::fromStdString(command), timeLimit, taken);
+    dialog->open();
+}
+
+void FunctionMenu::UseFunctionBox()
+{
+    Guarded(errors_, [this] {
+        const ConfigFile settings = Settings();
+        const CatalogueFunction* f = FindCatalogueFunction(settings.ReadText("F", ""));
+        if (!f)
+            return;
+        // A function of any dimension keeps the settings' N.
+        const int N = f->AnyDimension() ? std::clamp(settings.ReadInteger("N", 3), 1, kMaxVariables)
+                                        : f->dimension;
+        std::vector<std::pair<std::string, std::string>> keys;
+        if (!f->AnyDimension())
+            keys.push_back({"N", std::to_string(N)});
+        for (int i = 0; i < N; ++i) {
+            const Interval box = f->BoxOf(i);
+            const std::string number = std::to_string(i + 1);
+            keys.push_back({"XZ" + number, RealText(box.lower)});
+            keys.push_back({"XV" + number, RealText(box.upper)});
+            keys.push_back({"XP" + number, RealText(box.lower + (box.upper - box.lower) / 2)});
+        }
+        Write(keys);
+    });
+}
+
+std::string FunctionMenu::RealText(double value) const
+{
+    std::string text = ShortestText(value);
+    std::replace(text.begin(), text.end(), '.', decimalSeparator_);
+    return text;
+}
+
+}  // namespace sodrava

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Runs one comparison of every method on the default functions and prints, per method, the
+success rate and the expected running time at the gap 1e-6, as a Markdown table (the README's).
+
+The comparison is `sodrava-compare --methods all` with its defaults (the default functions,
+15 runs, IT 2000, LT 10). The figures are recomputed from its raw runs (runs.csv, trials.csv and
+the f* of summary.csv), pooled over all functions:
+
+- success: a run whose best-so-far gap reaches 1e-6;
+- runtime: the trials, counted from 1, up to the first one whose best-so-far gap is at most 1e-6,
+  or all trials made for a run that never gets there;
+- ERT: the sum of the runtimes of all runs divided by the number of successful runs.
+
+Usage: reference_table.py [--compare PROGRAM] [--output DIR] [--from DIR]
+  --compare PROGRAM  the comparison tool (default: build/tools/sodrava-compare beside this folder)
+  --output DIR       keep the comparison's folder there (default: a temporary folder)
+  --from DIR         print the table of a comparison folder made before, without running one
+"""
+
+import argparse
+import csv
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+TARGET = 1e-6
+
+
+def read_rows(path):
+    with open(path, newline="", encoding="utf-8") as file:
+        return list(csv.DictReader(file))
+
+
+def table(folder):
+    folder = pathlib.Path(folder)
+    fstar = {(row["method"], row["function"], row["dim"]): float(row["fstar"])
+             for row in read_rows(folder / "summary.csv")}
+    methods = []
+    # (method, function, dim, run) -> ("success", runtime) or ("unsuccessful", trials made)
+    runtimes = {}
+    for row in read_rows(folder / "runs.csv"):
+        key = (row["method"], row["function"], row["dim"], row["run"])
+        if row["method"] not in methods:
+            methods.append(row["method"])
+        runtimes[key] = ("unsuccessful", int(row["trials"]))
+    with open(folder / "trials.csv", newline="", encoding="utf-8") as file:
+        for row in csv.DictReader(file):
+            key = (row["method"], row["function"], row["dim"], row["run"])
+            if runtimes[key][0] == "success":
+                continue
+            reference = fstar[(row["method"], row["function"], row["dim"])]
+            if float(row["best"]) - reference <= TARGET:
+                runtimes[key] = ("success", int(row["trial"]) + 1)
+
+    lines = ["| method | runs | success rate at 1e−6 | ERT at 1e−6 (trials) |",
+             "|---|---:|---:|---:|"]
+    for method in methods:
+        own = [value for key, value in runtimes.items() if key[0] == method]
+        successes = sum(1 for kind, _ in own if kind == "success")
+        total = sum(trials for _, trials in own)
+        ert = "∞" if successes == 0 else str(round(total / successes))
+        lines.append(f"| `{method}` | {len(own)} | {successes / len(own):.2f} | {ert} |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    here = pathlib.Path(__file__).resolve().parent.parent
+    parser.add_argument("--compare", default=str(here / "build" / "tools" / "sodrava-compare"))
+    parser.add_argument("--output")
+    parser.add_argument("--from", dest="source")
+    arguments = parser.parse_args()
+    if arguments.source:
+        print(table(arguments.source))
+        return 0
+    with tempfile.TemporaryDirectory() as temporary:
+        folder = arguments.output or str(pathlib.Path(temporary) / "comparison")
+        done = subprocess.run([arguments.compare, "--methods", "all", "--output", folder,
+                               "--quiet"], stdout=subprocess.DEVNULL)
+        if done.returncode != 0:
+            print(f"reference_table.py: {arguments.compare} ended with {done.returncode}",
+                  file=sys.stderr)
+            return 1
+        print(table(folder))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
