@@ -5,6 +5,7 @@
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -25,7 +26,7 @@ void RunMig1(RunContext& context, int N, int IT)
     const double* upper = trace.Upper.data();
     const int M = IT + 1;
 
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     std::vector<double> x(static_cast<std::size_t>(N));
     // Slot M is provided as well, though no trial writes it.

@@ -10,6 +10,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -223,7 +224,7 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
     trace.AllocatePoints(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

@@ -11,6 +11,7 @@
 #include "numerics/Extended.h"
 #include "numerics/LpTau.h"
 #include "numerics/Messages.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -210,7 +211,7 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
     trace.AllocatePoints(slots, fields.N);
     trace.Values.assign(static_cast<std::size_t>(slots), 0.0);
     trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     try {
         fields.CandidateBlock.assign(2 * n, 0.0);

@@ -6,6 +6,8 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
+#include "numerics/RunNumber.h"
+#include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
@@ -63,8 +65,15 @@ void RunExkor(TExkoras& state, RunContext& context)
     for (int slot = 0; slot <= lastSlot; ++slot)
         state.PointVectors[slot] = state.PointStore.data() + static_cast<std::size_t>(slot) * width;
 
-    for (int k = 1; k <= N; ++k)
-        state.PointVectors[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    if (RunNumberOf(context) == 0) {
+        for (int k = 1; k <= N; ++k)
+            state.PointVectors[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    } else {
+        // An independent run starts from a point drawn uniformly in the box.
+        LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+        RandomPointInBox(context.sequence, state.PointVectors[0], context.trace.Lower.data(),
+                         context.trace.Upper.data(), N);
+    }
     state.limits = InitExkorLimits();
     state.ValueHistory.assign(static_cast<std::size_t>(lastSlot) + 1, 0.0);
     context.trace.Points = state.PointVectors;

@@ -7,6 +7,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -28,7 +29,15 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
     const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+    // An independent run walks the LP-tau sequence shifted by a random vector.
+    std::vector<double> shift;
+    if (RunNumberOf(context) > 0) {
+        shift.resize(static_cast<std::size_t>(N));
+        for (double& s : shift)
+            s = UniformRandom(context.sequence);
+    }
+    const double* const shifted = shift.empty() ? nullptr : shift.data();
 
     const double abortThreshold = r1mach(2) / 100;
     const std::size_t n = static_cast<std::size_t>(N);
@@ -44,7 +53,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
 
     for (int d = 0; d < K; ++d) {
         BeginTrialArithmetic();
-        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d);
+        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d, shifted);
         CopyVector(trace.Points[d], x.data(), N);
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[d] = F;
@@ -71,7 +80,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         const int trial = K + t;
         BeginTrialArithmetic();
         // Variable rank[j] receives LP-tau coordinate j, scaled with the bounds of variable j.
-        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t);
+        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t, shifted);
         for (int j = 0; j < N; ++j)
             x[static_cast<std::size_t>(rank[j])] = buffer[j];
         F = EndTrialArithmetic(objective(x.data()));

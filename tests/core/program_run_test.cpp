@@ -115,8 +115,15 @@ TEST(ProgramRun, AStopWhileTheProgramThinksEndsTheRunAsStopped)
     EXPECT_GE(run.view.waits, 3);  // and on while the program ends
 }
 
-TEST(ProgramRun, ATimeLimitMustBePositive)
+TEST(ProgramRun, ABlankCommandOrATimeLimitThatIsNotPositiveIsRefusedAtTheStart)
 {
+    try {
+        MakeRunObjective(Program(" \t"), 3);
+        ADD_FAILURE() << "a blank command started";
+    } catch (const ExternalProgramError& error) {
+        EXPECT_EQ(error.Fault(), ProgramFault::CannotStart);
+        EXPECT_STREQ(error.what(), "Išorinė programa: komanda tuščia.");
+    }
     for (const double limit : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
                                std::numeric_limits<double>::infinity()}) {
         try {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
+#include <chrono>
 
 #include "app/RunStart.h"
 #include "functions/ObjectiveFactory.h"
@@ -43,6 +47,42 @@ TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
     EXPECT_EQ(window.Trace().TrialCount, 6);
     EXPECT_EQ(trialsWhenDue, 1);
     EXPECT_EQ(valueWhenDue, 0.0);
+}
+
+// A click on the window's stop button while the program thinks ends the run as stopped, at once.
+TEST(RunWindow, ItsStopButtonEndsTheWaitForTheProgram)
+{
+    test::TempDir folder;
+    test::WriteFile(folder / "bkonfig.ini", "[Parametrai]\nIT=5\nLT=5\nN=3\n");
+    const ConfigFile config(folder / "bkonfig.ini", '.');
+    test::RecordingErrors errors;
+    test::RecordingPresenter boxes;
+    TIsvedimas window(errors, boxes, '.');
+    window.show();
+    MainFields fields;
+    RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt")};
+    context.stop = &window.Stop();
+    FunctionSettings program;
+    program.name = kProgramName;
+    program.program = "read -r l; echo 1; read -r l; sleep 30";
+    const std::unique_ptr<RunObjective> objective = MakeRunObjective(program, 3, HostOf(context));
+    context.objective = objective.get();
+    QTimer::singleShot(200, &window, [&] {
+        QPushButton* button = window.BitBtn2;
+        const QPointF at = button->rect().center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                        type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                         : Qt::NoButton,
+                                        Qt::NoModifier));
+    });
+    const auto start = std::chrono::steady_clock::now();
+    StartRun(Method::Mig1, context, fields);
+    window.EndRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(window.Trace().Stopped);
+    EXPECT_EQ(window.Trace().TrialCount, 1);
 }
 
 using ProgramDesktop = test::MainWindow;
