@@ -329,7 +329,7 @@ void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::strin
     for (int j = 0; j < trace.TrialCount; ++j) {
         if (cancel && cancel->Requested())
             throw Error("ended by a signal");
-        chunk += std::to_string(j) + ',' + ShortestText(trace.TrialValues[j]);
+        chunk += std::to_string(j) + ',' + ShortestText(trace.Values[j]);
         for (int k = 0; k < trace.N; ++k)
             chunk += ',' + ShortestText(trace.Points[j][k]);
         chunk += '\n';
@@ -454,7 +454,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         return 1;
     }
     if (trace.BestTrial >= 0)
-        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
+        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.Values[trace.BestTrial])
             << '\n';
     if (trace.Stopped) {
         err << "stopped: after " << trace.TrialCount << " trials\n";
