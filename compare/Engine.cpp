@@ -40,7 +40,7 @@ RunRecord RunOneJob(const JobInput& input, const std::filesystem::path& nrfile, 
     record.job = input.job;
     record.messages = presenter.count;
     const int count = trace.TrialCount;
-    record.values.assign(trace.TrialValues, trace.TrialValues + count);
+    record.values.assign(trace.Values.begin(), trace.Values.begin() + count);
     record.best.resize(count);
     for (int t = 0; t < count; ++t)
         record.best[t] = t == 0 ? record.values[0] : std::min(record.best[t - 1], record.values[t]);
