@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QValueAxis>
 #include <algorithm>
 #include <string>
@@ -34,6 +35,7 @@ constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
 // Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
 constexpr qint64 kDeliveryMs = 40;
+constexpr qint64 kChartRefreshMs = 250;
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -363,13 +365,21 @@ void TIsvedimas::ScheduleSeriesFlush()
     if (flushScheduled_)
         return;
     flushScheduled_ = true;
-    QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
+    // During a run the chart, the dearest picture, follows a few times a second.
+    const qint64 wait =
+        gate_ && sinceFlush_.isValid() ? kChartRefreshMs - sinceFlush_.elapsed() : 0;
+    const FloatFlagsGuard timerEvents;
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &TIsvedimas::FlushSeries);
+    else
+        QMetaObject::invokeMethod(this, &TIsvedimas::FlushSeries, Qt::QueuedConnection);
 }
 
 void TIsvedimas::FlushSeries()
 {
     flushScheduled_ = false;
     series_->Flush();
+    sinceFlush_.start();
 }
 
 void TIsvedimas::BitBtn1Click()

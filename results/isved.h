@@ -132,6 +132,7 @@ private:
     ValuePlot valuePlot_;
     std::unique_ptr<SeriesFeed> series_;
     bool flushScheduled_ = false;
+    QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
     bool running_ = false;

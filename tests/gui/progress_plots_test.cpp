@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineSeries>
@@ -265,9 +267,11 @@ TEST_F(ResultsPlots, SeriesHoldsEveryTrialOnceInOrder)
         EXPECT_EQ(window->Series1->at(i).x(), i);
         EXPECT_EQ(window->Series1->at(i).y(), values[i]);
     }
-    // Waiting points reach the series by themselves once events are processed.
+    // Waiting points reach the series by themselves once events are processed (during a run,
+    // a few times a second).
     window->Isvesk_Reiksme(values.data(), 29, 29);
-    QCoreApplication::processEvents();
+    for (int waited = 0; window->Series1->count() < 30 && waited < 2000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ(window->Series1->count(), 30);
 }
 
@@ -345,7 +349,7 @@ protected:
         trace.N = 3;
         trace.Lower = std::move(lower);
         trace.Upper = std::move(upper);
-        trace.AllocatePoints(trace.IT + 1, trace.N);
+        trace.Points.Allocate(trace.IT + 1, trace.N);
         for (int i = 0; i <= trace.IT; ++i)
             for (int k = 0; k < trace.N; ++k)
                 trace.Points[i][k] = 0.1 + 0.2 * i + 0.05 * k;
