@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "params/SpinEdit.h"
-#include "results/Faces.h"
-#include "results/Panel.h"
+#include "widgets/Faces.h"
+#include "widgets/Panel.h"
 
 namespace sodrava {
 
