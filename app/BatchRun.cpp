@@ -318,7 +318,7 @@ void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)
         line += ",x" + std::to_string(k);
     out << line << '\n';
     for (int j = 0; j < trace.TrialCount; ++j) {
-        line = std::to_string(j) + ',' + ShortestText(trace.TrialValues[j]);
+        line = std::to_string(j) + ',' + ShortestText(trace.Values[j]);
         for (int k = 0; k < trace.N; ++k)
             line += ',' + ShortestText(trace.Points[j][k]);
         out << line << '\n';
@@ -396,7 +396,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         return 1;
     }
     if (trace.BestTrial >= 0)
-        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
+        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.Values[trace.BestTrial])
             << '\n';
     if (trace.Stopped) {
         err << "stopped: after " << trace.TrialCount << " trials\n";

@@ -30,9 +30,9 @@ void RunMig1(RunContext& context, int N, int IT)
 
     std::vector<double> x(static_cast<std::size_t>(N));
     // Slot M is provided as well, though no trial writes it.
-    trace.AllocatePoints(M, N);
+    trace.Points.Allocate(M, N);
     trace.Values.assign(static_cast<std::size_t>(M), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     double best = r1mach(2);
 
     for (int t = 0; t < M; ++t) {
@@ -40,10 +40,7 @@ void RunMig1(RunContext& context, int N, int IT)
         RandomPointInBox(context.sequence, x.data(), lower, upper, N);
         const double F = EndTrialArithmetic(objective(x.data()));
 
-        trace.Values[t] = F;
-        ShowTrial(context, t, x.data(), N, M, lower, upper, best);
-        CopyVector(trace.Points[t], x.data(), N);
-        trace.TrialCount = t + 1;
+        RecordTrial(context, t, F, x.data(), N, M, lower, upper, best);
         if (StopAfterTrial(context))
             break;
     }

@@ -179,12 +179,9 @@ private:
     void MakeTrial(int i)
     {
         const double value = EndTrialArithmetic(objective_(point_.data()));
-        trace_.Values[i] = value;
-        ShowTrial(context_, i, point_.data(), N_, trials_, trace_.Lower.data(), trace_.Upper.data(),
-                  best_);
-        CopyVector(trace_.Points[i], point_.data(), N_);
+        RecordTrial(context_, i, value, point_.data(), N_, trials_, trace_.Lower.data(),
+                    trace_.Upper.data(), best_);
         columns_.Add(point_.data(), value);
-        trace_.TrialCount = i + 1;
     }
 
     RunContext& context_;
@@ -221,9 +218,9 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {
     SearchTrace& trace = context.trace;
     const int trials = std::max(IT, LT);
-    trace.AllocatePoints(trials - 1, N);
+    trace.Points.Allocate(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }

@@ -82,12 +82,9 @@ private:
         double* point = fields_.CurrentPoint.data();
         fields_.CurrentValue = EndTrialArithmetic(objective_(point));
         const double value = fields_.CurrentValue;
-        trace_.Values[i] = value;
         // No projection marker during a Bayes run.
-        if (ShowTrial(context_, i, point, N_, trace_.IT, nullptr, nullptr, best_))
+        if (RecordTrial(context_, i, value, point, N_, trace_.IT, nullptr, nullptr, best_))
             bestIndex_ = i;
-        CopyVector(trace_.Points[i], point, N_);
-        trace_.TrialCount = i + 1;
         largestValue_ = std::max(largestValue_, std::fabs(value));
     }
 
@@ -208,9 +205,9 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
     const int slots = trace.IT + fields.LT;
 
     fields.CurrentPoint.assign(n, 0.0);
-    trace.AllocatePoints(slots, fields.N);
+    trace.Points.Allocate(slots, fields.N);
     trace.Values.assign(static_cast<std::size_t>(slots), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     try {

@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-#include <memory>
 #include <vector>
 
 #include "app/Progress.h"
@@ -9,7 +7,7 @@
 
 namespace sodrava {
 
-// The state of one Exkor run; the trace's Points refer to its vectors.
+// The state of one Exkor run beside its trace, which holds its trials (points N + 1 reals each).
 struct TExkoras {
     int IT = 0;
     ExkorLimits limits;
@@ -17,13 +15,7 @@ struct TExkoras {
     int N = 0;
     double BestValue = 0.0;
     int LT = 0;
-    std::vector<double> ValueHistory;                 // IT+LT+1 entries, entry j of trial j
-    std::array<double*, kPointSlots> PointVectors{};  // slots 0..IT+LT: N+1 reals each
-    int TrialCount = 0;                               // trials made, the next free slot
-    std::vector<double> PointStore;                   // what PointVectors refer to
 };
-
-std::shared_ptr<TExkoras> NewExkorState();
 
 // Refuses settings the Exkor storage and grid cannot take (N < 3, IT < 1, LT outside 2..100,
 // IT + LT above 15000); throws SettingsError naming the setting and its range.

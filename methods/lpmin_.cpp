@@ -46,18 +46,19 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
     std::vector<double> buffer(n);
     std::vector<int> rank(n);
     // Slot IT is provided as well, though no trial writes it.
-    trace.AllocatePoints(IT, N);
+    trace.Points.Allocate(IT, N);
     trace.Values.assign(static_cast<std::size_t>(IT), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     double best = r1mach(2);
 
     for (int d = 0; d < K; ++d) {
         BeginTrialArithmetic();
         LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d, shifted);
+        // In its slot before it is evaluated: a failed evaluation still shows in the redraw.
         CopyVector(trace.Points[d], x.data(), N);
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[d] = F;
-        trace.TrialCount = d + 1;
+        trace.CountTrial(d, x.data(), N);
 
         // The aborted trial stays in the trace but is never shown.
         if (std::fabs(F) > abortThreshold) {
@@ -85,8 +86,7 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
             x[static_cast<std::size_t>(rank[j])] = buffer[j];
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[trial] = F;
-        CopyVector(trace.Points[trial], x.data(), N);
-        trace.TrialCount = trial + 1;
+        trace.CountTrial(trial, x.data(), N);
 
         ShowTrial(context, trial, x.data(), N, IT, lower, upper, best);
         if (StopAfterTrial(context))
