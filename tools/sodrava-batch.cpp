@@ -10,7 +10,7 @@
 #include "app/BatchRun.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
-#include "tools/UserDecimalSeparator.h"
+#include "params/UserDecimalSeparator.h"
 
 namespace {
 
