@@ -1,6 +1,7 @@
 #include "app/BatchRun.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -33,6 +34,7 @@ struct BatchCommand {
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;
     std::optional<std::filesystem::path> output;
+    std::optional<int> run;
 };
 
 Method MethodNamed(const std::string& name)
@@ -40,6 +42,15 @@ Method MethodNamed(const std::string& name)
     if (const MethodTraits* traits = MethodOfBatchName(name))
         return traits->method;
     throw UsageError("unknown method '" + name + "'");
+}
+
+int RunNumberNamed(const std::string& text)
+{
+    int run = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), run);
+    if (error != std::errc() || end != text.data() + text.size() || run < 0)
+        throw UsageError("--run: '" + text + "' is not a whole number from 0");
+    return run;
 }
 
 // --formula and --program choose their kind of function; --function may name it as well, but
@@ -82,7 +93,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             value = argument.substr(equals + 1);
         }
         if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
-            name != "--function" && name != "--formula" && name != "--program")
+            name != "--run" && name != "--function" && name != "--formula" &&
+            name != "--program")
             throw UsageError("unknown argument '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -97,6 +109,8 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.config = *value;
         else if (name == "--nrfile")
             command.nrfile = *value;
+        else if (name == "--run")
+            command.run = RunNumberNamed(*value);
         else if (name == "--output")
             command.output = *value;
         else if (name == "--function")
@@ -174,13 +188,14 @@ private:
 const std::string kBatchUsage =
     "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
     "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
-    "                     [--output FILE] [--quiet]\n"
+    "                     [--run R] [--output FILE] [--quiet]\n"
     "       sodrava-batch --list-functions [--config FILE]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
     "  --method NAME  the search method\n"
     "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
     "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
+    "  --run R        the run number (default: key R of the settings, else 0)\n"
     "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
     "                     of --list-functions, formula or program\n"
     "  --formula TEXT     minimise this formula of x1..xN\n"
@@ -303,7 +318,7 @@ void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)
         line += ",x" + std::to_string(k);
     out << line << '\n';
     for (int j = 0; j < trace.TrialCount; ++j) {
-        line = std::to_string(j) + ',' + ShortestText(trace.TrialValues[j]);
+        line = std::to_string(j) + ',' + ShortestText(trace.Values[j]);
         for (int k = 0; k < trace.N; ++k)
             line += ',' + ShortestText(trace.Points[j][k]);
         out << line << '\n';
@@ -355,6 +370,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
                            environment.objective, environment.stop, command.function};
         context.messages = &presenter;
+        context.run = command.run;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -380,7 +396,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         return 1;
     }
     if (trace.BestTrial >= 0)
-        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.TrialValues[trace.BestTrial])
+        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.Values[trace.BestTrial])
             << '\n';
     if (trace.Stopped) {
         err << "stopped: after " << trace.TrialCount << " trials\n";

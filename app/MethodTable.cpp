@@ -26,9 +26,8 @@ void StartMig1(RunContext& context, MainFields& fields)
 
 void StartExkor(RunContext& context, MainFields&)
 {
-    const std::shared_ptr<TExkoras> state = NewExkorState();
-    context.trace.pointOwner = state;
-    RunExkor(*state, context);
+    TExkoras state;
+    RunExkor(state, context);
     context.view.ComboBox1Change();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 #include "app/MethodTraits.h"
 #include "app/SearchTrace.h"
@@ -52,8 +53,13 @@ struct RunContext {
     FunctionOverride function{};        // over the settings' function keys (the batch tool)
     bool collectProgramStderr = false;  // an external program's last error lines into the error text
     MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
+    // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
+    std::optional<int> run = std::nullopt;
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
+
+// The run number a method draws with (0 before the run start has read it).
+inline int RunNumberOf(const RunContext& context) { return context.run.value_or(0); }
 
 // Whether the run is to end after the trial just made; a method that ends for it closes the run
 // as it closes a finished one. Marks the trace as stopped.

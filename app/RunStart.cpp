@@ -44,6 +44,15 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         RefuseSetting(VariablesSetting(fields.N), method, "leidžiama nuo 3 iki 9999");
 }
 
+int ReadRunNumber(const ConfigFile& config)
+{
+    const int run = config.ReadInteger("R", 0);
+    if (run < 0)
+        throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
+                            ": leidžiama ne mažiau kaip 0.");
+    return run;
+}
+
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
     SearchTrace& trace = context.trace;
@@ -51,6 +60,8 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     const FunctionSettings function = ReadFunctionSettings(context.config, context.function);
     const bool ownFunction = !context.objective && function.MethodsOwn();
     CheckRunSettings(method, trace, fields, ownFunction);
+    if (!context.run)
+        context.run = ReadRunNumber(context.config);
 
     // Built before the window begins, so that a function the run cannot take is refused with
     // nothing shown; it lives as long as the run.

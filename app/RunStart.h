@@ -15,6 +15,9 @@ void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& f
 void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
                       bool ownFunction = true);
 
+// Key "R", missing = 0; throws SettingsError below 0.
+int ReadRunNumber(const ConfigFile& config);
+
 // The run start for a view that stands for the new results window: the settings and the
 // function are read and guarded and the run's objective is built (a refusal throws before
 // BeginRun), then BeginRun and the method. context.objective, when set, replaces the function of

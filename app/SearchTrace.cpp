@@ -1,17 +1,13 @@
 #include "app/SearchTrace.h"
 
-#include <cstddef>
+#include <algorithm>
 
 namespace sodrava {
 
-void SearchTrace::AllocatePoints(int lastSlot, int n)
+void SearchTrace::CountTrial(int trial, const double* point, int n)
 {
-    Points.fill(nullptr);
-    pointOwner.reset();
-    const std::size_t width = n > 0 ? static_cast<std::size_t>(n) : 0;
-    pointStore_.assign((static_cast<std::size_t>(lastSlot) + 1) * width, 0.0);
-    for (int slot = 0; slot <= lastSlot && slot < kPointSlots; ++slot)
-        Points[slot] = pointStore_.data() + static_cast<std::size_t>(slot) * width;
+    std::copy_n(point, n > 0 ? n : 0, Points[trial]);
+    TrialCount = trial + 1;
 }
 
 }  // namespace sodrava

@@ -51,6 +51,20 @@ std::string ExportCase(bool jpeg, int points)
     return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);
 }
 
+std::string FormulaEvaluationCase() { return "Evaluation/formula/rastrigin"; }
+
+std::string CatalogueEvaluationCase(const std::string& name)
+{
+    return "Evaluation/catalogue/" + name;
+}
+
+std::string BuiltInEvaluationCase() { return "Evaluation/built-in/sin-product"; }
+
+std::string FunctionRunCase(bool formula)
+{
+    return std::string("FunctionRun/Mig1/") + (formula ? "formula" : "rastrigin");
+}
+
 std::string ProgramRunCase(bool program)
 {
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");

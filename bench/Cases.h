@@ -27,6 +27,14 @@ std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
 
+// Per evaluation at N 3: the typed Rastrigin, a catalogue function (at its own dimension when it
+// has one), a method's own function.
+std::string FormulaEvaluationCase();                          // "Evaluation/formula/rastrigin"
+std::string CatalogueEvaluationCase(const std::string& name);  // "Evaluation/catalogue/branin"
+std::string BuiltInEvaluationCase();                          // "Evaluation/built-in/sin-product"
+// A full-capacity Mig1 run, N 3, on Rastrigin typed as a formula or from the catalogue.
+std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
+
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
 inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10
@@ -38,6 +46,7 @@ inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes
 // Counters the cases report beside their times.
 inline constexpr const char* kPointsPerSecond = "points_per_second";
 inline constexpr const char* kTrials = "trials";
+inline constexpr const char* kEvaluations = "evaluations";
 inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity

@@ -14,6 +14,9 @@ inline benchmark::internal::Benchmark* Repeated(benchmark::internal::Benchmark* 
 void RegisterCoreCases();
 // The P-algorithm's pruned selection beside the straightforward one, and a full-capacity run.
 void RegisterBayesPCases();
+// Formula, catalogue and built-in functions per evaluation, and Mig1 runs on the formula beside
+// the catalogue.
+void RegisterFunctionCases();
 // Mig1 runs through the minimal external program beside the same runs on the catalogue.
 void RegisterProgramCases();
 

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "Cases.h"
+#include "functions/Catalogue.h"
 
 namespace sodrava::bench {
 
@@ -153,6 +154,20 @@ std::vector<Row> TargetRows(const Measurements& m)
                         ", N 3: through the echo program, per trial above sin-product",
                     MicrosecondsPerTrialAbove(m, ProgramRunCase(true), ProgramRunCase(false)),
                     Bound::AtMost, 50.0, " us"});
+    rows.push_back({"Rastrigin N 3 per evaluation: formula / catalogue",
+                    TimeRatio(m, FormulaEvaluationCase(), CatalogueEvaluationCase("rastrigin")),
+                    Bound::AtMost, 5.0});
+    rows.push_back({"Mig1 IT " + std::to_string(FullCapacity(Method::Mig1).IT) +
+                        ", N 3: run on the Rastrigin formula / on the catalogue's",
+                    TimeRatio(m, FunctionRunCase(true), FunctionRunCase(false)), Bound::AtMost,
+                    2.0});
+    for (const CatalogueFunction& f : Catalogue())
+        rows.push_back({"Catalogue " + std::string(f.name) +
+                            " per evaluation / built-in sin-product, N " +
+                            std::to_string(f.AnyDimension() ? 3 : f.dimension),
+                        TimeRatio(m, CatalogueEvaluationCase(std::string(f.name)),
+                                  BuiltInEvaluationCase()),
+                        Bound::AtMost, 2.0});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",

@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     RegisterCoreCases();
     RegisterBayesPCases();
     RegisterProgramCases();
+    RegisterFunctionCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
 #endif

@@ -58,10 +58,8 @@ public:
     ProgramEnd Finish() noexcept { return process_.End(); }
 
     const ProgramProcess& Process() const { return process_; }
-    // The last lines of its standard error when collected.
-    std::string StderrTail() const { return process_.StderrTail(kStderrLines); }
-
-    static constexpr int kStderrLines = 10;
+    // The last ten lines of its standard error when collected.
+    std::string StderrTail() const { return process_.StderrTail(10); }
 
 private:
     [[noreturn]] void Fail(ProgramFault fault, int trial, const std::string& what);

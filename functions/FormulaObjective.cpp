@@ -82,12 +82,9 @@ public:
         try {
             parser_.DefineConst("pi", std::numbers::pi);
             parser_.DefineConst("e", std::numbers::e);
-            // Every operation of the formula happens inside a trial, where its floating-point
-            // errors are the run's; folding constants would make some of them at parsing.
-            parser_.EnableOptimizer(false);
             parser_.SetExpr(text);
             // A copy: defining a variable changes the parser's own map.
-            const mu::varmap_type used = parser_.GetUsedVar();
+            const mu::varmap_type used = UsedVariables(text);
             BindVariables(used, N);
             Prepare();
         } catch (const mu::ParserError& error) {
@@ -107,6 +104,26 @@ public:
     }
 
 private:
+    // The parser folds the formula's constant parts while it reads it. A part that fails (1/0)
+    // must fail in every trial with the run's error instead, so such a formula is read again
+    // without folding.
+    mu::varmap_type UsedVariables(const std::string& text)
+    {
+        std::fexcept_t flags;
+        std::fegetexceptflag(&flags, FE_ALL_EXCEPT);
+        std::feclearexcept(kFolding);
+        mu::varmap_type used = parser_.GetUsedVar();
+        const bool failed = std::fetestexcept(kFolding) != 0;
+        std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
+        if (failed) {
+            parser_.EnableOptimizer(false);
+            parser_.SetExpr(text);
+        }
+        return used;
+    }
+
+    static constexpr int kFolding = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
     void BindVariables(const mu::varmap_type& used, int N)
     {
         values_.assign(used.size(), 0.0);

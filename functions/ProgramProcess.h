@@ -48,7 +48,6 @@ public:
     // after kTick at the latest, so a wait can call the tick.
     int Input() const { return input_.Get(); }
     int Output() const { return output_.Get(); }
-    const ProgramWait& Wait() const { return wait_; }
 
     // Whether it has exited (then reaped, its group cleared); waits at most `timeout` (or until a
     // stop is requested), calling the tick meanwhile.

@@ -5,6 +5,7 @@
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -25,13 +26,13 @@ void RunMig1(RunContext& context, int N, int IT)
     const double* upper = trace.Upper.data();
     const int M = IT + 1;
 
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     std::vector<double> x(static_cast<std::size_t>(N));
     // Slot M is provided as well, though no trial writes it.
-    trace.AllocatePoints(M, N);
+    trace.Points.Allocate(M, N);
     trace.Values.assign(static_cast<std::size_t>(M), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     double best = r1mach(2);
 
     for (int t = 0; t < M; ++t) {
@@ -39,10 +40,7 @@ void RunMig1(RunContext& context, int N, int IT)
         RandomPointInBox(context.sequence, x.data(), lower, upper, N);
         const double F = EndTrialArithmetic(objective(x.data()));
 
-        trace.Values[t] = F;
-        ShowTrial(context, t, x.data(), N, M, lower, upper, best);
-        CopyVector(trace.Points[t], x.data(), N);
-        trace.TrialCount = t + 1;
+        RecordTrial(context, t, F, x.data(), N, M, lower, upper, best);
         if (StopAfterTrial(context))
             break;
     }

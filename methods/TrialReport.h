@@ -24,4 +24,15 @@ inline bool ShowTrial(RunContext& context, int trial, const double* x, int N, in
     return true;
 }
 
+// Records trial `trial`: its value, what ShowTrial shows of it, then its point and the count.
+// A trial whose showing fails is not counted.
+inline bool RecordTrial(RunContext& context, int trial, double value, const double* x, int N,
+                        int scale, const double* lower, const double* upper, double& best)
+{
+    context.trace.Values[trial] = value;
+    const bool better = ShowTrial(context, trial, x, N, scale, lower, upper, best);
+    context.trace.CountTrial(trial, x, N);
+    return better;
+}
+
 }  // namespace sodrava

@@ -10,6 +10,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -127,6 +128,10 @@ public:
           candidate_(static_cast<std::size_t>(N))
     {
     }
+    // A run that ended early (stopped, or failed) leaves no empty slot for the projection.
+    ~PAlgorithm() { trace_.Points.Release(trace_.TrialCount); }
+    PAlgorithm(const PAlgorithm&) = delete;
+    PAlgorithm& operator=(const PAlgorithm&) = delete;
 
     void Run()
     {
@@ -178,12 +183,9 @@ private:
     void MakeTrial(int i)
     {
         const double value = EndTrialArithmetic(objective_(point_.data()));
-        trace_.Values[i] = value;
-        ShowTrial(context_, i, point_.data(), N_, trials_, trace_.Lower.data(), trace_.Upper.data(),
-                  best_);
-        CopyVector(trace_.Points[i], point_.data(), N_);
+        RecordTrial(context_, i, value, point_.data(), N_, trials_, trace_.Lower.data(),
+                    trace_.Upper.data(), best_);
         columns_.Add(point_.data(), value);
-        trace_.TrialCount = i + 1;
     }
 
     RunContext& context_;
@@ -220,10 +222,10 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {
     SearchTrace& trace = context.trace;
     const int trials = std::max(IT, LT);
-    trace.AllocatePoints(trials - 1, N);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+    trace.Points.Allocate(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
-    trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.sequence, context.nrfile);
+    trace.StartTrials();
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

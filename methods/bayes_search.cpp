@@ -11,6 +11,7 @@
 #include "numerics/Extended.h"
 #include "numerics/LpTau.h"
 #include "numerics/Messages.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -81,12 +82,9 @@ private:
         double* point = fields_.CurrentPoint.data();
         fields_.CurrentValue = EndTrialArithmetic(objective_(point));
         const double value = fields_.CurrentValue;
-        trace_.Values[i] = value;
         // No projection marker during a Bayes run.
-        if (ShowTrial(context_, i, point, N_, trace_.IT, nullptr, nullptr, best_))
+        if (RecordTrial(context_, i, value, point, N_, trace_.IT, nullptr, nullptr, best_))
             bestIndex_ = i;
-        CopyVector(trace_.Points[i], point, N_);
-        trace_.TrialCount = i + 1;
         largestValue_ = std::max(largestValue_, std::fabs(value));
     }
 
@@ -207,10 +205,10 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
     const int slots = trace.IT + fields.LT;
 
     fields.CurrentPoint.assign(n, 0.0);
-    trace.AllocatePoints(slots, fields.N);
+    trace.Points.Allocate(slots, fields.N);
     trace.Values.assign(static_cast<std::size_t>(slots), 0.0);
-    trace.StartTrials(trace.Values.data());
-    LoadSequenceData(context.sequence, context.nrfile);
+    trace.StartTrials();
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
 
     try {
         fields.CandidateBlock.assign(2 * n, 0.0);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "numerics/VectorHelpers.h"
+#include "methods/exkor_line_search.h"
+#include "numerics/RunNumber.h"
+#include "numerics/SequenceData.h"
 
 namespace sodrava {
 
@@ -17,8 +20,6 @@ constexpr int kSweepBudget = 100;    // evaluations a line search may plan for
 constexpr double kTolerance = 1e-6;  // both tolerances of every line search
 
 }  // namespace
-
-std::shared_ptr<TExkoras> NewExkorState() { return std::make_shared<TExkoras>(); }
 
 void CheckExkorSettings(int IT, int LT, int N)
 {
@@ -56,49 +57,50 @@ void RunExkor(TExkoras& state, RunContext& context)
     const int N = state.N;
 
     // Zeros in every slot, so the projection redraw after an early end reads defined points.
+    SearchTrace& trace = context.trace;
     const int lastSlot = IT + LT;
-    const std::size_t width = static_cast<std::size_t>(N) + 1;
-    state.PointStore.assign((static_cast<std::size_t>(lastSlot) + 1) * width, 0.0);
-    state.PointVectors.fill(nullptr);
-    for (int slot = 0; slot <= lastSlot; ++slot)
-        state.PointVectors[slot] = state.PointStore.data() + static_cast<std::size_t>(slot) * width;
-
-    for (int k = 1; k <= N; ++k)
-        state.PointVectors[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    trace.Points.Allocate(lastSlot, N + 1);
+    if (RunNumberOf(context) == 0) {
+        for (int k = 1; k <= N; ++k)
+            trace.Points[0][k - 1] = config.ReadReal("XP" + std::to_string(k), "0");
+    } else {
+        // An independent run starts from a point drawn uniformly in the box.
+        LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+        RandomPointInBox(context.sequence, trace.Points[0], trace.Lower.data(),
+                         trace.Upper.data(), N);
+    }
     state.limits = InitExkorLimits();
-    state.ValueHistory.assign(static_cast<std::size_t>(lastSlot) + 1, 0.0);
-    context.trace.Points = state.PointVectors;
-    context.trace.StartTrials(state.ValueHistory.data());
+    trace.Values.assign(static_cast<std::size_t>(lastSlot) + 1, 0.0);
+    trace.StartTrials();
 
     const TrialObjective objective(context, ExkorObjective);
     BeginTrialArithmetic();
-    state.ValueHistory[0] = EndTrialArithmetic(objective(state.PointVectors[0]));
-    context.view.ShowCurrentValue(state.ValueHistory[0]);
+    trace.Values[0] = EndTrialArithmetic(objective(trace.Points[0]));
+    context.view.ShowCurrentValue(trace.Values[0]);
 
-    state.WorkPoint.assign(state.PointVectors[0], state.PointVectors[0] + N);
+    state.WorkPoint.assign(trace.Points[0], trace.Points[0] + N);
     const auto arrays = std::make_unique<ExkorWorkArrays>();
     CoordinateSearch(state, context, state.WorkPoint.data(), context.trace.Lower.data(),
                      context.trace.Upper.data(), N, state.BestValue, IT, LT, *arrays);
 
     // For readers of the whole run: the earliest trial that holds the record.
-    const auto first = std::find(state.ValueHistory.begin(),
-                                 state.ValueHistory.begin() + state.TrialCount, state.BestValue);
-    context.trace.BestTrial = static_cast<int>(first - state.ValueHistory.begin());
+    const auto first = std::find(trace.Values.begin(), trace.Values.begin() + trace.TrialCount,
+                                 state.BestValue);
+    trace.BestTrial = static_cast<int>(first - trace.Values.begin());
 }
 
 void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const double* lower,
                       const double* upper, int N, double& best, int IT, int LT,
                       ExkorWorkArrays& arrays)
 {
-    context.trace.IT = IT;
-    state.TrialCount = 0;
+    SearchTrace& trace = context.trace;
+    trace.IT = IT;
+    trace.TrialCount = 0;
 
     BeginTrialArithmetic();
     best = EndTrialArithmetic(TrialObjective(context, ExkorObjective)(W));
-    state.ValueHistory[0] = best;
-    CopyVector(state.PointVectors[0], W, N);
-    state.TrialCount = 1;
-    context.trace.TrialCount = 1;
+    trace.Values[0] = best;
+    trace.CountTrial(0, W, N);
     if (StopAfterTrial(context))
         return;
 
@@ -115,12 +117,12 @@ void CoordinateSearch(TExkoras& state, RunContext& context, double* W, const dou
                                           kTolerance, kTolerance, i, W, N, arrays, count);
             if (result == -1) {
                 // Marks the first trial of the aborted line search.
-                context.view.Isvesk_Min_Reiksme(state.ValueHistory.data(), IT, IT - remaining);
+                context.view.Isvesk_Min_Reiksme(trace.Values.data(), IT, IT - remaining);
                 return;
             }
             remaining -= count;
             sweepEvaluations += count;
-            context.view.Isvesk_Reiksme(state.ValueHistory.data(), IT - 1, IT - remaining - 1);
+            context.view.Isvesk_Reiksme(trace.Values.data(), IT - 1, IT - remaining - 1);
             if (result == kLineSearchStopped || remaining <= 0)
                 return;
             budget = std::min(kSweepBudget, remaining);

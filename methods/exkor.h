@@ -1,29 +1,8 @@
 #pragma once
-#include <array>
-#include <memory>
-#include <vector>
-
 #include "app/Progress.h"
-#include "methods/exkor_limits.h"
-#include "methods/exkor_line_search.h"
+#include "methods/exkor_state.h"
 
 namespace sodrava {
-
-// The state of one Exkor run; the trace's Points refer to its vectors.
-struct TExkoras {
-    int IT = 0;
-    ExkorLimits limits;
-    std::vector<double> WorkPoint;  // the line searches' point; between them the record's point
-    int N = 0;
-    double BestValue = 0.0;
-    int LT = 0;
-    std::vector<double> ValueHistory;                 // IT+LT+1 entries, entry j of trial j
-    std::array<double*, kPointSlots> PointVectors{};  // slots 0..IT+LT: N+1 reals each
-    int TrialCount = 0;                               // trials made, the next free slot
-    std::vector<double> PointStore;                   // what PointVectors refer to
-};
-
-std::shared_ptr<TExkoras> NewExkorState();
 
 // Refuses settings the Exkor storage and grid cannot take (N < 3, IT < 1, LT outside 2..100,
 // IT + LT above 15000); throws SettingsError naming the setting and its range.

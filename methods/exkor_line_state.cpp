@@ -5,7 +5,6 @@
 #include "methods/TrialArithmetic.h"
 #include "numerics/Errors.h"
 #include "numerics/Messages.h"
-#include "numerics/VectorHelpers.h"
 
 namespace sodrava {
 
@@ -20,11 +19,10 @@ TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)
     W[i] = x;
     v = EndTrialArithmetic(objective(W));
 
-    const int trial = state.TrialCount;
-    state.ValueHistory[trial] = v;
-    CopyVector(state.PointVectors[trial], W, N);
+    const int trial = trace.TrialCount;
+    trace.Values[trial] = v;
     view.ReportCurrent(v, W, N);
-    trace.TrialCount = ++state.TrialCount;
+    trace.CountTrial(trial, W, N);
     ++k;
 
     TrialOutcome outcome = TrialOutcome::NotBetter;

@@ -23,12 +23,14 @@ LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
       point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
 {
     SearchTrace& trace = context.trace;
-    trace.AllocatePoints(budget - 1, N);
+    trace.Points.Allocate(budget - 1, N);
     trace.Values.assign(static_cast<std::size_t>(budget), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     for (int k = 0; k < N; ++k)
         centre_[k] = trace.Lower[k] + (trace.Upper[k] - trace.Lower[k]) / 2;
 }
+
+LibraryTrials::~LibraryTrials() { context_.trace.Points.Release(made_); }
 
 bool LibraryTrials::Evaluate(const double* x, double& value)
 {
@@ -43,11 +45,8 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
                                    std::max(trace.Lower[k], trace.Upper[k]));
         value = EndTrialArithmetic(objective_(point_.data()));
         const int t = made_;
-        trace.Values[t] = value;
-        ShowTrial(context_, t, point_.data(), N_, budget_, trace.Lower.data(), trace.Upper.data(),
-                  best_);
-        CopyVector(trace.Points[t], point_.data(), N_);
-        trace.TrialCount = t + 1;
+        RecordTrial(context_, t, value, point_.data(), N_, budget_, trace.Lower.data(),
+                    trace.Upper.data(), best_);
         ++made_;
         stopped_ = StopAfterTrial(context_);
         return true;

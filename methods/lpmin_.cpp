@@ -7,6 +7,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialReport.h"
 #include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
 
@@ -28,7 +29,15 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
     const TrialObjective objective(context, LpminObjective);
     double& F = value;
 
-    LoadSequenceData(context.sequence, context.nrfile);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+    // An independent run walks the LP-tau sequence shifted by a random vector.
+    std::vector<double> shift;
+    if (RunNumberOf(context) > 0) {
+        shift.resize(static_cast<std::size_t>(N));
+        for (double& s : shift)
+            s = UniformRandom(context.sequence);
+    }
+    const double* const shifted = shift.empty() ? nullptr : shift.data();
 
     const double abortThreshold = r1mach(2) / 100;
     const std::size_t n = static_cast<std::size_t>(N);
@@ -37,18 +46,19 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
     std::vector<double> buffer(n);
     std::vector<int> rank(n);
     // Slot IT is provided as well, though no trial writes it.
-    trace.AllocatePoints(IT, N);
+    trace.Points.Allocate(IT, N);
     trace.Values.assign(static_cast<std::size_t>(IT), 0.0);
-    trace.StartTrials(trace.Values.data());
+    trace.StartTrials();
     double best = r1mach(2);
 
     for (int d = 0; d < K; ++d) {
         BeginTrialArithmetic();
-        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d);
+        LpTauPointInBox(context.sequence, x.data(), lower, upper, N, d, shifted);
+        // In its slot before it is evaluated: a failed evaluation still shows in the redraw.
         CopyVector(trace.Points[d], x.data(), N);
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[d] = F;
-        trace.TrialCount = d + 1;
+        trace.CountTrial(d, x.data(), N);
 
         // The aborted trial stays in the trace but is never shown.
         if (std::fabs(F) > abortThreshold) {
@@ -71,13 +81,12 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         const int trial = K + t;
         BeginTrialArithmetic();
         // Variable rank[j] receives LP-tau coordinate j, scaled with the bounds of variable j.
-        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t);
+        LpTauPointInBox(context.sequence, buffer.data(), lower, upper, N, t, shifted);
         for (int j = 0; j < N; ++j)
             x[static_cast<std::size_t>(rank[j])] = buffer[j];
         F = EndTrialArithmetic(objective(x.data()));
         trace.Values[trial] = F;
-        CopyVector(trace.Points[trial], x.data(), N);
-        trace.TrialCount = trial + 1;
+        trace.CountTrial(trial, x.data(), N);
 
         ShowTrial(context, trial, x.data(), N, IT, lower, upper, best);
         if (StopAfterTrial(context))

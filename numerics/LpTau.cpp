@@ -154,11 +154,18 @@ void LpTauPoint(const SequenceData& data, double* x, int n, int i)
 }
 
 void LpTauPointInBox(const SequenceData& data, double* x, const double* lower, const double* upper,
-                     int n, int i)
+                     int n, int i, const double* shift)
 {
     LpTauPoint(data, x, n, i);
-    for (int k = n - 1; k >= 0; --k)
-        x[k] = static_cast<double>((static_cast<long double>(upper[k]) - lower[k]) * x[k] + lower[k]);
+    for (int k = n - 1; k >= 0; --k) {
+        double u = x[k];
+        if (shift) {
+            u += shift[k];
+            if (u >= 1.0)
+                u -= 1.0;
+        }
+        x[k] = static_cast<double>((static_cast<long double>(upper[k]) - lower[k]) * u + lower[k]);
+    }
 }
 
 }  // namespace sodrava

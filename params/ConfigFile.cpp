@@ -43,6 +43,13 @@ ConfigFile::ConfigFile(std::filesystem::path path, char decimalSeparator)
 {
 }
 
+ConfigFile ConfigFile::FromText(std::string contents, char decimalSeparator)
+{
+    ConfigFile config({}, decimalSeparator);
+    config.contents_ = std::move(contents);
+    return config;
+}
+
 int ConfigFile::ReadInteger(std::string_view key, int defaultValue) const
 {
     return ParseInteger(ReadText(key, "")).value_or(defaultValue);
@@ -50,7 +57,11 @@ int ConfigFile::ReadInteger(std::string_view key, int defaultValue) const
 
 std::string ConfigFile::ReadText(std::string_view key, std::string_view defaultText) const
 {
-    return ReadProfileString(path_, kSection, key, defaultText);
+    if (!contents_)
+        return ReadProfileString(path_, kSection, key, defaultText);
+    const std::string_view text =
+        FindProfileValue(*contents_, kSection, key).value_or(defaultText);
+    return std::string(text.substr(0, kMaxProfileValue));
 }
 
 double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) const
@@ -63,6 +74,8 @@ double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) 
 
 void ConfigFile::WriteText(std::string_view key, std::string_view value) const
 {
+    if (contents_)
+        throw Error("Settings held in memory cannot be written");
     // A folder that cannot be made makes the write below fail with the message of a refusal.
     std::error_code ignored;
     if (const auto folder = path_.parent_path(); !folder.empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ std::filesystem::path ConfigFilePath();
 class ConfigFile {
 public:
     ConfigFile(std::filesystem::path path, char decimalSeparator);
+    // Settings held in memory as the text of an INI file (a comparison's job); they cannot be
+    // written.
+    static ConfigFile FromText(std::string contents, char decimalSeparator);
 
     // The default when the key is missing, empty, malformed or outside 32 bits.
     int ReadInteger(std::string_view key, int defaultValue) const;
@@ -42,6 +46,7 @@ public:
 private:
     std::filesystem::path path_;
     char decimalSeparator_;
+    std::optional<std::string> contents_;
 };
 
 }  // namespace sodrava

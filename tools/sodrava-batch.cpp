@@ -1,7 +1,4 @@
 // sodrava-batch: one run of a search method without windows, its trials as CSV.
-#include <QLocale>
-#include <QString>
-
 #include <exception>
 #include <iostream>
 #include <string>
@@ -13,18 +10,9 @@
 #include "app/BatchRun.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
+#include "tools/UserDecimalSeparator.h"
 
 namespace {
-
-// The user's decimal separator, as the desktop program takes it; the core needs one ASCII
-// character, so a locale with any other separator reads with a period.
-char UserDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    if (point.size() == 1 && point.front().unicode() < 128)
-        return static_cast<char>(point.front().unicode());
-    return '.';
-}
 
 sodrava::StopRequest stopRequest;
 
@@ -48,7 +36,7 @@ int main(int argc, char** argv)
     StopOnInterrupt();
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
-        const sodrava::BatchEnvironment environment{UserDecimalSeparator(),
+        const sodrava::BatchEnvironment environment{sodrava::UserDecimalSeparator(),
                                                     sodrava::ConfigFilePath(),
                                                     sodrava::SequenceFilePath(),
                                                     isatty(STDERR_FILENO) == 1,

@@ -122,31 +122,31 @@ TEST_P(BayesSelection, TakesTheReserveAndKeepsTheFirstNewCandidate)
 INSTANTIATE_TEST_SUITE_P(Phases, BayesSelection,
                          ::testing::Values(SelectionCase{60, 5}, SelectionCase{8, 0}));
 
+// A Bayes run along one criterion path, its error and its generator state after it.
 struct PathRun {
+    PathRun(CriterionPath path, std::vector<double> lower, std::vector<double> upper, int IT,
+            int LT)
+        : run(IT, LT, std::move(lower), std::move(upper))
+    {
+        try {
+            RunBayes(run.context, run.fields, path);
+        } catch (const FloatError& failure) {
+            error = failure.what();
+        }
+        const SequenceData& sequence = run.context.sequence;
+        generatorAfter.assign(std::begin(sequence.GeneratorState),
+                              std::end(sequence.GeneratorState));
+    }
+
     RecordedRun run;
     std::vector<double> generatorAfter;
     std::string error;
 };
 
-PathRun RunWith(CriterionPath path, std::vector<double> lower, std::vector<double> upper, int IT,
-                int LT)
-{
-    PathRun result{RecordedRun(IT, LT, std::move(lower), std::move(upper)), {}, {}};
-    try {
-        RunBayes(result.run.context, result.run.fields, path);
-    } catch (const FloatError& error) {
-        result.error = error.what();
-    }
-    const SequenceData& sequence = result.run.context.sequence;
-    result.generatorAfter.assign(std::begin(sequence.GeneratorState),
-                                 std::end(sequence.GeneratorState));
-    return result;
-}
-
 TEST(BayesFastPath, MakesTheTrialsOfTheGeneralCriterion)
 {
-    const PathRun fast = RunWith(CriterionPath::Fast, {-2, -2, -2, -2}, {2, 2, 2, 2}, 80, 5);
-    const PathRun general = RunWith(CriterionPath::General, {-2, -2, -2, -2}, {2, 2, 2, 2}, 80, 5);
+    const PathRun fast(CriterionPath::Fast, {-2, -2, -2, -2}, {2, 2, 2, 2}, 80, 5);
+    const PathRun general(CriterionPath::General, {-2, -2, -2, -2}, {2, 2, 2, 2}, 80, 5);
     ASSERT_EQ(fast.run.trace.TrialCount, 80);
     EXPECT_EQ(fast.run.trace.Values, general.run.trace.Values);
     for (int i = 0; i < 80; ++i)
@@ -161,7 +161,7 @@ TEST(BayesFastPath, KeepsTheOverflowOfHugeDistances)
     const std::vector<double> lower{-1e200, -1e200, -1e200};
     const std::vector<double> upper{1e200, 1e200, 1e200};
     for (const CriterionPath path : {CriterionPath::Fast, CriterionPath::General}) {
-        const PathRun run = RunWith(path, lower, upper, 6, 2);
+        const PathRun run(path, lower, upper, 6, 2);
         EXPECT_EQ(run.error, "Floating point overflow");
         EXPECT_EQ(run.run.trace.TrialCount, 2);
     }
@@ -184,9 +184,8 @@ class BayesCriterionOf : public ::testing::TestWithParam<CriterionCase> {};
 TEST_P(BayesCriterionOf, WeighsDistancesAgainstTheAspirationLevel)
 {
     SearchTrace trace;
-    std::vector<double> a{0, 0, 0}, b{1, 0, 0};
-    trace.Points[0] = a.data();
-    trace.Points[1] = b.data();
+    trace.Points.Allocate(1, 3);
+    trace.Points[1][0] = 1.0;  // (0,0,0) and (1,0,0)
     trace.Values = {1.0, 3.0};
     MainFields fields;
     fields.N = 3;

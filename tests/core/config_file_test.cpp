@@ -160,5 +160,16 @@ TEST_F(ConfigFileTest, RefusedSaveNamesTheFullPath)
     EXPECT_EQ(ReadFile(dir_ / "sodrava"), "a file where the folder should be");
 }
 
+TEST(ConfigFileInMemory, ReadsAsTheSameFileWouldAndCannotBeWritten)
+{
+    const ConfigFile config = ConfigFile::FromText("[Parametrai]\nIT = 40\nXV1=1,5\nF=branin\n", ',');
+    EXPECT_EQ(config.ReadInteger("IT", 20), 40);
+    EXPECT_EQ(config.ReadInteger("LT", 5), 5);
+    EXPECT_EQ(config.ReadReal("XV1", "1"), 1.5);
+    EXPECT_EQ(config.ReadText("f", ""), "branin");
+    EXPECT_THROW(config.ReadReal("F", "0"), ConversionError);
+    EXPECT_THROW(config.WriteInteger("IT", 1), Error);
+}
+
 }  // namespace
 }  // namespace sodrava

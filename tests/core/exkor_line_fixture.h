@@ -23,10 +23,8 @@ protected:
         context.messages = &presenter;
         state.limits = InitExkorLimits();
         state.N = kN;
-        state.ValueHistory.assign(kSlots, 0.0);
-        state.PointStore.assign(kSlots * (kN + 1), 0.0);
-        for (int j = 0; j < kSlots; ++j)
-            state.PointVectors[j] = state.PointStore.data() + j * (kN + 1);
+        trace.Values.assign(kSlots, 0.0);
+        trace.Points.Allocate(kSlots - 1, kN + 1);
     }
 
     // The line-search state over W with objective f and budget nmax, tolerances 1e-6.
@@ -42,8 +40,8 @@ protected:
     std::vector<double> TrialAbscissae() const
     {
         std::vector<double> x;
-        for (int j = 0; j < state.TrialCount; ++j)
-            x.push_back(state.PointVectors[j][0]);
+        for (int j = 0; j < trace.TrialCount; ++j)
+            x.push_back(trace.Points[j][0]);
         return x;
     }
 

@@ -71,7 +71,7 @@ TEST_P(LineSearchBudgetTest, GridAndFirstMainTrialAreMadeWhateverTheBudget)
     const BudgetCase& c = GetParam();
     EXPECT_EQ(Search(Linear, c.nmax, 0.0, 1.0, c.LT, 0.6), 0);
     EXPECT_EQ(count, c.evaluations);
-    EXPECT_EQ(state.TrialCount, c.evaluations);
+    EXPECT_EQ(trace.TrialCount, c.evaluations);
     EXPECT_EQ(trace.TrialCount, c.evaluations);
     EXPECT_EQ(view.Of(ViewCall::Kind::ReportCurrent).size(), std::size_t(c.evaluations));
     // The grid by repeated addition from the lower bound.
@@ -102,7 +102,7 @@ TEST_F(LineSearchTest, StopsOnceTheProbabilityReaches95Percent)
 {
     EXPECT_EQ(Search(StepsAbove95, 20, 0.0, 1.0, 5, 0.0), 0);
     EXPECT_EQ(count, 6);
-    state.TrialCount = 0;
+    trace.TrialCount = 0;
     EXPECT_EQ(Search(StepsBelow95, 20, 0.0, 1.0, 5, 0.0), 0);
     EXPECT_GT(count, 6);
     EXPECT_GT(TrialAbscissae()[5], 0.25);  // the first main trial lies on the plateau
@@ -177,7 +177,7 @@ TEST_F(LineSearchTest, MarksAboveTheClearedRangeKeepAnEarlierSearchsClosures)
     EXPECT_LT(TrialAbscissae().back(), 5.0 / 9.0);
 
     arrays.IntervalMark.fill(1.0);
-    state.TrialCount = 0;
+    trace.TrialCount = 0;
     Search(Falling, 10, 0.0, 1.0, 10, 0.0);  // clears 1..16: every interval open
     EXPECT_GT(TrialAbscissae().back(), 8.0 / 9.0);
 }
@@ -202,7 +202,7 @@ TEST_P(LineSearchWarningTest, ShowsItsBoxAndEndsNormally)
     EXPECT_EQ(Search(c.f, 20, c.lower, c.upper, 5, entry), 0);
     EXPECT_EQ(presenter.boxes, std::vector<MessageBox>{Box(c.message)});
     EXPECT_EQ(count, c.evaluations);
-    EXPECT_EQ(state.TrialCount, c.evaluations);
+    EXPECT_EQ(trace.TrialCount, c.evaluations);
     EXPECT_EQ(W[0], c.bestAbscissa);
     EXPECT_EQ(best, c.f(W.data()));
 }
@@ -238,8 +238,8 @@ TEST_P(LineSearchAbortTest, StoresTheOffendingTrialAndEndsTheRun)
     EXPECT_EQ(Search(c.f, 20, 0.0, 1.0, 5, 0.0), -1);
     EXPECT_EQ(presenter.boxes, std::vector<MessageBox>{Box(c.message)});
     EXPECT_EQ(count, c.evaluations);
-    ASSERT_EQ(state.TrialCount, c.evaluations);
-    EXPECT_EQ(std::fabs(state.ValueHistory[c.evaluations - 1]), 1e9);
+    ASSERT_EQ(trace.TrialCount, c.evaluations);
+    EXPECT_EQ(std::fabs(trace.Values[c.evaluations - 1]), 1e9);
     // The offending value never becomes the record, even when it is negative.
     EXPECT_EQ(best, 0.0);
     EXPECT_EQ(W[0], 0.0);
@@ -296,7 +296,7 @@ TEST_P(EntryPointTest, IsInsertedOnlyWellInsideTheGrid)
     EXPECT_EQ(arrays.TrialY[c.slot], 7.0);
     EXPECT_EQ(arrays.TrialY[c.slot + 1], 10 + c.slot - 3);  // the rest moved up by one
     EXPECT_EQ(arrays.TrialX[8], 1.0);
-    EXPECT_EQ(state.TrialCount, 0);
+    EXPECT_EQ(trace.TrialCount, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntryPointTest,

@@ -47,7 +47,7 @@ TEST_F(LocalRefinementTest, ExactParabolaTakesTwoTrialsAtTheVertex)
     EXPECT_NEAR(x[0], 0.4, 1e-15);
     EXPECT_NEAR(x[1], 0.4, 1e-15);
     EXPECT_EQ(arrays.TrialX[5], x[1]);
-    EXPECT_EQ(arrays.TrialY[5], state.ValueHistory[1]);
+    EXPECT_EQ(arrays.TrialY[5], trace.Values[1]);
     EXPECT_LT(best, 1e-30);
     EXPECT_EQ(line.c, AspirationLevel(best, line.fmax));
 }
@@ -113,7 +113,7 @@ TEST_F(LocalRefinementTest, DegenerateBracketPutsTheLatestTrialInTheCentre)
     line.xLast = 0.7;
     line.vLast = 2.5;
     ASSERT_EQ(Refine(line, 5), RefinementEnd::Finished);
-    EXPECT_EQ(state.TrialCount, 0);
+    EXPECT_EQ(trace.TrialCount, 0);
     EXPECT_EQ(arrays.TrialX[5], 0.7);
     EXPECT_EQ(arrays.TrialY[5], 2.5);
 }

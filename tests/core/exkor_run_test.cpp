@@ -38,7 +38,7 @@ protected:
     }
     std::vector<double> Point(int trial) const
     {
-        return {state.PointVectors[trial], state.PointVectors[trial] + state.N};
+        return {trace.Points[trial], trace.Points[trial] + state.N};
     }
     std::vector<std::string> Messages() const
     {
@@ -80,8 +80,7 @@ TEST_P(ExkorRefusalTest, RefusesBeforeAnyAllocationOrTrial)
 
     // RunExkor reads the settings again and refuses them itself.
     EXPECT_THROW(Run(), SettingsError);
-    EXPECT_TRUE(state.PointStore.empty());
-    EXPECT_TRUE(state.ValueHistory.empty());
+    EXPECT_TRUE(trace.Values.empty());
     EXPECT_TRUE(std::all_of(trace.Points.begin(), trace.Points.end(),
                             [](const double* slot) { return slot == nullptr; }));
 }
@@ -123,7 +122,7 @@ TEST_F(ExkorRunTest, WithoutAFileRunsTheDefaultsInOneLineSearch)
     EXPECT_EQ(state.N, 3);
     EXPECT_EQ(Point(0), (std::vector<double>{0, 0, 0}));
     // The first line search has a budget of 19 and spends it.
-    EXPECT_EQ(state.TrialCount, 20);
+    EXPECT_EQ(trace.TrialCount, 20);
     const auto plots = view.Of(ViewCall::Kind::Isvesk_Reiksme);
     ASSERT_EQ(plots.size(), 1u);
     EXPECT_EQ(plots[0].scale, 19);
@@ -135,7 +134,7 @@ TEST_F(ExkorRunTest, TwoIterationsMakeTheGridAndOneMainTrial)
 {
     Configure("IT=2\nLT=5\n");
     Run();
-    EXPECT_EQ(state.TrialCount, 7);
+    EXPECT_EQ(trace.TrialCount, 7);
     const std::string letters = view.Letters();
     EXPECT_EQ(letters.substr(0, 2), "EE");
     EXPECT_EQ(std::count(letters.begin(), letters.end(), 'C'), 6);
@@ -169,18 +168,18 @@ TEST_P(ExkorBudgetTest, SpendsBetweenITAndITPlusLTTrialsAndKeepsTheRecord)
     const BudgetRun& c = GetParam();
     Configure(c.settings);
     Run();
-    const int made = state.TrialCount;
+    const int made = trace.TrialCount;
     EXPECT_GE(made, c.IT);
     EXPECT_LE(made, c.IT + c.LT);
     EXPECT_EQ(trace.TrialCount, made);
 
-    // Storage: IT+LT+1 entries and vectors, shared with the trace; zeros where no trial wrote.
-    ASSERT_EQ(state.ValueHistory.size(), std::size_t(c.IT + c.LT + 1));
-    EXPECT_EQ(trace.Points, state.PointVectors);
-    EXPECT_NE(state.PointVectors[c.IT + c.LT], nullptr);
-    EXPECT_EQ(state.PointVectors[c.IT + c.LT + 1], nullptr);
+    // Storage: IT+LT+1 entries and vectors of N + 1 reals in the trace; zeros where no trial
+    // wrote.
+    ASSERT_EQ(trace.Values.size(), std::size_t(c.IT + c.LT + 1));
+    EXPECT_NE(trace.Points[c.IT + c.LT], nullptr);
+    EXPECT_EQ(trace.Points[c.IT + c.LT + 1], nullptr);
     for (int j = 0; j <= c.IT + c.LT; ++j) {
-        EXPECT_EQ(state.PointVectors[j][state.N], 0.0);
+        EXPECT_EQ(trace.Points[j][state.N], 0.0);
         if (j >= made) {
             EXPECT_EQ(Point(j), std::vector<double>(state.N, 0.0));
         }
@@ -195,14 +194,14 @@ TEST_P(ExkorBudgetTest, SpendsBetweenITAndITPlusLTTrialsAndKeepsTheRecord)
     const auto shown = view.Of(ViewCall::Kind::ShowCurrentValue);
     for (std::size_t s = 1; s < shown.size(); ++s)
         EXPECT_EQ(shown[s].value,
-                  *std::min_element(state.ValueHistory.begin(),
-                                    state.ValueHistory.begin() + shown[s].trialCount));
+                  *std::min_element(trace.Values.begin(),
+                                    trace.Values.begin() + shown[s].trialCount));
     EXPECT_TRUE(view.Of(ViewCall::Kind::Isvesk_Min_Reiksme).empty());
 
     // The record is the earliest smallest value, and the work point its point.
-    const auto values = state.ValueHistory.begin();
+    const auto values = trace.Values.begin();
     const int first = static_cast<int>(std::min_element(values, values + made) - values);
-    EXPECT_EQ(state.BestValue, state.ValueHistory[first]);
+    EXPECT_EQ(state.BestValue, trace.Values[first]);
     EXPECT_EQ(trace.BestTrial, first);
     EXPECT_EQ(state.WorkPoint, Point(first));
 }
@@ -235,13 +234,13 @@ TEST_F(ExkorRunTest, AbortMarksTheFirstTrialOfTheAbortedLineSearch)
     const auto plots = view.Of(ViewCall::Kind::Isvesk_Reiksme);
     ASSERT_EQ(plots.size(), 1u);  // after coordinate 1; coordinate 2 aborts in its grid
     const int firstOfAborted = plots[0].trialCount;
-    EXPECT_EQ(state.TrialCount, firstOfAborted + 5);
+    EXPECT_EQ(trace.TrialCount, firstOfAborted + 5);
     const auto marks = view.Of(ViewCall::Kind::Isvesk_Min_Reiksme);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].scale, 1000);
     EXPECT_EQ(marks[0].index, firstOfAborted);
     EXPECT_EQ(view.calls.back().kind, ViewCall::Kind::Isvesk_Min_Reiksme);
-    EXPECT_EQ(state.ValueHistory[state.TrialCount - 1], 1e9);
+    EXPECT_EQ(trace.Values[trace.TrialCount - 1], 1e9);
     EXPECT_LT(state.BestValue, 1e9);
 }
 
@@ -266,7 +265,7 @@ TEST_F(ExkorRunTest, SweepWithoutAnyEvaluationEndsTheRun)
     ASSERT_NO_THROW(Run());
     EXPECT_EQ(bounded.texts,
               std::vector<std::string>(3, "WARNING: bounds are too small or too large"));
-    EXPECT_EQ(state.TrialCount, 1);
+    EXPECT_EQ(trace.TrialCount, 1);
     EXPECT_EQ(view.Of(ViewCall::Kind::Isvesk_Reiksme).size(), 3u);
     EXPECT_TRUE(view.Of(ViewCall::Kind::Isvesk_Min_Reiksme).empty());
 }
@@ -282,19 +281,27 @@ TEST_F(ExkorRunTest, FixedCoordinateWarnsOncePerSweep)
     // Edit2 shows the record before each line search; every third one is along variable 2.
     const std::size_t searches = view.Of(ViewCall::Kind::ShowCurrentValue).size() - 1;
     EXPECT_EQ(messages.size(), (searches + 1) / 3);
-    EXPECT_GE(state.TrialCount, 300);
+    EXPECT_GE(trace.TrialCount, 300);
 }
 
 TEST_F(ExkorRunTest, SecondRunRepeatsTheFirst)
 {
     Configure("IT=500\nLT=7\n");
     Run();
+    const auto slots = [this] {
+        std::vector<std::vector<double>> points;
+        for (int j = 0; j < static_cast<int>(trace.Values.size()); ++j)
+            points.emplace_back(trace.Points[j], trace.Points[j] + state.N + 1);
+        return points;
+    };
+    const std::vector<double> values = trace.Values;
+    const int count = trace.TrialCount;
+    const std::vector<std::vector<double>> points = slots();
     TExkoras second;
     RunExkor(second, context);
-    EXPECT_EQ(second.ValueHistory, state.ValueHistory);
-    EXPECT_EQ(second.PointStore, state.PointStore);
-    EXPECT_EQ(second.TrialCount, state.TrialCount);
-    EXPECT_EQ(trace.Points, second.PointVectors);
+    EXPECT_EQ(trace.Values, values);
+    EXPECT_EQ(trace.TrialCount, count);
+    EXPECT_EQ(slots(), points);
 }
 
 TEST_F(ExkorRunTest, VariableCountChangedAfterTheRunStartReadTheBoundsIsRefused)
@@ -303,7 +310,7 @@ TEST_F(ExkorRunTest, VariableCountChangedAfterTheRunStartReadTheBoundsIsRefused)
     test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=5\n");
     EXPECT_THROW(Run(), SettingsError);
     EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(state.TrialCount, 0);
+    EXPECT_EQ(trace.TrialCount, 0);
 }
 
 TEST_F(ExkorRunTest, InitialValueThatIsNotANumberStopsTheRunBeforeAnyTrial)
@@ -316,7 +323,7 @@ TEST_F(ExkorRunTest, InitialValueThatIsNotANumberStopsTheRunBeforeAnyTrial)
         EXPECT_STREQ(error.what(), "'abc' is not a valid floating point value");
     }
     EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(state.TrialCount, 0);
+    EXPECT_EQ(trace.TrialCount, 0);
 }
 
 }  // namespace

@@ -202,6 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunErrorCase{"sqrt(x1 - 0.9)", "Invalid floating point operation", false},
                       RunErrorCase{"1/(x2 - x2)", "Floating point division by zero", false},
                       RunErrorCase{"log(x1 - x1)", "Floating point division by zero", false},
+                      // Constant parts fail inside the trial as well.
+                      RunErrorCase{"x1 + 1/0", "Floating point division by zero", false},
+                      RunErrorCase{"sqrt(-1) * x1", "Invalid floating point operation", false},
                       // Overflows only where x1 > 0.71.
                       RunErrorCase{"exp(1000*x1)", "Floating point overflow", true}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });

@@ -47,7 +47,7 @@ TEST_P(FullCapacity, FillsTheStoreToItsLastSlot)
     ASSERT_GE(trace.BestTrial, 0);
     ASSERT_LT(trace.BestTrial, trace.TrialCount);
     const int last = trace.TrialCount - 1;
-    EXPECT_TRUE(std::isfinite(trace.TrialValues[last]));
+    EXPECT_TRUE(std::isfinite(trace.Values[last]));
     for (int k = 0; k < trace.N; ++k)
         EXPECT_TRUE(std::isfinite(trace.Points[last][k])) << k;
 }

@@ -77,7 +77,7 @@ TEST(ProgramRun, AMig1RunThroughTheEchoObjectiveIsTheBuiltInRunBitForBit)
     ASSERT_EQ(program.trace.TrialCount, 401);
     ASSERT_EQ(own.trace.TrialCount, 401);
     for (int t = 0; t < 401; ++t) {
-        EXPECT_TRUE(SameBits(program.trace.TrialValues[t], own.trace.TrialValues[t])) << t;
+        EXPECT_TRUE(SameBits(program.trace.Values[t], own.trace.Values[t])) << t;
         for (int k = 0; k < 3; ++k)
             EXPECT_TRUE(SameBits(program.trace.Points[t][k], own.trace.Points[t][k]));
     }

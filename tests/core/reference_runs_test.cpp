@@ -1,6 +1,7 @@
 // Whole runs of the P-algorithm and the reference methods, as the run start makes them (each
 // library seeded from the run's own generator): the minima they find on catalogue functions
 // with known minima, and the same trials whatever runs beside them on other threads.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -50,7 +51,7 @@ int VariablesOf(const CatalogueFunction& function)
 }
 
 // One run of the method on the catalogue function in its box, LT = 10.
-std::unique_ptr<RecordedRun> RunOn(Method method, const char* name, int IT)
+std::unique_ptr<RecordedRun> RunOn(Method method, const char* name, int IT, int runNumber = 0)
 {
     const CatalogueFunction& function = *FindCatalogueFunction(name);
     const int N = VariablesOf(function);
@@ -59,6 +60,7 @@ std::unique_ptr<RecordedRun> RunOn(Method method, const char* name, int IT)
     const std::unique_ptr<RunObjective> objective =
         MakeRunObjective(FunctionSettings{name, {}, {}, 60.0}, N);
     run->context.objective = objective.get();
+    run->context.run = runNumber;
     TraitsOf(method).run(run->context, run->fields);
     run->context.objective = nullptr;
     return run;
@@ -107,6 +109,34 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+double GapAfter(Method method, const char* name, int IT, int runNumber)
+{
+    const std::unique_ptr<RecordedRun> run = RunOn(method, name, IT, runNumber);
+    const CatalogueFunction& function = *FindCatalogueFunction(name);
+    return run->trace.Values[run->trace.BestTrial] - function.FStar(VariablesOf(function));
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The margin of the medians measured when the method was chosen (about 0.006 against 0.11): more
+// than ten times closer to the minimum than Bayes, whose criterion of 0 selects as random search.
+TEST(BayesP, BeatsBayesOnHartmann3At300TrialsOver15RunNumbers)
+{
+    std::vector<double> gapsP, gapsBayes;
+    for (int r = 0; r < 15; ++r) {
+        gapsP.push_back(GapAfter(Method::BayesP, "hartmann3", 300, r));
+        gapsBayes.push_back(GapAfter(Method::Bayes, "hartmann3", 300, r));
+    }
+    const double medianP = Median(gapsP), medianBayes = Median(gapsBayes);
+    EXPECT_LT(medianP, 0.02);
+    EXPECT_LT(medianP * 10.0, medianBayes) << medianP << " against " << medianBayes;
+}
+
 constexpr Method kNewMethods[] = {
     Method::BayesP,      Method::NloptDirectL, Method::NloptCrs2,  Method::NloptMlslLds,
     Method::NloptIsres,  Method::NloptBobyqa,  Method::PagmoCmaes, Method::PagmoDe,
@@ -128,14 +158,16 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
     struct Job {
         Method method;
         const char* function;
+        int runNumber;
     };
     std::vector<Job> jobs;
     for (const Method method : kNewMethods)
         for (const char* function : {"hartmann3", "shekel5"})
-            jobs.push_back({method, function});
+            for (const int runNumber : {0, 1, 2})
+                jobs.push_back({method, function, runNumber});
     std::vector<std::vector<double>> alone;
     for (const Job& job : jobs)
-        alone.push_back(Trials(*RunOn(job.method, job.function, 300)));
+        alone.push_back(Trials(*RunOn(job.method, job.function, 300, job.runNumber)));
 
     // 15 threads take the jobs in turn, each job three times, so that every method runs beside
     // the others.
@@ -147,7 +179,7 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
         threads.emplace_back([&] {
             for (int k = next++; k < total; k = next++) {
                 const Job& job = jobs[k % jobs.size()];
-                together[k] = Trials(*RunOn(job.method, job.function, 300));
+                together[k] = Trials(*RunOn(job.method, job.function, 300, job.runNumber));
             }
         });
     for (std::thread& thread : threads)
@@ -155,7 +187,29 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
     for (int k = 0; k < total; ++k)
         EXPECT_EQ(together[k], alone[k % jobs.size()])
             << TraitsOf(jobs[k % jobs.size()].method).batchName << " on "
-            << jobs[k % jobs.size()].function;
+            << jobs[k % jobs.size()].function << " run " << jobs[k % jobs.size()].runNumber;
+}
+
+// Run 0 is the classic run; each later run number its own, and the stochastic methods draw
+// differently in each.
+TEST(NewMethods, EachRunNumberGivesItsOwnRepeatableTrials)
+{
+    struct Case {
+        Method method;
+        bool stochastic;
+    };
+    for (const Case c : {Case{Method::BayesP, true}, Case{Method::NloptCrs2, true},
+                         Case{Method::NloptIsres, true}, Case{Method::PagmoCmaes, true},
+                         Case{Method::PagmoDe, true}, Case{Method::PagmoPso, true},
+                         Case{Method::NloptDirectL, false}, Case{Method::NloptMlslLds, false},
+                         Case{Method::NloptBobyqa, false}}) {
+        SCOPED_TRACE(TraitsOf(c.method).batchName);
+        const std::vector<double> run0 = Trials(*RunOn(c.method, "hartmann3", 200, 0));
+        const std::vector<double> run1 = Trials(*RunOn(c.method, "hartmann3", 200, 1));
+        EXPECT_EQ(Trials(*RunOn(c.method, "hartmann3", 200, 1)), run1);
+        EXPECT_EQ(run0 != run1, c.stochastic);
+        EXPECT_NE(Trials(*RunOn(c.method, "hartmann3", 200, 2)) == run1, c.stochastic);
+    }
 }
 
 }  // namespace

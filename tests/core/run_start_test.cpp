@@ -190,7 +190,7 @@ TEST(StartRun, BayesLeavesItsBestTrialInTheMainWindowsFields)
     EXPECT_EQ(run.view.Letters().back(), 'P');
 }
 
-TEST(StartRun, ExkorKeepsItsStateAliveWithTheTraceAndRedrawsAfterIt)
+TEST(StartRun, ExkorLeavesItsTrialsInTheTraceAndRedrawsAfterIt)
 {
     RunSetup run("");
     bool finished = true;
@@ -199,7 +199,12 @@ TEST(StartRun, ExkorKeepsItsStateAliveWithTheTraceAndRedrawsAfterIt)
     } catch (const Error&) {
         finished = false;  // the method's own outcome is tested with the method
     }
-    EXPECT_NE(run.trace.pointOwner, nullptr);
+    // The default IT = 20, LT = 5: slots 0 .. 25 of N + 1 reals, outliving the method's state.
+    EXPECT_EQ(run.trace.Values.size(), 26u);
+    ASSERT_GT(run.trace.TrialCount, 0);
+    ASSERT_NE(run.trace.Points[25], nullptr);
+    EXPECT_EQ(run.trace.Points[26], nullptr);
+    EXPECT_EQ(run.trace.Points[0][3], 0.0);
     const std::string letters = run.view.Letters();
     EXPECT_EQ(letters.front(), 'S');
     if (finished) {

@@ -116,11 +116,11 @@ TEST_P(StopAfterTrial, KeepsTheTrialsMadeAndClosesTheRunAsFinished)
         const int made = k < 0 ? 1 : c.firstReportedTrial + k;
         ASSERT_EQ(trace.TrialCount, made);
         for (int j = 0; j < made; ++j) {
-            ASSERT_TRUE(SameBits(trace.TrialValues[j], full.trace.TrialValues[j])) << j;
+            ASSERT_TRUE(SameBits(trace.Values[j], full.trace.Values[j])) << j;
             for (int i = 0; i < trace.N; ++i)
                 ASSERT_TRUE(SameBits(trace.Points[j][i], full.trace.Points[j][i])) << j;
         }
-        const double* values = trace.TrialValues;
+        const double* values = trace.Values.data();
         EXPECT_EQ(trace.BestTrial, std::min_element(values, values + made) - values);
         if (k > 0) {
             EXPECT_EQ(stopped.letters, ExpectedLetters(full.letters, k, c));

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         trace.BestTrial >= trace.TrialCount)
         Broken("the trace counts more trials than it holds");
     for (int j = 0; j < trace.TrialCount; ++j)
-        if (!std::isfinite(trace.TrialValues[j]))
+        if (!std::isfinite(trace.Values[j]))
             Broken("a recorded trial value is not finite");
     return 0;
 }

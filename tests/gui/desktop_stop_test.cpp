@@ -61,7 +61,7 @@ TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRu
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The trials made stay shown.
     EXPECT_EQ(window->Edit2->text(),
-              QString::fromStdString(FormatNumber(trace.TrialValues[0], '.')));
+              QString::fromStdString(FormatNumber(trace.Values[0], '.')));
     if (c.plotsEachTrial) {
         EXPECT_EQ(window->Series1->count(), trace.TrialCount);
         EXPECT_NE(window->Image2->Canvas().Bitmap(), test::BlankFrame(248, 122));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,8 +58,9 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
         methods << (item->isSeparator() ? QStringLiteral("|") : item->text());
-        if (!item->isSeparator() && !item->menu())
+        if (!item->isSeparator() && !item->menu()) {
             EXPECT_TRUE(item->isCheckable());
+        }
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
@@ -273,7 +276,13 @@ TEST_F(MainWindow, TwoRunsLeaveTwoWindowsEachAnsweringFromItsOwnTrace)
     reference.Trace().N = first->Trace().N;
     reference.Trace().Lower = first->Trace().Lower;
     reference.Trace().Upper = first->Trace().Upper;
-    reference.Trace().Points = first->Trace().Points;
+    const PointStore& points = first->Trace().Points;
+    int lastSlot = 0;
+    while (lastSlot + 1 < kPointSlots && points[lastSlot + 1])
+        ++lastSlot;
+    reference.Trace().Points.Allocate(lastSlot, reference.Trace().N);
+    for (int slot = 0; slot <= lastSlot; ++slot)
+        std::copy_n(points[slot], reference.Trace().N, reference.Trace().Points[slot]);
     reference.FormShow();
     reference.ComboBox1->setCurrentIndex(1);
     reference.ComboBox1Change();

@@ -349,7 +349,7 @@ protected:
         trace.N = 3;
         trace.Lower = std::move(lower);
         trace.Upper = std::move(upper);
-        trace.AllocatePoints(trace.IT + 1, trace.N);
+        trace.Points.Allocate(trace.IT + 1, trace.N);
         for (int i = 0; i <= trace.IT; ++i)
             for (int k = 0; k < trace.N; ++k)
                 trace.Points[i][k] = 0.1 + 0.2 * i + 0.05 * k;

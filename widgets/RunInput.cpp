@@ -1,4 +1,4 @@
-#include "app/RunInput.h"
+#include "widgets/RunInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 namespace sodrava {
 

@@ -1,0 +1,125 @@
+#include "compare/JobList.h"
+
+#include <algorithm>
+
+#include "numerics/ShortestText.h"
+#include "functions/Catalogue.h"
+#include "functions/FunctionSettings.h"
+#include "functions/ObjectiveFactory.h"
+
+namespace sodrava::compare {
+
+namespace {
+
+constexpr int kMaxVariablesRead = 9999;
+
+FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim)
+{
+    FunctionSetup setup;
+    setup.name = std::string(f.name);
+    setup.dim = dim;
+    for (int i = 0; i < dim; ++i) {
+        const Interval box = f.BoxOf(i);
+        setup.lower.push_back(box.lower);
+        setup.upper.push_back(box.upper);
+        setup.initial.push_back((box.lower + box.upper) / 2);
+    }
+    FunctionSettings settings;
+    settings.name = setup.name;
+    setup.fstar = KnownMinimum(settings, dim);
+    return setup;
+}
+
+FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
+{
+    FunctionSetup setup;
+    setup.name = name;
+    setup.dim = user.ReadInteger("N", 3);
+    // The limits refuse such an N before any job; its bounds would be billions of reads first.
+    for (int i = 1; i <= setup.dim && i <= kMaxVariablesRead; ++i) {
+        setup.lower.push_back(user.ReadReal("XZ" + std::to_string(i), "0"));
+        setup.upper.push_back(user.ReadReal("XV" + std::to_string(i), "1"));
+        setup.initial.push_back(user.ReadReal("XP" + std::to_string(i), "0"));
+    }
+    for (const char* key : {"FX", "FP", "FT"}) {
+        const std::string value = user.ReadText(key, "");
+        if (!value.empty())
+            setup.keys.emplace_back(key, value);
+    }
+    return setup;
+}
+
+}  // namespace
+
+std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& names,
+                                            const std::vector<int>& dims, const ConfigFile& user)
+{
+    std::vector<FunctionSetup> setups;
+    for (const std::string& name : names) {
+        if (const CatalogueFunction* f = FindCatalogueFunction(name)) {
+            if (f->AnyDimension())
+                for (int dim : dims)
+                    setups.push_back(CatalogueSetup(*f, dim));
+            else
+                setups.push_back(CatalogueSetup(*f, f->dimension));
+        } else if (name == kFormulaName || name == kProgramName) {
+            setups.push_back(UserSetup(name, user));
+        } else {
+            // The factory's refusal names the function and lists the valid names.
+            FunctionSettings settings;
+            settings.name = name;
+            MakeRunObjective(settings, 3);
+            throw FunctionError("Nežinoma funkcija " + name);
+        }
+    }
+    return setups;
+}
+
+std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
+                         const std::vector<std::string>& methods, int runs, int budget, int lt)
+{
+    std::vector<Job> jobs;
+    for (const FunctionSetup& f : functions)
+        for (const std::string& method : methods)
+            for (int r = 0; r < runs; ++r)
+                jobs.push_back({method, f.name, f.dim, r, budget, lt});
+    return jobs;
+}
+
+std::string JobSettingsText(const Job& job, const FunctionSetup& function)
+{
+    std::string text = "[Parametrai]\n";
+    const auto line = [&text](const std::string& key, const std::string& value) {
+        text += key + '=' + value + '\n';
+    };
+    line("IT", std::to_string(job.budget));
+    line("LT", std::to_string(job.lt));
+    line("N", std::to_string(function.dim));
+    for (std::size_t i = 0; i < function.lower.size(); ++i) {
+        const std::string k = std::to_string(i + 1);
+        line("XZ" + k, ShortestText(function.lower[i]));
+        line("XV" + k, ShortestText(function.upper[i]));
+        line("XP" + k, ShortestText(function.initial[i]));
+    }
+    line("F", function.name);
+    for (const auto& [key, value] : function.keys)
+        line(key, value);
+    line("R", std::to_string(job.run));
+    return text;
+}
+
+std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
+                                const std::vector<FunctionSetup>& setups)
+{
+    std::vector<JobInput> inputs;
+    inputs.reserve(jobs.size());
+    for (const Job& job : jobs) {
+        const auto setup = std::find_if(setups.begin(), setups.end(), [&](const FunctionSetup& f) {
+            return f.name == job.function && f.dim == job.dim;
+        });
+        inputs.push_back({job, JobSettingsText(job, *setup)});
+    }
+    return inputs;
+}
+
+}  // namespace sodrava::compare

@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compare/Engine.h"
+#include "compare/Results.h"
+#include "params/ConfigFile.h"
+
+namespace sodrava::compare {
+
+// One function of a comparison at one number of variables, with the box its runs search.
+struct FunctionSetup {
+    std::string name;  // catalogue name, "formula" or "program"
+    int dim = 0;
+    std::vector<double> lower, upper;
+    std::vector<double> initial;  // Exkor's initial point of run 0
+    std::optional<double> fstar;
+    // The function's own keys ("FX", "FP", "FT") as the user's settings give them.
+    std::vector<std::pair<std::string, std::string>> keys;
+};
+
+// Catalogue functions on their own box (one setup per dim for those of any dimension) with the
+// box centre as initial point; "formula" and "program" on the N, bounds, initial point and
+// function keys of the user's settings. Throws FunctionError for an unknown name, ConversionError
+// for a bound that is not a number.
+std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& names,
+                                            const std::vector<int>& dims, const ConfigFile& user);
+
+// The cross product in this order: function (and its dim), method, run 0..runs-1.
+std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
+                         const std::vector<std::string>& methods, int runs, int budget, int lt);
+
+// The settings of a job as the text of a "bkonfig.ini": a single run on it (the batch tool's
+// --config) repeats the job's trials.
+std::string JobSettingsText(const Job& job, const FunctionSetup& function);
+
+// The jobs with their settings; `setups` must hold every job's function.
+std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
+                                const std::vector<FunctionSetup>& setups);
+
+}  // namespace sodrava::compare

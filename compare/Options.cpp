@@ -1,0 +1,131 @@
+#include "compare/Options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace sodrava::compare {
+
+namespace {
+
+std::vector<std::string> SplitList(const std::string& text, const std::string& option)
+{
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        if (item.empty())
+            throw UsageError(option + ": empty item in '" + text + "'");
+        if (std::find(items.begin(), items.end(), item) != items.end())
+            throw UsageError(option + ": '" + item + "' given twice");
+        items.push_back(std::move(item));
+        if (comma == std::string::npos)
+            return items;
+        start = comma + 1;
+    }
+}
+
+int ParseCount(const std::string& text, const std::string& option, int least, int most)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        throw UsageError(option + ": '" + text + "' is not a whole number from " +
+                         std::to_string(least) + " to " + std::to_string(most));
+    return value;
+}
+
+}  // namespace
+
+Shard ParseShard(const std::string& text)
+{
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos)
+        throw UsageError("--shard: '" + text + "' is not I/K");
+    Shard shard;
+    shard.count = ParseCount(text.substr(slash + 1), "--shard", 1, 1000000);
+    shard.index = ParseCount(text.substr(0, slash), "--shard", 1, shard.count);
+    return shard;
+}
+
+std::vector<std::string> DefaultFunctions()
+{
+    return {"branin",   "goldstein-price", "six-hump-camel", "hartmann3", "hartmann6",
+            "shekel5",  "shekel10",        "rastrigin",      "ackley"};
+}
+
+CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
+                                     std::vector<std::string> defaultMethods)
+{
+    CompareOptions options;
+    options.methods = std::move(defaultMethods);
+    options.functions = DefaultFunctions();
+    bool merging = false;
+    bool comparing = false;  // an option that only a comparison takes
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--quiet" || name == "--points") {
+            (name == "--quiet" ? options.quiet : options.points) = true;
+            comparing = comparing || name == "--points";
+            continue;
+        }
+        if (name == "--merge") {
+            merging = true;
+            while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+                options.merge.emplace_back(arguments[++i]);
+            if (options.merge.empty())
+                throw UsageError("--merge needs at least one folder");
+            continue;
+        }
+        // "--name value" or "--name=value".
+        std::optional<std::string> value;
+        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        static const char* const kValued[] = {"--methods", "--functions", "--dims",  "--runs",
+                                              "--budget",  "--lt",        "--config", "--nrfile",
+                                              "--jobs",    "--shard",     "--output"};
+        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
+            throw UsageError("unknown argument '" + arguments[i] + "'");
+        if (!value) {
+            if (i + 1 == arguments.size())
+                throw UsageError(name + " needs a value");
+            value = arguments[++i];
+        }
+        comparing = comparing || name != "--output";
+        if (name == "--methods")
+            options.methods = SplitList(*value, name);
+        else if (name == "--functions")
+            options.functions = SplitList(*value, name);
+        else if (name == "--dims") {
+            options.dims.clear();
+            for (const std::string& item : SplitList(*value, name))
+                options.dims.push_back(ParseCount(item, name, 1, 9999));
+        } else if (name == "--runs")
+            options.runs = ParseCount(*value, name, 1, 1000000);
+        else if (name == "--budget")
+            options.budget = ParseCount(*value, name, 0, 1000000000);
+        else if (name == "--lt")
+            options.lt = ParseCount(*value, name, 0, 1000000000);
+        else if (name == "--config")
+            options.config = *value;
+        else if (name == "--nrfile")
+            options.nrfile = *value;
+        else if (name == "--jobs")
+            options.jobs = ParseCount(*value, name, 1, 4096);
+        else if (name == "--shard")
+            options.shard = ParseShard(*value);
+        else
+            options.output = *value;
+    }
+    if (merging && comparing)
+        throw UsageError("--merge takes only the folders, --output and --quiet");
+    return options;
+}
+
+}  // namespace sodrava::compare

@@ -1,0 +1,51 @@
+// The built sodrava-compare on several processes: three shards run by GNU parallel, merged, give
+// the folder of a single process byte for byte.
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+namespace {
+
+const std::string kTool = SODRAVA_BINARY_DIR "/tools/sodrava-compare";
+
+std::map<std::string, std::string> Folder(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+    return files;
+}
+
+TEST(CompareShards, GnuParallelShardsMergeIntoTheSingleProcessFolder)
+{
+    TempDir dir;
+    // No settings file of the user's is read: the catalogue functions need none.
+    const std::string environment = "cd '" + dir.Path().string() + "' && XDG_CONFIG_HOME='" +
+                                    dir.Path().string() + "' ";
+    const std::string common = " --functions branin,hartmann3,ackley --dims 2,3 --runs 4"
+                               " --budget 80 --lt 5 --quiet";
+    ASSERT_EQ(std::system((environment + "'" + kTool + "'" + common + " --output whole").c_str()),
+              0);
+    ASSERT_EQ(std::system((environment + "parallel --will-cite --jobs 3 '" + kTool + "'" + common +
+                           " --shard {}/3 --output shard{} ::: 1 2 3")
+                              .c_str()),
+              0);
+    ASSERT_EQ(std::system((environment + "'" + kTool +
+                           "' --merge shard1 shard2 shard3 --output merged --quiet > table.txt")
+                              .c_str()),
+              0);
+    const auto whole = Folder(dir / "whole");
+    EXPECT_EQ(Folder(dir / "merged"), whole);
+    EXPECT_EQ(whole.count("trials.csv"), 1u);
+    EXPECT_NE(ReadFile(dir / "table.txt").find("ackley"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sodrava::test

@@ -1,0 +1,326 @@
+// sodrava-compare over the core: the job list, the engine on worker threads, the files, shards
+// and their merge, the limits and the exit codes.
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compare/CompareTool.h"
+#include "compare/Engine.h"
+#include "compare/JobList.h"
+#include "support/BatchSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava::compare {
+namespace {
+
+using test::TempDir;
+
+struct ToolResult {
+    int code = 0;
+    std::string out;
+    std::string err;
+};
+
+ToolResult Compare(const TempDir& dir, std::vector<std::string> arguments,
+                   const StopRequest* stop = nullptr)
+{
+    CompareEnvironment environment;
+    environment.config = dir / "bkonfig.ini";
+    environment.nrfile = test::GoldenFile("nrfile.txt");
+    environment.cores = 3;
+    environment.stop = stop;
+    std::ostringstream out, err;
+    const int code = RunCompareTool(arguments, environment, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// Every file of a folder by its path inside it.
+std::map<std::string, std::string> Folder(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                test::ReadFile(entry.path());
+    return files;
+}
+
+// The default functions and methods, small enough for a test: 9 functions x 4 methods x 3 runs.
+std::vector<std::string> Small(const TempDir& dir, const std::string& output)
+{
+    return {"--runs", "3", "--budget", "60", "--lt", "5", "--quiet", "--output",
+            (dir / output).string()};
+}
+
+std::vector<std::string> With(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more)
+{
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
+{
+    TempDir dir;
+    const ToolResult one = Compare(dir, With(Small(dir, "one"), {"--jobs", "1", "--points"}));
+    ASSERT_EQ(one.code, 0) << one.err;
+    const ToolResult many = Compare(dir, With(Small(dir, "many"), {"--jobs", "15", "--points"}));
+    ASSERT_EQ(many.code, 0) << many.err;
+    const auto a = Folder(dir / "one");
+    EXPECT_EQ(a, Folder(dir / "many"));
+    EXPECT_EQ(one.out, many.out);
+    for (const char* name : {"runs.csv", "trials.csv", "summary.csv", "ecdf.csv", "tests.csv",
+                             "comparison.txt", "ioh/exkor/IOHprofiler_f4_hartmann3.info",
+                             "ioh/mig1/data_f9_ackley/IOHprofiler_f9_DIM3.dat"})
+        EXPECT_EQ(a.count(name), 1u) << name;
+    // 9 functions x 4 methods x 3 runs, one row each, and the summary table on stdout.
+    EXPECT_EQ(test::Lines(a.at("runs.csv")).size(), 1u + 108u);
+    EXPECT_EQ(test::Lines(a.at("summary.csv")).size(), 1u + 36u);
+    EXPECT_EQ(test::Lines(one.out).size(), 1u + 36u);
+    EXPECT_NE(one.out.find("exkor   six-hump-camel"), std::string::npos) << one.out;
+}
+
+TEST(CompareTool, EveryJobRepeatsAsASingleRunOfItsSettings)
+{
+    TempDir dir;
+    ASSERT_EQ(Compare(dir, With(Small(dir, "out"), {"--functions", "hartmann3,rastrigin",
+                                                     "--dims", "4", "--points"})).code, 0);
+    const std::string trials = test::ReadFile(dir / "out" / "trials.csv");
+    const ConfigFile none(dir / "none.ini", '.');
+    const auto setups = ResolveFunctions({"hartmann3", "rastrigin"}, {4}, none);
+    for (const FunctionSetup& setup : setups)
+        for (const char* method : {"mig1", "lpmin", "bayes", "exkor"})
+            for (int run : {0, 2}) {
+                const Job job{method, setup.name, setup.dim, run, 60, 5};
+                test::WriteFile(dir / "job.ini", JobSettingsText(job, setup));
+                const test::BatchResult single =
+                    test::RunBatch({"--method", method, "--config", (dir / "job.ini").string(),
+                                    "--quiet"});
+                ASSERT_EQ(single.code, 0) << single.err;
+                // Its rows of trials.csv, as "trial,value,x1..xN" without the best column.
+                const std::string prefix = std::string(method) + ',' + setup.name + ',' +
+                                           std::to_string(setup.dim) + ',' + std::to_string(run) +
+                                           ',';
+                std::string mine = "trial,value";
+                for (int k = 1; k <= setup.dim; ++k)
+                    mine += ",x" + std::to_string(k);
+                mine += '\n';
+                for (const std::string& line : test::Lines(trials))
+                    if (line.starts_with(prefix)) {
+                        std::vector<std::string> cells;
+                        std::stringstream row(line.substr(prefix.size()));
+                        for (std::string cell; std::getline(row, cell, ',');)
+                            cells.push_back(cell);
+                        std::string text = cells[0] + ',' + cells[1];
+                        for (std::size_t k = 3; k < 3 + std::size_t(setup.dim); ++k)
+                            text += ',' + cells[k];
+                        mine += text + '\n';
+                    }
+                EXPECT_EQ(mine, single.out) << method << ' ' << setup.name << " run " << run;
+            }
+}
+
+TEST(CompareTool, ThreeShardsMergeIntoTheWholeComparisonByteForByte)
+{
+    TempDir dir;
+    ASSERT_EQ(Compare(dir, Small(dir, "whole")).code, 0);
+    std::vector<std::string> merge = {"--merge"};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string shard = "shard" + std::to_string(i);
+        const ToolResult part =
+            Compare(dir, With(Small(dir, shard), {"--shard", std::to_string(i) + "/3"}));
+        ASSERT_EQ(part.code, 0) << part.err;
+        merge.push_back((dir / shard).string());
+    }
+    // In any order.
+    std::swap(merge[1], merge[3]);
+    const ToolResult merged =
+        Compare(dir, With(merge, {"--output", (dir / "merged").string(), "--quiet"}));
+    ASSERT_EQ(merged.code, 0) << merged.err;
+    EXPECT_EQ(Folder(dir / "merged"), Folder(dir / "whole"));
+    EXPECT_EQ(test::Lines(test::ReadFile(dir / "shard2" / "runs.csv")).size(), 1u + 36u);
+
+    // Not all the shards, one twice, or shards of another comparison: refused.
+    ASSERT_EQ(Compare(dir, With(Small(dir, "other"), {"--shard", "3/3", "--runs", "2"})).code, 0);
+    const std::string s1 = (dir / "shard1").string(), s2 = (dir / "shard2").string(),
+                      s3 = (dir / "shard3").string(), other = (dir / "other").string();
+    for (const std::vector<std::string>& folders :
+         {std::vector<std::string>{s1, s2}, {s1, s2, s2}, {s1, s2, other}}) {
+        std::vector<std::string> arguments = {"--merge"};
+        arguments.insert(arguments.end(), folders.begin(), folders.end());
+        const ToolResult refused =
+            Compare(dir, With(arguments, {"--output", (dir / "bad").string(), "--quiet"}));
+        EXPECT_EQ(refused.code, 1) << folders.size();
+        EXPECT_FALSE(std::filesystem::exists(dir / "bad"));
+    }
+}
+
+TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
+{
+    TempDir dir;
+    const ToolResult lpmin = Compare(dir, {"--budget", "20000", "--output", (dir / "x").string()});
+    EXPECT_EQ(lpmin.code, 2);
+    EXPECT_NE(lpmin.err.find("Netinkamas iteracijų skaičius IT = 20000: metodui Mig1"),
+              std::string::npos)
+        << lpmin.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+    const ToolResult dims = Compare(dir, {"--methods", "lpmin", "--functions", "ackley", "--dims",
+                                          "3,25", "--output", (dir / "x").string()});
+    EXPECT_EQ(dims.code, 2);
+    EXPECT_NE(dims.err.find("metodui LPmin leidžiama nuo 3 iki 21"), std::string::npos)
+        << dims.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+}
+
+TEST(CompareTool, WrongUsageExitsTwo)
+{
+    TempDir dir;
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--methods", "mig2"},
+             {"--methods", "mig1,mig1"},
+             {"--functions", "nosuch"},
+             {"--runs", "0"},
+             {"--dims", "3,x"},
+             {"--shard", "4/3"},
+             {"--shard", "1"},
+             {"--jobs", "0"},
+             {"--merge"},
+             {"--merge", "a", "--runs", "3"},
+             {"--colour"},
+         }) {
+        const ToolResult result = Compare(dir, arguments);
+        EXPECT_EQ(result.code, 2) << arguments[0] << ' ' << result.err;
+        EXPECT_FALSE(result.err.empty());
+    }
+    EXPECT_EQ(Compare(dir, {"--help"}).code, 0);
+}
+
+TEST(CompareTool, ARunErrorNamesTheJobAndKeepsWhatFinished)
+{
+    TempDir dir;
+    // Finite on most of the box, not at x1 < 0.5 (the square root of a negative number).
+    test::WriteFile(dir / "bkonfig.ini",
+                    "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
+                    "FX=sqrt(x1 - 0.5) + x2\n");
+    const ToolResult result = Compare(dir, {"--methods", "mig1", "--functions", "formula",
+                                            "--runs", "2", "--budget", "50", "--jobs", "1",
+                                            "--quiet", "--output", (dir / "out").string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("error: mig1 formula N=3 run 0: "), std::string::npos) << result.err;
+    EXPECT_EQ(test::ReadFile(dir / "out" / "runs.csv"),
+              "method,function,dim,run,trials,final_best,final_gap,messages\n");
+}
+
+TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
+{
+    TempDir dir;
+    // A value so large that Exkor's line search reports it; the catalogue knows no f*.
+    test::WriteFile(dir / "bkonfig.ini",
+                    "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
+                    "FX=1e12*(x1+2)\n");
+    const ToolResult result = Compare(dir, {"--methods", "exkor,mig1", "--functions", "formula",
+                                            "--runs", "2", "--budget", "40", "--quiet",
+                                            "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("best known"), std::string::npos) << result.out;
+    const std::vector<std::string> summary =
+        test::Lines(test::ReadFile(dir / "out" / "summary.csv"));
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[1].substr(0, summary[1].find(',', 30)).find("exkor,formula,3,2,40,"), 0u);
+    EXPECT_NE(summary[1].find(",0,"), std::string::npos);  // fstar_known 0
+
+    // The messages a single run on the job's settings shows.
+    const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
+    test::WriteFile(dir / "job.ini", JobSettingsText({"exkor", "formula", 3, 0, 40, 10}, setups[0]));
+    const test::BatchResult single =
+        test::RunBatch({"--method", "exkor", "--config", (dir / "job.ini").string(), "--quiet"});
+    std::size_t shown = 0;
+    for (const std::string& line : test::Lines(single.err))
+        shown += line.starts_with("message: ") ? 1 : 0;
+    ASSERT_GT(shown, 0u);
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    EXPECT_TRUE(runs[1].starts_with("exkor,formula,3,0,"));
+    EXPECT_TRUE(runs[1].ends_with("," + std::to_string(shown))) << runs[1];
+    EXPECT_TRUE(runs[3].ends_with(",0")) << runs[3];  // mig1 shows none
+}
+
+TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
+{
+    TempDir dir;
+    const ConfigFile none(dir / "none.ini", '.');
+    const auto setups = ResolveFunctions({"branin", "hartmann3"}, {3}, none);
+    const auto inputs = JobInputs(JobList(setups, {"mig1", "exkor"}, 5, 80, 5), setups);
+    StopRequest stop;
+    EngineSettings settings;
+    settings.nrfile = test::GoldenFile("nrfile.txt");
+    settings.workers = 1;
+    settings.stop = &stop;
+    std::vector<std::size_t> seen;
+    EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t index, const RunRecord&) {
+        seen.push_back(index);
+        if (seen.size() == 3)
+            stop.Request();
+    });
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.failure);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2}));
+    const std::vector<RunRecord> finished = std::move(outcome).Finished();
+    ASSERT_EQ(finished.size(), 3u);
+    EXPECT_EQ(finished[2].job, inputs[2].job);
+    EXPECT_EQ(finished[2].Trials(), 81);
+
+    // Cancelled before the start: nothing runs, the folder holds the empty files.
+    const ToolResult early = Compare(dir, {"--runs", "2", "--quiet", "--output",
+                                           (dir / "early").string()}, &stop);
+    EXPECT_EQ(early.code, 1);
+    EXPECT_EQ(test::ReadFile(dir / "early" / "runs.csv"),
+              "method,function,dim,run,trials,final_best,final_gap,messages\n");
+}
+
+TEST(CompareEngine, BestSoFarIsTheLowestValueYet)
+{
+    TempDir dir;
+    const auto setups = ResolveFunctions({"six-hump-camel"}, {3}, ConfigFile(dir / "n.ini", '.'));
+    const auto inputs = JobInputs(JobList(setups, {"bayes"}, 1, 50, 5), setups);
+    const RunRecord record = RunOneJob(inputs[0], test::GoldenFile("nrfile.txt"), true);
+    ASSERT_EQ(record.Trials(), 50);
+    EXPECT_EQ(record.points.size(), 100u);
+    double lowest = record.values[0];
+    for (int t = 0; t < record.Trials(); ++t) {
+        lowest = std::min(lowest, record.values[t]);
+        EXPECT_EQ(record.best[t], lowest) << t;
+    }
+}
+
+TEST(CompareJobList, CatalogueBoxCentreAndTheUsersSettingsForFormula)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=2\nXZ1=-1\nXV1=3\nXP1=0.25\nXZ2=0\n"
+                                         "XV2=2\nXP2=1.5\nFX=x1^2+x2\n");
+    const auto setups = ResolveFunctions({"branin", "ackley", "formula"}, {2, 5},
+                                         ConfigFile(dir / "bkonfig.ini", '.'));
+    ASSERT_EQ(setups.size(), 4u);  // ackley at 2 and 5
+    EXPECT_EQ(setups[0].lower, (std::vector<double>{-5, 0}));
+    EXPECT_EQ(setups[0].upper, (std::vector<double>{10, 15}));
+    EXPECT_EQ(setups[0].initial, (std::vector<double>{2.5, 7.5}));
+    EXPECT_EQ(setups[2].dim, 5);
+    EXPECT_EQ(*setups[2].fstar, 0.0);
+    EXPECT_EQ(setups[3].initial, (std::vector<double>{0.25, 1.5}));
+    EXPECT_FALSE(setups[3].fstar.has_value());
+    EXPECT_EQ(JobSettingsText({"exkor", "formula", 2, 7, 100, 4}, setups[3]),
+              "[Parametrai]\nIT=100\nLT=4\nN=2\nXZ1=-1\nXV1=3\nXP1=0.25\nXZ2=0\nXV2=2\nXP2=1.5\n"
+              "F=formula\nFX=x1^2+x2\nR=7\n");
+    // Function, then method, then run.
+    const std::vector<Job> jobs = JobList(setups, {"mig1", "lpmin"}, 2, 10, 1);
+    ASSERT_EQ(jobs.size(), 16u);
+    EXPECT_EQ(jobs[1], (Job{"mig1", "branin", 2, 1, 10, 1}));
+    EXPECT_EQ(jobs[2], (Job{"lpmin", "branin", 2, 0, 10, 1}));
+    EXPECT_EQ(jobs[4], (Job{"mig1", "ackley", 2, 0, 10, 1}));
+}
+
+}  // namespace
+}  // namespace sodrava::compare

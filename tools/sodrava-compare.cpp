@@ -1,0 +1,54 @@
+// sodrava-compare: methods compared over repeated runs, without windows.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compare/CompareTool.h"
+#include "numerics/SequenceData.h"
+#include "params/ConfigFile.h"
+#include "tools/UserDecimalSeparator.h"
+
+namespace {
+
+sodrava::StopRequest stopRequest;
+
+void RequestStop(int) { stopRequest.Request(); }
+
+// Ctrl+C cancels: no job starts, running ones end after their trial, what finished is written.
+// A second one ends the tool at once.
+void StopOnInterrupt()
+{
+    struct sigaction action = {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    StopOnInterrupt();
+    try {
+        sodrava::compare::CompareEnvironment environment;
+        environment.decimalSeparator = sodrava::UserDecimalSeparator();
+        environment.config = sodrava::ConfigFilePath();
+        environment.nrfile = sodrava::SequenceFilePath();
+        environment.stderrIsTerminal = isatty(STDERR_FILENO) == 1;
+        environment.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        environment.stop = &stopRequest;
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        return sodrava::compare::RunCompareTool(arguments, environment, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        std::cerr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
