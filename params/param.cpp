@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "params/SpinEdit.h"
+#include "params/UserDecimalSeparator.h"
 #include "widgets/Faces.h"
 #include "widgets/Panel.h"
 
@@ -73,17 +73,8 @@ std::string Key(int column, int variable)
 
 }  // namespace
 
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    // A separator outside one byte cannot stand in the 8-bit settings file.
-    if (point.size() != 1 || point.front().unicode() > 0x7f)
-        return '.';
-    return static_cast<char>(point.front().unicode());
-}
-
 TParametrai::TParametrai(QWidget* owner)
-    : TParametrai(owner, ConfigFile(ConfigFilePath(), SystemDecimalSeparator()))
+    : TParametrai(owner, ConfigFile(ConfigFilePath(), UserDecimalSeparator()))
 {
 }
 

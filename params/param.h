@@ -14,9 +14,6 @@ namespace sodrava {
 
 class SpinEdit;
 
-// The user's decimal separator, as the system's regional settings give it.
-char SystemDecimalSeparator();
-
 // The "Parametrai" dialog: loads "bkonfig.ini" when created, shows itself at once beside its
 // owner and writes the file back on "Įvesti". Closing it destroys it.
 class TParametrai : public QDialog {

@@ -11,7 +11,7 @@
 #include "app/BatchRun.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
-#include "tools/UserDecimalSeparator.h"
+#include "params/UserDecimalSeparator.h"
 
 namespace {
 
