@@ -19,7 +19,7 @@
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/param.h"
-#include "results/Faces.h"
+#include "widgets/Faces.h"
 #include "results/isved.h"
 
 namespace sodrava {

@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "params/SpinEdit.h"
-#include "results/Faces.h"
-#include "results/Panel.h"
+#include "widgets/Faces.h"
+#include "widgets/Panel.h"
 
 namespace sodrava {
 
@@ -160,6 +160,9 @@ void TParametrai::FormCreate()
                                             QStringLiteral("Pradinės r.")});
     SpinEdit1->SetValue(config_.ReadInteger("IT", 20));
     SpinEdit2->SetValue(config_.ReadInteger("LT", 5));
+    // A chosen function may run on two variables; the methods' own need three.
+    if (!config_.ReadText("F", "").empty())
+        SpinEdit3->SetRange(2, 9999);
     SpinEdit3->SetValue(config_.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();
     for (int i = 1; i <= n; ++i)

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "params/ConfigFile.h"
 
 class QPushButton;

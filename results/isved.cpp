@@ -18,12 +18,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/RunInput.h"
+#include "widgets/RunInput.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
-#include "results/Faces.h"
-#include "results/FloatFlags.h"
-#include "results/Panel.h"
+#include "widgets/Faces.h"
+#include "numerics/FloatFlags.h"
+#include "widgets/Panel.h"
 #include "results/PlotImage.h"
 #include "results/StringGrid.h"
 

@@ -183,6 +183,16 @@ TEST_F(ParamTest, NTwoInTheFileShowsThreeRowsAndSavesThree)
                           "XV1=1\nXP1=0\nXZ2=0\nXV2=1\nXP2=0\nXZ3=0\nXP3=0\n");
 }
 
+TEST_F(ParamTest, NTwoIsKeptWhenAFunctionIsChosen)
+{
+    test::WriteFile(file_, "[Parametrai]\nN=2\nF=branin\n");
+    const QPointer<TParametrai> dialog = Open();
+    EXPECT_EQ(Spin(dialog, "SpinEdit3")->Text(), QStringLiteral("2"));
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_NE(Contents().find("N=2\n"), std::string::npos) << Contents();
+    EXPECT_EQ(Contents().find("XZ3"), std::string::npos) << Contents();
+}
+
 TEST_F(ParamTest, SpinEditTextsAreWrittenAsTheirValue)
 {
     const struct {
