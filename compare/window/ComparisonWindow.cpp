@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/MethodTraits.h"
-#include "app/RunStart.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
 #include "compare/Plan.h"
@@ -113,22 +111,6 @@ std::string JobText(const compare::Job& job)
 {
     return job.method + " " + job.function + " N = " + std::to_string(job.dim) + " paleidimas " +
            std::to_string(job.run);
-}
-
-// Every method refuses the settings it cannot take before any job starts, with its own
-// message: one job of each method, function and dimension is enough, the others differ only
-// in the run number.
-void CheckJobSettings(const std::vector<compare::JobInput>& inputs)
-{
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (inputs[i].job.run != 0)
-            continue;
-        const ConfigFile config = ConfigFile::FromText(inputs[i].settings, '.');
-        SearchTrace trace;
-        MainFields fields;
-        ReadRunSettings(config, trace, fields);
-        CheckRunSettings(MethodOfBatchName(inputs[i].job.method)->method, trace, fields);
-    }
 }
 
 QTableView* NewTable(CsvTableModel* model, QWidget* parent)
@@ -242,7 +224,7 @@ void ComparisonWindow::Start1Click()
         plan.budget = options.budget;
         plan.lt = options.lt;
         std::vector<compare::JobInput> inputs = compare::JobInputs(plan.Jobs(), plan.functions);
-        CheckJobSettings(inputs);
+        compare::CheckJobLimits(inputs);
 
         plan_ = std::move(plan);
         inputs_ = std::move(inputs);

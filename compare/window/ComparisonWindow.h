@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "numerics/Messages.h"
 #include "compare/Engine.h"
 #include "compare/Plan.h"

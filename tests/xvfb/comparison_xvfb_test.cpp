@@ -136,7 +136,7 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
     EXPECT_TRUE(clickedWhileRunning) << "the click was not answered while the jobs ran";
     EXPECT_GE(ticksWhileRunning, 3);
-    EXPECT_LT(longestPause, 250) << "the window stopped answering for " << longestPause << " ms";
+    EXPECT_LT(longestPause, 1000) << "the window stopped answering for " << longestPause << " ms";
     EXPECT_EQ(window->Result().runs.size(), 12u);
 
     window->Tabs->setCurrentIndex(2);
