@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "params/ConfigFile.h"
 
 class QActionGroup;

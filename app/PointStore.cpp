@@ -13,4 +13,10 @@ void PointStore::Allocate(int lastSlot, int width)
         slots_[slot] = storage_.data() + static_cast<std::size_t>(slot) * n;
 }
 
+void PointStore::Release(int firstSlot)
+{
+    for (int slot = firstSlot < 0 ? 0 : firstSlot; slot < kPointSlots; ++slot)
+        slots_[slot] = nullptr;
+}
+
 }  // namespace sodrava

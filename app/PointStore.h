@@ -16,6 +16,9 @@ public:
 
     // Gives slots 0 .. lastSlot a vector of width doubles each, all zero; the others none.
     void Allocate(int lastSlot, int width);
+    // Slots firstSlot and after hold none: a run that ended before its budget leaves no empty
+    // point for the projection to draw.
+    void Release(int firstSlot);
 
     double* operator[](int slot) const { return slots_[slot]; }
     double* const* data() const { return slots_.data(); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Progress.h"
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "app/RunStart.h"
 
 class QAction;

@@ -128,6 +128,10 @@ public:
           candidate_(static_cast<std::size_t>(N))
     {
     }
+    // A run that ended early (stopped, or failed) leaves no empty slot for the projection.
+    ~PAlgorithm() { trace_.Points.Release(trace_.TrialCount); }
+    PAlgorithm(const PAlgorithm&) = delete;
+    PAlgorithm& operator=(const PAlgorithm&) = delete;
 
     void Run()
     {
@@ -218,10 +222,10 @@ void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)
 {
     SearchTrace& trace = context.trace;
     const int trials = std::max(IT, LT);
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     trace.Points.Allocate(trials - 1, N);
     trace.Values.assign(static_cast<std::size_t>(trials), 0.0);
     trace.StartTrials();
-    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
     PAlgorithm(context, N, IT, LT, selection).Run();
 }
 

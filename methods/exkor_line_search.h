@@ -1,21 +1,8 @@
 #pragma once
-#include <array>
-
 #include "app/Progress.h"
+#include "methods/exkor_state.h"
 
 namespace sodrava {
-
-struct TExkoras;
-
-// The line searches' work arrays, allocated once per run and reused by every line search. With m
-// points held they sit in slots 3..m+2; slots 0..2 and m+3..m+5 are guards; interval j is
-// [TrialX[j], TrialX[j+1]].
-struct ExkorWorkArrays {
-    std::array<double, 106> TrialX{};
-    std::array<double, 106> TrialY{};
-    std::array<double, 106> IntervalCand{};
-    std::array<double, 107> IntervalMark{};  // <= 0: open, minus its probability; 1.0: closed
-};
 
 inline constexpr int kLineSearchStopped = -2;
 

@@ -30,6 +30,8 @@ LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
         centre_[k] = trace.Lower[k] + (trace.Upper[k] - trace.Lower[k]) / 2;
 }
 
+LibraryTrials::~LibraryTrials() { context_.trace.Points.Release(made_); }
+
 bool LibraryTrials::Evaluate(const double* x, double& value)
 {
     if (Over())

@@ -18,6 +18,10 @@ class LibraryTrials {
 public:
     // Provides the trace's store for `budget` trials (budget >= 1).
     LibraryTrials(RunContext& context, int N, int budget);
+    // The slots past the trials made hold none, however the run ended.
+    ~LibraryTrials();
+    LibraryTrials(const LibraryTrials&) = delete;
+    LibraryTrials& operator=(const LibraryTrials&) = delete;
 
     // The value of the next trial at x (N coordinates), or false when no trial may be made: the
     // budget is spent, the run was stopped after the last trial, or an earlier trial failed. A trial that fails (the objective's or the

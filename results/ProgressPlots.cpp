@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "numerics/Errors.h"
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 namespace sodrava {
 

@@ -6,7 +6,7 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 namespace sodrava {
 

@@ -18,12 +18,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/RunInput.h"
+#include "widgets/RunInput.h"
+#include "numerics/EscapedText.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
-#include "results/Faces.h"
-#include "results/FloatFlags.h"
-#include "results/Panel.h"
+#include "widgets/Faces.h"
+#include "numerics/FloatFlags.h"
+#include "widgets/Panel.h"
 #include "results/PlotImage.h"
 #include "results/StringGrid.h"
 
@@ -333,7 +334,7 @@ int TIsvedimas::ChosenCoordinate() const
     const std::string text = ComboBox1->currentText().toStdString();
     if (const std::optional<int> k = ParseInteger(text))
         return *k;
-    throw Error("'" + text + "' is not a valid integer value");
+    throw Error("'" + EscapedText(text) + "' is not a valid integer value");
 }
 
 void TIsvedimas::RequestRepaint(Repaint what)

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/Progress.h"
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
 #include "results/ProgressPlots.h"

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "app/MethodTraits.h"
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 namespace sodrava {
 

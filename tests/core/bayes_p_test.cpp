@@ -169,6 +169,7 @@ TEST(BayesP, AStopRequestEndsTheRunAfterTheTrialUnderWay)
     RunBayesP(run.context, 3, 40, 3);
     EXPECT_EQ(run.trace.TrialCount, 7);
     EXPECT_TRUE(run.trace.Stopped);
+    EXPECT_EQ(run.trace.Points[7], nullptr) << "no empty slot past the trials made";
 }
 
 TEST(BayesP, ConvergesOnTheSinProductWhereRandomSearchDoesNot)

@@ -31,6 +31,21 @@ TEST(PointStore, AllocateGivesZeroedSlotsUpToTheLastAndNoneAfter)
     EXPECT_EQ(store.data()[5], store[5]);
 }
 
+TEST(PointStore, ReleaseLeavesTheSlotsBeforeItsFirstAsTheyWere)
+{
+    PointStore store;
+    store.Allocate(4, 2);
+    store[1][0] = 3.0;
+    double* const kept = store[1];
+    store.Release(2);
+    EXPECT_EQ(store[1], kept);
+    EXPECT_EQ(store[1][0], 3.0);
+    for (int slot = 2; slot <= 4; ++slot)
+        EXPECT_EQ(store[slot], nullptr) << slot;
+    store.Release(0);
+    EXPECT_EQ(store[0], nullptr);
+}
+
 TEST(SearchTrace, CountTrialStoresThePointAndCountsPastIt)
 {
     SearchTrace trace;

@@ -106,6 +106,8 @@ TEST_P(ReferenceMethod, EveryEvaluationIsATrialShownInOrderWithinTheBudget)
         }
         ASSERT_LE(trace.TrialCount, IT);
         ASSERT_GE(trace.TrialCount, 1);
+        EXPECT_NE(trace.Points[trace.TrialCount - 1], nullptr);
+        EXPECT_EQ(trace.Points[trace.TrialCount], nullptr) << "a slot for each trial made";
         EXPECT_EQ(asked, Points(run)) << "the objective saw exactly the recorded trials, in order";
 
         std::string expected;
@@ -179,6 +181,8 @@ TEST_P(ReferenceMethod, AnObjectiveErrorEndsTheRunWithItsOwnTextKeepingTheTrials
     }
     EXPECT_EQ(run.trace.TrialCount, 5);
     EXPECT_EQ(calls, 6) << "nothing is evaluated after the failure";
+    EXPECT_NE(run.trace.Points[4], nullptr);
+    EXPECT_EQ(run.trace.Points[5], nullptr) << "no empty slot past the trials made";
 }
 
 TEST_P(ReferenceMethod, ALibraryFailureNamesTheLibraryAndItsReasonBeforeAnyTrial)
@@ -195,6 +199,7 @@ TEST_P(ReferenceMethod, ALibraryFailureNamesTheLibraryAndItsReasonBeforeAnyTrial
         EXPECT_GT(text.size(), library.size() + 10) << "the library's reason follows";
     }
     EXPECT_EQ(run.trace.TrialCount, 0);
+    EXPECT_EQ(run.trace.Points[0], nullptr);
 }
 
 TEST_P(ReferenceMethod, AStopRequestEndsTheRunAfterTheTrialUnderWayAsAFinishedOne)

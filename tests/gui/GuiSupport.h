@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "support/TestSupport.h"
 
 namespace sodrava::test {

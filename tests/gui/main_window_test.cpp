@@ -58,8 +58,9 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
         methods << (item->isSeparator() ? QStringLiteral("|") : item->text());
-        if (!item->isSeparator() && !item->menu())
+        if (!item->isSeparator() && !item->menu()) {
             EXPECT_TRUE(item->isCheckable());
+        }
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 #include "gui/MainWindowFixture.h"
 
 namespace sodrava {

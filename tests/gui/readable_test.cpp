@@ -21,7 +21,7 @@
 
 #include "gui/MainWindowFixture.h"
 #include "params/param.h"
-#include "results/Panel.h"
+#include "widgets/Panel.h"
 #include "results/StringGrid.h"
 #include "results/isved.h"
 

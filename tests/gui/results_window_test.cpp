@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "gui/GuiSupport.h"
-#include "results/Panel.h"
+#include "widgets/Panel.h"
 #include "results/PlotImage.h"
 #include "results/StringGrid.h"
 #include "results/isved.h"

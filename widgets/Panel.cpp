@@ -1,4 +1,4 @@
-#include "results/Panel.h"
+#include "widgets/Panel.h"
 
 #include <QPainter>
 

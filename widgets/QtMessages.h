@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "numerics/Messages.h"
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 class QWidget;
 

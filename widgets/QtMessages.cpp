@@ -1,10 +1,10 @@
-#include "app/QtMessages.h"
+#include "widgets/QtMessages.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QMessageBox>
 
-#include "results/FloatFlags.h"
+#include "numerics/FloatFlags.h"
 
 namespace sodrava {
 
