@@ -95,7 +95,7 @@ std::string LimitText(const Row& row)
     switch (row.bound) {
     case Bound::AtLeast: return ">= " + Fixed(row.limit, 0);
     case Bound::AtMost: return "<= " + Fixed(row.limit, 0);
-    case Bound::Below: return "< " + Fixed(row.limit, 0);
+    case Bound::Below: return "< " + Fixed(row.limit, row.limit < 1.0 ? 1 : 0) + row.unit;
     case Bound::None: return "";
     }
     return "";
@@ -177,6 +177,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                         ", a worker per core: window / sodrava-compare",
                     TimeRatio(m, ComparisonCase(true), ComparisonCase(false)), Bound::AtMost,
                     1.3});
+
+    for (const char* what : kSettingsCases)
+        rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
+                        Bound::Below, 0.5, " s"});
 
     for (const Method method : {Method::Bayes, Method::Exkor})
         for (const int N : kRunDimensions)
