@@ -6,14 +6,12 @@
 #include <ostream>
 
 #include "app/MethodTraits.h"
-#include "app/RunStart.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
-#include "functions/ObjectiveFactory.h"
 
 namespace sodrava::compare {
 
@@ -49,30 +47,6 @@ std::string JobName(const Job& job)
 {
     return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
            std::to_string(job.run);
-}
-
-// Refuses, before any job, settings that a method cannot take: the same reading and checks as
-// the start of a single run, once per method, function and dim.
-void CheckLimits(const std::vector<JobInput>& inputs)
-{
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const Job& job = inputs[i].job;
-        const bool first = std::none_of(inputs.begin(), inputs.begin() + i, [&](const JobInput& o) {
-            return o.job.method == job.method && o.job.function == job.function &&
-                   o.job.dim == job.dim;
-        });
-        if (!first)
-            continue;
-        SearchTrace trace;
-        MainFields fields;
-        const ConfigFile settings = ConfigFile::FromText(inputs[i].settings, '.');
-        ReadRunSettings(settings, trace, fields);
-        const FunctionSettings function = ReadFunctionSettings(settings);
-        CheckRunSettings(MethodOfBatchName(job.method)->method, trace, fields, false);
-        // A program is started by its runs only.
-        if (function.name != kProgramName)
-            MakeRunObjective(function, fields.N);
-    }
 }
 
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
@@ -171,7 +145,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                 options.points, options.shard};
         const std::vector<Job> jobs = plan.Jobs();
         const std::vector<JobInput> all = JobInputs(jobs, setups);
-        CheckLimits(all);
+        CheckJobLimits(all);
         for (std::size_t j = 0; j < all.size(); ++j)
             if (options.shard.Holds(j))
                 inputs.push_back(all[j]);

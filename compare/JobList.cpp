@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "numerics/ShortestText.h"
+#include "app/MethodTraits.h"
+#include "app/RunStart.h"
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
 #include "functions/ObjectiveFactory.h"
@@ -120,6 +122,24 @@ std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
         inputs.push_back({job, JobSettingsText(job, *setup)});
     }
     return inputs;
+}
+
+void CheckJobLimits(const std::vector<JobInput>& inputs)
+{
+    for (const JobInput& input : inputs) {
+        // The runs of one method, function and dim differ only in their number.
+        if (input.job.run != 0)
+            continue;
+        SearchTrace trace;
+        MainFields fields;
+        const ConfigFile settings = ConfigFile::FromText(input.settings, '.');
+        ReadRunSettings(settings, trace, fields);
+        const FunctionSettings function = ReadFunctionSettings(settings);
+        CheckRunSettings(MethodOfBatchName(input.job.method)->method, trace, fields, false);
+        // A program is started by its runs only.
+        if (function.name != kProgramName)
+            MakeRunObjective(function, fields.N);
+    }
 }
 
 }  // namespace sodrava::compare

@@ -35,6 +35,10 @@ std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
 // --config) repeats the job's trials.
 std::string JobSettingsText(const Job& job, const FunctionSetup& function);
 
+// Refuses, before any job, settings that a method cannot take (SettingsError, FunctionError): the
+// same reading and checks as the start of a single run, on run 0 of each method, function and dim.
+void CheckJobLimits(const std::vector<JobInput>& inputs);
+
 // The jobs with their settings; `setups` must hold every job's function.
 std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
                                 const std::vector<FunctionSetup>& setups);

@@ -95,12 +95,13 @@ bool RunInputGate::eventFilter(QObject* receiver, QEvent* event)
     // A message box of the run waits for its answer.
     if (Within(QApplication::activeModalWidget(), widget))
         return false;
-    if (Within(stopButton_, widget) && stopButton_->isVisible())
-        return false;
     if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && InRunWindow(widget) && stop_)
-        stop_();
-    return true;
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && InRunWindow(widget)) {
+        if (stop_)
+            stop_();
+        return true;
+    }
+    return !(Within(stopButton_, widget) && stopButton_->isVisible());
 }
 
 }  // namespace sodrava

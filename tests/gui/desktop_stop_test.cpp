@@ -41,8 +41,10 @@ TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRu
     QTimer::singleShot(0, [&] {
         TIsvedimas* window = bayes->CurrentResults();
         buttonShown = window->BitBtn2->isVisible();
-        if (c.way == Way::EscInTheWindow)
-            QTest::keyClick(window->Edit1, Qt::Key_Escape);
+        if (c.way == Way::EscInTheWindow)  // wherever the focus is in the window
+            QTest::keyClick(c.item == &TBayes::Exkoras1 ? static_cast<QWidget*>(window->BitBtn2)
+                                                         : window->Edit1,
+                            Qt::Key_Escape);
         else
             QTest::mouseClick(window->BitBtn2, Qt::LeftButton);
     });
