@@ -95,7 +95,7 @@ std::string LimitText(const Row& row)
     switch (row.bound) {
     case Bound::AtLeast: return ">= " + Fixed(row.limit, 0);
     case Bound::AtMost: return "<= " + Fixed(row.limit, 0);
-    case Bound::Below: return "< " + Fixed(row.limit, 0);
+    case Bound::Below: return "< " + Fixed(row.limit, row.limit < 1.0 ? 1 : 0) + row.unit;
     case Bound::None: return "";
     }
     return "";
@@ -173,6 +173,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                             ": chart of 15000 points / empty chart",
                         TimeRatio(m, ExportCase(jpeg, kPoints), ExportCase(jpeg, 0)),
                         Bound::Below, 10.0});
+
+    for (const char* what : kSettingsCases)
+        rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
+                        Bound::Below, 0.5, " s"});
 
     for (const Method method : {Method::Bayes, Method::Exkor})
         for (const int N : kRunDimensions)
