@@ -40,7 +40,6 @@ public:
     void WriteText(std::string_view key, std::string_view value) const;
     void WriteInteger(std::string_view key, int value) const;
 
-    const std::filesystem::path& Path() const { return path_; }
     char DecimalSeparator() const { return decimalSeparator_; }
 
 private:
