@@ -38,6 +38,7 @@ protected:
 
 private:
     void FormCreate();
+    void SetRowCount(int rows);
     void SetCellBytes(int column, int row, const std::string& bytes);
     // A row for every variable 1..N; rows that come with a raised N start as a missing key reads.
     void ShowRows();
