@@ -1,4 +1,4 @@
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
