@@ -26,6 +26,7 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
+std::string ComparisonCase(bool window);         // "Comparison/window", "Comparison/tool"
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.
 std::string SettingsCase(const char* what);
@@ -40,6 +41,7 @@ std::string BuiltInEvaluationCase();                          // "Evaluation/bui
 // A full-capacity Mig1 run, N 3, on Rastrigin typed as a formula or from the catalogue.
 std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
 
+inline constexpr int kComparisonBudget = 2000;  // IT of the default comparison
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
 inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10
@@ -56,5 +58,6 @@ inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity
 inline constexpr const char* kGrowth = "growth";     // full-capacity time / tenth time
+inline constexpr const char* kRedraws = "redraws";   // of the comparison window
 
 }  // namespace sodrava::bench

@@ -173,6 +173,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                             ": chart of 15000 points / empty chart",
                         TimeRatio(m, ExportCase(jpeg, kPoints), ExportCase(jpeg, 0)),
                         Bound::Below, 10.0});
+    rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
+                        ", a worker per core: window / sodrava-compare",
+                    TimeRatio(m, ComparisonCase(true), ComparisonCase(false)), Bound::AtMost,
+                    1.3});
 
     for (const char* what : kSettingsCases)
         rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
@@ -193,6 +197,8 @@ std::vector<Row> TargetRows(const Measurements& m)
                             " IT " + std::to_string(FullCapacity(method).IT),
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});
+    rows.push_back({"Comparison window: redraws during the default comparison",
+                    Counter(m, ComparisonCase(true), kRedraws), Bound::None, 0.0, ""});
     return rows;
 }
 
