@@ -1,17 +1,21 @@
 #include "app/BatchRun.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
 
 #include "functions/Catalogue.h"
+#include "numerics/EscapedText.h"
 #include "numerics/Messages.h"
 #include "numerics/ShortestText.h"
+#include "params/AtomicFile.h"
 
 namespace sodrava {
 
@@ -142,46 +146,49 @@ private:
     ProgressBar* bar_;
 };
 
-// The CSV goes to a file beside the target first, so a failed run or write never leaves a
-// truncated file under the user's name.
-class OutputFile {
-public:
-    explicit OutputFile(std::filesystem::path target)
-        : target_(std::move(target)), part_(target_.string() + ".part")
-    {
-        stream_.open(part_, std::ios::binary | std::ios::trunc);
-        if (!stream_)
-            throw Error("Unable to write to " + target_.string());
-    }
-    ~OutputFile()
-    {
-        if (!committed_) {
-            stream_.close();
-            std::error_code ignored;
-            std::filesystem::remove(part_, ignored);
-        }
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    struct stat first {}, second {};
+    if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    std::error_code error;
+    const auto resolvedA = std::filesystem::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const auto resolvedB = std::filesystem::weakly_canonical(b, error);
+    return !error && resolvedA == resolvedB;
+}
 
-    std::ostream& Stream() { return stream_; }
+// An input the run must not overwrite with its output.
+void RefuseOutputOverInput(const BatchCommand& command, const std::filesystem::path& config,
+                           const std::filesystem::path& nrfile)
+{
+    if (!command.output)
+        return;
+    if (SameFile(*command.output, config))
+        throw UsageError("--output and --config name the same file");
+    if (SameFile(*command.output, nrfile))
+        throw UsageError("--output and --nrfile name the same file");
+}
 
-    void Commit()
-    {
-        stream_.flush();
-        stream_.close();
-        std::error_code error;
-        if (!stream_ || (std::filesystem::rename(part_, target_, error), error))
-            throw Error("Unable to write to " + target_.string());
-        committed_ = true;
+// The settings, read once. A file named by --config must be there and readable; the default
+// one may be missing (the defaults), as in the desktop program.
+ConfigFile ReadSettings(const std::filesystem::path& file, bool named, char decimalSeparator)
+{
+    const auto cannotRead = [&](const std::string& reason) {
+        return Error("cannot read " + EscapedText(file.string()) + ": " + reason);
+    };
+    try {
+        ConfigFile config(file, decimalSeparator);
+        const ProfileRead::Status status = config.Read();
+        if (status == ProfileRead::Status::Unreadable ||
+            (named && status == ProfileRead::Status::Missing))
+            throw cannotRead(std::strerror(config.ReadErrno()));
+        return config;
+    } catch (const SettingsFileError& error) {
+        throw cannotRead(error.Reason());
     }
-
-private:
-    std::filesystem::path target_;
-    std::filesystem::path part_;
-    std::ofstream stream_;
-    bool committed_ = false;
-};
+}
 
 }  // namespace
 
@@ -311,18 +318,32 @@ void WriteFunctionList(std::ostream& out, int N)
     }
 }
 
+void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::string_view)>& write,
+                   const StopRequest* cancel)
+{
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string chunk = "trial,value";
+    for (int k = 1; k <= trace.N; ++k)
+        chunk += ",x" + std::to_string(k);
+    chunk += '\n';
+    for (int j = 0; j < trace.TrialCount; ++j) {
+        if (cancel && cancel->Requested())
+            throw Error("ended by a signal");
+        chunk += std::to_string(j) + ',' + ShortestText(trace.Values[j]);
+        for (int k = 0; k < trace.N; ++k)
+            chunk += ',' + ShortestText(trace.Points[j][k]);
+        chunk += '\n';
+        if (chunk.size() >= kChunk) {
+            write(chunk);
+            chunk.clear();
+        }
+    }
+    write(chunk);
+}
+
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)
 {
-    std::string line = "trial,value";
-    for (int k = 1; k <= trace.N; ++k)
-        line += ",x" + std::to_string(k);
-    out << line << '\n';
-    for (int j = 0; j < trace.TrialCount; ++j) {
-        line = std::to_string(j) + ',' + ShortestText(trace.Values[j]);
-        for (int k = 0; k < trace.N; ++k)
-            line += ',' + ShortestText(trace.Points[j][k]);
-        out << line << '\n';
-    }
+    WriteTraceCsv(trace, [&](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); });
 }
 
 int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironment& environment,
@@ -356,19 +377,37 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         bar.emplace(err, std::chrono::milliseconds(500), std::chrono::milliseconds(100));
     ProgressBar* const barPointer = bar ? &*bar : nullptr;
 
-    std::optional<OutputFile> file;
+    const std::filesystem::path configPath = command.config.value_or(environment.config);
+    const std::filesystem::path nrfile = command.nrfile.value_or(environment.nrfile);
+    try {
+        RefuseOutputOverInput(command, configPath, nrfile);
+    } catch (const UsageError& error) {
+        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        return 2;
+    }
+
+    std::optional<FileReplacement> file;
     SearchTrace trace;
     MainFields fields;
     HeadlessView view(trace, fields, barPointer);
     std::optional<std::string> failure;
+    bool outputRefused = false;  // its own message names it
     try {
-        if (command.output)
-            file.emplace(*command.output);
+        const ConfigFile config =
+            ReadSettings(configPath, command.config.has_value(), environment.decimalSeparator);
+        // Made before the run, so that a place that cannot be written is known at once; a pipe
+        // waits for its reader as with a shell's redirection.
+        if (command.output) {
+            try {
+                file.emplace(*command.output, true);
+            } catch (const WriteError&) {
+                outputRefused = true;
+                throw;
+            }
+        }
         StderrPresenter presenter(err, barPointer);
-        const ConfigFile config(command.config.value_or(environment.config),
-                                environment.decimalSeparator);
-        RunContext context{trace, view, config, command.nrfile.value_or(environment.nrfile),
-                           environment.objective, environment.stop, command.function};
+        RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
+                           command.function};
         context.messages = &presenter;
         context.run = command.run;
         StartRun(*command.method, context, fields);
@@ -377,19 +416,38 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     }
     if (barPointer)
         barPointer->Clear();
+    const bool abandoned = environment.abandon && environment.abandon->Requested();
+    if (abandoned && !failure)
+        failure = "ended by a signal";
 
-    // A run that reached its method leaves the trials it recorded, as its window would.
-    if (view.Began()) {
-        try {
-            WriteTraceCsv(file ? file->Stream() : out, trace);
-            if (file)
+    if (command.output) {
+        // Only a run that finished replaces the file, so a failed one keeps the earlier results.
+        if (!failure) {
+            try {
+                WriteTraceCsv(trace, [&](std::string_view bytes) { file->Write(bytes); },
+                              environment.abandon);
                 file->Commit();
-            else if (!out.flush())
-                throw Error("Unable to write to standard output");
-        } catch (const std::exception& error) {
-            if (!failure)
+            } catch (const std::exception& error) {
                 failure = error.what();
+            }
         }
+        if (failure) {
+            file.reset();
+            err << "error: " << *failure << '\n';
+            if (outputRefused)
+                return 1;
+            std::error_code missing;
+            err << "sodrava-batch: " << EscapedText(command.output->string())
+                << (std::filesystem::exists(*command.output, missing) ? " left as it was"
+                                                                       : " not written")
+                << '\n';
+            return 1;
+        }
+    } else if (view.Began() && !abandoned) {
+        // On standard output a run leaves the trials it recorded, as its window would.
+        WriteTraceCsv(out, trace);
+        if (!out.flush() && !failure)
+            failure = "Unable to write to standard output";
     }
     if (failure) {
         err << "error: " << *failure << '\n';

@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Progress.h"
@@ -68,7 +70,10 @@ private:
 // dimension) and TITLE, separated by tabs.
 void WriteFunctionList(std::ostream& out, int N);
 
-// "trial,value,x1,...,xN", then one row per recorded trial in trial order.
+// "trial,value,x1,...,xN", then one row per recorded trial in trial order, handed to write in
+// pieces; throws Error between rows once cancel is requested.
+void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::string_view)>& write,
+                   const StopRequest* cancel = nullptr);
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace);
 
 // What the batch tool takes from its surroundings.
@@ -77,8 +82,9 @@ struct BatchEnvironment {
     std::filesystem::path config;  // the fixed place of "bkonfig.ini"
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
-    RunObjective* objective = nullptr;  // replaces the settings' function (tests)
-    const StopRequest* stop = nullptr;  // set by the tool's SIGINT handler
+    RunObjective* objective = nullptr;     // replaces the settings' function (tests)
+    const StopRequest* stop = nullptr;     // set by the tool's SIGINT handler
+    const StopRequest* abandon = nullptr;  // SIGTERM or SIGHUP: nothing is written
 };
 
 extern const std::string kBatchUsage;

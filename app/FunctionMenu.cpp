@@ -86,9 +86,11 @@ void FunctionMenu::Refresh()
 
 void FunctionMenu::Write(const std::vector<std::pair<std::string, std::string>>& keys)
 {
-    const ConfigFile settings = Settings();
+    // All of them in one locked replacement of the file.
+    std::vector<ProfileKey> written;
     for (const auto& [key, value] : keys)
-        settings.WriteText(key, value);
+        written.push_back({key, value});
+    Settings().WriteKeys(written);
 }
 
 void FunctionMenu::Choose(const std::string& name)

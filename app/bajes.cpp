@@ -15,6 +15,7 @@
 #include "app/FunctionMenu.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
+#include "params/UserDecimalSeparator.h"
 #include "params/param.h"
 #include "widgets/Faces.h"
 #include "results/isved.h"
@@ -37,7 +38,7 @@ TBayes::TBayes(MainWindowSetup setup)
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
-      decimalSeparator_(setup.decimalSeparator.value_or(SystemDecimalSeparator()))
+      decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
     setWindowTitle(QStringLiteral("Sodrava"));
     setFont(LayoutSans(11));

@@ -80,10 +80,22 @@ void PrepareEnvironment()
 void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N)
 {
     std::filesystem::remove(file);
-    const ConfigFile config(file, '.');
+    ConfigFile config(file, '.');
     config.WriteInteger("IT", IT);
     config.WriteInteger("LT", LT);
     config.WriteInteger("N", N);
+}
+
+std::vector<ProfileKey> DialogKeys(int N)
+{
+    std::vector<ProfileKey> keys{{"IT", "20"}, {"LT", "5"}, {"N", std::to_string(N)}};
+    for (int i = 1; i <= N; ++i) {
+        const std::string n = std::to_string(i);
+        keys.push_back({"XZ" + n, "-1"});
+        keys.push_back({"XV" + n, "1.5"});
+        keys.push_back({"XP" + n, "0.25"});
+    }
+    return keys;
 }
 
 std::optional<double> PeakResidentMiB()

@@ -2,8 +2,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Progress.h"
+#include "params/ProfileFile.h"
 
 namespace sodrava::bench {
 
@@ -33,6 +35,8 @@ void PrepareEnvironment();
 
 // A fresh "bkonfig.ini" with IT, LT and N; the bounds keep their defaults, [0, 1].
 void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N);
+// Every key the parameters dialog saves for N variables, bounds [-1, 1.5] and start 0.25.
+std::vector<ProfileKey> DialogKeys(int N);
 
 // The process's peak resident size; the reset makes the next reading cover what follows only
 // (false when the kernel does not offer it, and the reading then covers the whole process).

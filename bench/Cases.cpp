@@ -46,6 +46,11 @@ std::string BayesPathCase(bool general)
 
 std::string DesktopCase(Method method) { return std::string("Desktop/") + TraitsOf(method).name; }
 
+std::string SettingsCase(const char* what)
+{
+    return std::string("Settings/") + what + "/N" + std::to_string(kSettingsVariables);
+}
+
 std::string ExportCase(bool jpeg, int points)
 {
     return std::string("Export/") + (jpeg ? "JPEG/" : "BMP/") + std::to_string(points);

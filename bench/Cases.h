@@ -26,6 +26,11 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
+// "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
+// start, saved whole, or loaded and saved by the parameters dialog.
+std::string SettingsCase(const char* what);
+inline constexpr const char* kSettingsCases[] = {"run-start", "save", "dialog-open", "dialog-save"};
+inline constexpr int kSettingsVariables = 9999;
 
 // Per evaluation at N 3: the typed Rastrigin, a catalogue function (at its own dimension when it
 // has one), a method's own function.

@@ -241,10 +241,43 @@ void BayesPath(benchmark::State& state, CriterionPath path)
     }
 }
 
+// A settings file as the dialog leaves it for the most variables it takes.
+std::filesystem::path LargeSettings()
+{
+    const auto file = BenchFolder() / "settings-large.ini";
+    std::filesystem::remove(file);
+    ConfigFile(file, '.').WriteKeys(DialogKeys(kSettingsVariables));
+    return file;
+}
+
+void SettingsRunStart(benchmark::State& state)
+{
+    const auto file = LargeSettings();
+    for (auto _ : state) {
+        const ConfigFile config(file, '.');
+        SearchTrace trace;
+        MainFields fields;
+        ReadRunSettings(config, trace, fields);
+        if (fields.N != kSettingsVariables || trace.Upper.back() != 1.5)
+            state.SkipWithError("the settings were not read");
+        benchmark::DoNotOptimize(trace.Lower.data());
+    }
+}
+
+void SettingsSave(benchmark::State& state)
+{
+    ConfigFile config(LargeSettings(), '.');
+    const std::vector<ProfileKey> keys = DialogKeys(kSettingsVariables);
+    for (auto _ : state)
+        config.WriteKeys(keys);
+}
+
 }  // namespace
 
 void RegisterCoreCases()
 {
+    benchmark::RegisterBenchmark(SettingsCase("run-start").c_str(), SettingsRunStart);
+    benchmark::RegisterBenchmark(SettingsCase("save").c_str(), SettingsSave);
     for (const int n : kLpTauDimensions) {
         // A fixed count, so that each repetition is one call and runs the peer once.
         Repeated(benchmark::RegisterBenchmark(LpTauCase(false, n).c_str(), LpTauPoints,

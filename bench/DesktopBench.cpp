@@ -18,6 +18,7 @@
 #include "numerics/SequenceData.h"
 #include "numerics/Task.h"
 #include "params/ConfigFile.h"
+#include "params/param.h"
 #include "results/ChartExport.h"
 #include "results/SaveDialog.h"
 #include "results/isved.h"
@@ -187,10 +188,51 @@ void Export(benchmark::State& state, bool jpeg, int points)
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
+std::filesystem::path DialogSettings()
+{
+    const auto file = BenchFolder() / "dialog-large.ini";
+    std::filesystem::remove(file);
+    ConfigFile(file, '.').WriteKeys(DialogKeys(kSettingsVariables));
+    return file;
+}
+
+// The parameters dialog opened on the file (it loads every row), then closed unsaved.
+void DialogOpen(benchmark::State& state)
+{
+    const auto file = DialogSettings();
+    CollectedErrors errors;
+    for (auto _ : state) {
+        const std::unique_ptr<TParametrai> dialog =
+            std::make_unique<TParametrai>(nullptr, ConfigFile(file, '.'), &errors);
+        benchmark::DoNotOptimize(dialog.get());
+    }
+    Settle();
+}
+
+// "Įvesti" on a dialog opened on the file: every key in one save.
+void DialogSave(benchmark::State& state)
+{
+    const auto file = DialogSettings();
+    CollectedErrors errors;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* dialog = new TParametrai(nullptr, ConfigFile(file, '.'), &errors);
+        state.ResumeTiming();
+        dialog->BitBtn1Click();  // closes it; deleted on close
+        state.PauseTiming();
+        Settle();
+        state.ResumeTiming();
+    }
+    if (!errors.texts.empty())
+        state.SkipWithError(errors.texts.front().c_str());
+}
+
 }  // namespace
 
 void RegisterDesktopCases()
 {
+    benchmark::RegisterBenchmark(SettingsCase("dialog-open").c_str(), DialogOpen);
+    benchmark::RegisterBenchmark(SettingsCase("dialog-save").c_str(), DialogSave);
     // A full-capacity run takes most of a second: several of them, so that no single one decides.
     for (const Method method : kMethods)
         benchmark::RegisterBenchmark(DesktopCase(method).c_str(), DesktopRuns, method)

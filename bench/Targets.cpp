@@ -97,7 +97,7 @@ std::string LimitText(const Row& row)
     switch (row.bound) {
     case Bound::AtLeast: return ">= " + limit;
     case Bound::AtMost: return "<= " + limit;
-    case Bound::Below: return "< " + limit;
+    case Bound::Below: return "< " + limit + row.unit;
     case Bound::None: return "";
     }
     return "";
@@ -198,6 +198,9 @@ std::vector<Row> TargetRows(const Measurements& m)
     rows.push_back({"Default comparison IT " + std::to_string(kCompareIT) +
                         ", J 1: time / sum of the bare runs",
                     TimeRatio(m, CompareCase("jobs-1"), CompareCase("bare")), Bound::AtMost, 1.2});
+    for (const char* what : kSettingsCases)
+        rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
+                        Bound::Below, 0.5, " s"});
 
     for (const Method method : {Method::Bayes, Method::Exkor})
         for (const int N : kRunDimensions)

@@ -25,9 +25,10 @@ void CheckExkorSettings(int IT, int LT, int N)
 {
     constexpr Method exkor = Method::Exkor;
     CheckVariableCount(exkor, N);
-    // IT = 0 would make LT + 2 trials into LT + 1 slots.
-    if (IT < 1)
-        RefuseSetting(IterationsSetting(IT), exkor, "leidžiama ne mažiau kaip 1");
+    // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
+    // IT - 1 = 0.
+    if (IT < 2)
+        RefuseSetting(IterationsSetting(IT), exkor, "leidžiama ne mažiau kaip 2");
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
     if (LT < 2 || LT > kMaxGridPoints)
         RefuseSetting(InitialIterationsSetting(LT), exkor,

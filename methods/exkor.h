@@ -4,7 +4,7 @@
 
 namespace sodrava {
 
-// Refuses settings the Exkor storage and grid cannot take (N < 3, IT < 1, LT outside 2..100,
+// Refuses settings the Exkor storage and grid cannot take (N < 3, IT < 2, LT outside 2..100,
 // IT + LT above 15000); throws SettingsError naming the setting and its range.
 void CheckExkorSettings(int IT, int LT, int N);
 

@@ -25,7 +25,6 @@ double PowerOfTen(int exponent)
 
 ExkorLimits InitExkorLimits()
 {
-    using ext = long double;
     const ext huge = r1mach(2);
     ExkorLimits limits;
     limits.HugeRoot = static_cast<double>(std::sqrt(huge));

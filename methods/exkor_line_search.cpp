@@ -9,11 +9,10 @@
 #include "methods/exkor_model.h"
 #include "methods/exkor_refinement.h"
 #include "numerics/Errors.h"
+#include "numerics/Extended.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
-
-using ext = long double;
 
 namespace {
 

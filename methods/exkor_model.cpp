@@ -7,8 +7,6 @@
 
 namespace sodrava {
 
-using ext = long double;
-
 double EstimateScale(const double* X, const double* Y, int n)
 {
     double sum = 0.0;

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "methods/exkor_model.h"
+#include "numerics/Extended.h"
 
 namespace sodrava {
-
-using ext = long double;
 
 namespace {
 

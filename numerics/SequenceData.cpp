@@ -7,11 +7,10 @@
 #include <string_view>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "numerics/Errors.h"
+#include "numerics/FileHandle.h"
 #include "numerics/Extended.h"
 
 namespace sodrava {
@@ -162,41 +161,6 @@ double ReadNumber(DataReader& reader)
     return value;
 }
 
-class FileHandle {
-public:
-    explicit FileHandle(const std::filesystem::path& file)
-        : descriptor_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (descriptor_ < 0)
-            throw OpenError(errno);
-        struct stat status {};
-        if (::fstat(descriptor_, &status) != 0 || S_ISDIR(status.st_mode)) {
-            ::close(descriptor_);
-            throw IoError(kAccessDenied, "File access denied");
-        }
-    }
-    ~FileHandle()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int Descriptor() const { return descriptor_; }
-
-    void Close()
-    {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        if (::close(descriptor) != 0)
-            throw ReadError();
-    }
-
-private:
-    int descriptor_;
-};
-
 }  // namespace
 
 std::filesystem::path SequenceFilePath()
@@ -224,8 +188,12 @@ void SequenceData::SetDirection(int row, int dimension, double value)
 
 void LoadSequenceData(SequenceData& data, const std::filesystem::path& file)
 {
-    FileHandle handle(file);
-    DataReader reader(handle.Descriptor());
+    // A pipe or a device is refused as any other file that cannot be read.
+    int error = 0;
+    FileHandle handle = OpenRegularFile(file.c_str(), error);
+    if (!handle.IsOpen())
+        throw OpenError(error);
+    DataReader reader(handle.Get());
     data.NewGeneration();
     // Each value is stored as soon as it is read, so a failure leaves the earlier ones in place.
     for (int r = 0; r < 20; ++r)
@@ -233,7 +201,8 @@ void LoadSequenceData(SequenceData& data, const std::filesystem::path& file)
             data.directions_[r][c] = ReadNumber(reader);
     for (double& seed : data.GeneratorState)
         seed = ReadNumber(reader);
-    handle.Close();
+    if (!handle.Close())
+        throw ReadError();
 }
 
 double UniformRandom(SequenceData& data)

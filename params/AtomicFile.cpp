@@ -1,12 +1,13 @@
 #include "params/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <random>
-#include <string>
 #include <system_error>
 
 namespace sodrava {
@@ -16,57 +17,81 @@ namespace {
 const FileSteps kSystemSteps;
 const FileSteps* g_steps = &kSystemSteps;
 
-// Written through a link, the link stays and its target changes.
-std::filesystem::path WriteTarget(const std::filesystem::path& file)
+constexpr int kMaxLinkHops = 40;  // the system's own limit
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kDigits = 10;  // the random part of a temporary name, at most
+constexpr std::size_t kKeptNameBytes = 200;
+constexpr std::time_t kStaleSeconds = 60;
+
+struct Resolution {
+    std::filesystem::path target;
+    bool throughProc = false;  // a link into /proc (/dev/stdout, /dev/fd/N): a descriptor of ours
+};
+
+Resolution Resolve(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (std::filesystem::is_symlink(file, error)) {
-        auto target = std::filesystem::canonical(file, error);
-        if (!error)
-            return target;
+    Resolution resolution{file};
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(resolution.target, error))
+            break;
+        const std::filesystem::path link = std::filesystem::read_symlink(resolution.target, error);
+        if (error)
+            break;
+        resolution.target = link.is_absolute() ? link : resolution.target.parent_path() / link;
+        resolution.target = resolution.target.lexically_normal();
+        if (resolution.target.string().starts_with("/proc/"))
+            resolution.throughProc = true;
     }
-    return file;
+    return resolution;
 }
 
-// The temporary file beside the target; removed unless it was renamed over the target.
-class TemporaryFile {
-public:
-    TemporaryFile(const std::filesystem::path& target, mode_t mode)
-        : handle_(Create(target, mode, path_)), created_(handle_.Get() >= 0)
-    {
-    }
-    ~TemporaryFile()
-    {
-        if (created_ && !renamed_)
-            ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+std::filesystem::path Folder(const std::filesystem::path& target)
+{
+    const auto folder = target.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
 
-    bool Created() const { return created_; }
-    FileHandle& Handle() { return handle_; }
-    const std::filesystem::path& Path() const { return path_; }
-    void MarkRenamed() { renamed_ = true; }
+std::string RandomDigits()
+{
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    return std::to_string(random() % 1000000000u);
+}
 
-private:
-    static int Create(const std::filesystem::path& target, mode_t mode, std::filesystem::path& path)
-    {
-        std::random_device random;
-        const std::string prefix = "." + target.filename().string() + ".tmp";
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path = target.parent_path() / (prefix + std::to_string(random() % 1000000000u));
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0 || errno != EEXIST)
-                return fd;
-        }
-        return -1;
+bool AllDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > kDigits)
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A killed writer's temporaries of this file: regular files of ours, untouched for a minute.
+void RemoveStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = TemporaryPrefix(target);
+    const std::filesystem::path folder = Folder(target);
+    DIR* const directory = ::opendir(folder.c_str());
+    if (!directory)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix) || !AllDigits(name.substr(prefix.size())))
+            continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            now - info.st_mtime > kStaleSeconds)
+            ::unlinkat(::dirfd(directory), entry->d_name, 0);
     }
+    ::closedir(directory);
+}
 
-    std::filesystem::path path_;
-    FileHandle handle_;
-    bool created_;
-    bool renamed_ = false;
-};
+// A file whose mode lets nobody write it is read-only for its owner's intent, root's saves too.
+bool ModeLetsWrite(const struct stat& info) { return (info.st_mode & 0222) != 0; }
 
 }  // namespace
 
@@ -104,50 +129,168 @@ ScopedFileSteps::ScopedFileSteps(const FileSteps& steps) : previous_(g_steps) { 
 
 ScopedFileSteps::~ScopedFileSteps() { g_steps = previous_; }
 
-FileHandle::~FileHandle()
+std::filesystem::path WrittenFile(const std::filesystem::path& file) { return Resolve(file).target; }
+
+std::string TemporaryPrefix(const std::filesystem::path& target)
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    const std::string name = target.filename().string();
+    constexpr std::string_view kMark = ".tmp";
+    if (1 + name.size() + kMark.size() + kDigits <= kMaxNameBytes)
+        return "." + name + std::string(kMark);
+    // FNV-1a over the whole name.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : name)
+        hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    for (int k = 15; k >= 0; --k, hash >>= 4)
+        hex[k] = "0123456789abcdef"[hash & 15];
+    hex[16] = '\0';
+    return "." + name.substr(0, kKeptNameBytes) + "~" + hex + std::string(kMark);
 }
 
-bool FileHandle::Close()
+FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitForReader)
+    : file_(file)
 {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+    const Resolution resolution = Resolve(file);
+    target_ = resolution.target;
+    struct stat info {};
+    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT)
+        throw WriteError(file_);
+    if (exists && S_ISDIR(info.st_mode))
+        throw WriteError(file_);
+    // Renaming over a pipe or a device would replace the node itself, and a file behind one of
+    // our own descriptors (/dev/stdout) is the caller's: both take the bytes as they come.
+    if (exists && (!S_ISREG(info.st_mode) || resolution.throughProc)) {
+        through_ = true;
+        const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(info.st_mode) ? O_APPEND : 0) |
+                          (waitForReader ? 0 : O_NONBLOCK);
+        handle_ = FileHandle(::open(file_.c_str(), flags));
+        if (!handle_.IsOpen())
+            throw WriteError(file_);
+        // Only the open may not wait; the writes take their time.
+        if (!waitForReader)
+            ::fcntl(handle_.Get(), F_SETFL, ::fcntl(handle_.Get(), F_GETFL) & ~O_NONBLOCK);
+        return;
+    }
+    replaces_ = exists;
+    if (replaces_) {
+        old_ = info;
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 || !ModeLetsWrite(info))
+            throw WriteError(file_);
+    }
+    RemoveStaleTemporaries(target_);
+    // Created with the old mode, the temporary file never shows the contents to more readers.
+    OpenTemporary(replaces_ ? mode_t(info.st_mode & 07777) : mode_t(0666));
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!named_.empty())
+        ::unlink(named_.c_str());
+}
+
+void FileReplacement::OpenTemporary(mode_t mode)
+{
+    const std::filesystem::path folder = Folder(target_);
+    if (g_steps->UnnamedTemporaries()) {
+        handle_ = FileHandle(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        unnamed_ = handle_.IsOpen();
+        if (unnamed_)
+            return;
+    }
+    const std::string prefix = TemporaryPrefix(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path name = folder / (prefix + RandomDigits());
+        // O_EXCL never follows a link planted at the name.
+        handle_ = FileHandle(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (handle_.IsOpen()) {
+            named_ = name;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw WriteError(file_);
+}
+
+void FileReplacement::Write(std::string_view bytes)
+{
+    if (committed_ || failed_ || !g_steps->Write(handle_.Get(), bytes)) {
+        failed_ = true;
+        throw WriteError(file_);
+    }
+}
+
+void FileReplacement::KeepOwnerAndMode()
+{
+    struct stat now {};
+    if (::fstat(handle_.Get(), &now) != 0)
+        throw WriteError(file_);
+    // Who owns the file must not change with a save; when that cannot be kept, nothing is saved.
+    if ((now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) &&
+        ::fchown(handle_.Get(), old_.st_uid, old_.st_gid) != 0)
+        throw WriteError(file_);
+    // After the owner (which clears set-ID bits); the creation mode went through the umask.
+    if (::fchmod(handle_.Get(), old_.st_mode & 07777) != 0)
+        throw WriteError(file_);
+}
+
+void FileReplacement::LinkTemporary()
+{
+    const std::filesystem::path folder = Folder(target_);
+    const std::string prefix = TemporaryPrefix(target_);
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(handle_.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path name = folder / (prefix + RandomDigits());
+        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            named_ = name;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw WriteError(file_);
+}
+
+void FileReplacement::Commit()
+{
+    if (committed_ || failed_)
+        throw WriteError(file_);
+    failed_ = true;  // until every step below has gone through
+    if (through_) {
+        if (!handle_.Close())
+            throw WriteError(file_);
+        failed_ = false;
+        committed_ = true;
+        return;
+    }
+    // A full disk may show only at the flush or the close.
+    if (!g_steps->Flush(handle_.Get()))
+        throw WriteError(file_);
+    if (replaces_)
+        KeepOwnerAndMode();
+    if (unnamed_)
+        LinkTemporary();
+    if (!handle_.Close())
+        throw WriteError(file_);
+    if (!g_steps->Rename(named_, target_))
+        throw WriteError(file_);
+    named_.clear();
+    failed_ = false;
+    committed_ = true;
+
+    // Makes the rename itself durable; the new contents are in place either way.
+    const FileHandle folder(::open(Folder(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen())
+        ::fsync(folder.Get());
 }
 
 void ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes)
 {
-    const std::filesystem::path target = WriteTarget(file);
-    struct stat existing {};
-    const bool replaces = ::stat(target.c_str(), &existing) == 0;
-    // Renaming over a pipe or a device would replace the node itself; a looping link is no file.
-    if (replaces ? !S_ISREG(existing.st_mode) : errno != ENOENT)
-        throw WriteError(file);
-
-    // Created with the old mode, the temporary file never shows the contents to more readers.
-    const mode_t mode = replaces ? mode_t(existing.st_mode & 07777) : mode_t(0666);
-    TemporaryFile temporary(target, mode);
-    if (!temporary.Created())
-        throw WriteError(file);
-    // The creation mode went through the umask; a replaced file keeps its own.
-    if (replaces && ::fchmod(temporary.Handle().Get(), mode) != 0)
-        throw WriteError(file);
-    // A full disk may show only at the flush or the close.
-    if (!g_steps->Write(temporary.Handle().Get(), bytes) ||
-        !g_steps->Flush(temporary.Handle().Get()) || !temporary.Handle().Close())
-        throw WriteError(file);
-    if (!g_steps->Rename(temporary.Path(), target))
-        throw WriteError(file);
-    temporary.MarkRenamed();
-
-    // Makes the rename itself durable; the new contents are in place either way.
-    const auto folder = target.parent_path();
-    FileHandle folderHandle(::open(folder.empty() ? "." : folder.c_str(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderHandle.Get() >= 0)
-        ::fsync(folderHandle.Get());
+    FileReplacement replacement(file);
+    replacement.Write(bytes);
+    replacement.Commit();
 }
 
 }  // namespace sodrava

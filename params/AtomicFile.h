@@ -1,8 +1,12 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "numerics/Errors.h"
+#include "numerics/FileHandle.h"
 
 namespace sodrava {
 
@@ -20,6 +24,8 @@ public:
     virtual bool Write(int fd, std::string_view bytes) const;  // every byte, or false
     virtual bool Flush(int fd) const;
     virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
+    // Whether a temporary file may be created without a name (O_TMPFILE) before its own is tried.
+    virtual bool UnnamedTemporaries() const { return true; }
 };
 
 // Makes every save of the process go through the given steps while the object lives.
@@ -34,28 +40,54 @@ private:
     const FileSteps* previous_;
 };
 
-// A file descriptor that is closed with its owner.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle();
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+// The file that a write of `file` changes: through symbolic links, their final target.
+std::filesystem::path WrittenFile(const std::filesystem::path& file);
 
-    int Get() const { return fd_; }
-    // False when the system reports a failure at the close (a late write error on some disks).
-    bool Close();
+// The name prefix of the temporary files that replace `target` (".NAME.tmp", followed by digits);
+// a name too long for that is cut and carries a hash of the whole, so the prefix stays unique and
+// every temporary name stays within the system's 255 bytes.
+std::string TemporaryPrefix(const std::filesystem::path& target);
+
+// New contents for a file, written piece by piece and put in place whole by Commit: a reader
+// finds the old file or the new one, never a part. The temporary file is created exclusively in
+// the target's folder, without a name where the file system allows it (else under a fresh name
+// that nothing else holds), so a planted file or link is never touched. A symbolic link is
+// followed: its target is replaced and the link stays. A replaced file keeps its permission bits,
+// owner and group. A pipe or device (also through /dev/stdout) is written straight through and
+// never replaced; a pipe nobody reads is refused unless waitForReader, then the open waits for one
+// as a shell's redirection does. Our own temporaries of the file left by a killed process are removed once older
+// than a minute. Without Commit nothing changes. Throws WriteError naming `file` when a step
+// fails, when the file is a folder, or when its mode lets the writer not write it (0444).
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::filesystem::path& file, bool waitForReader = false);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+    // The name is a pipe or a device: the bytes go straight to it.
+    bool WritesThrough() const { return through_; }
 
 private:
-    int fd_;
+    void OpenTemporary(mode_t mode);
+    void LinkTemporary();
+    void KeepOwnerAndMode();
+
+    std::filesystem::path file_;    // as given, for messages
+    std::filesystem::path target_;  // the file the name leads to
+    FileHandle handle_;
+    std::filesystem::path named_;  // the temporary's name while it has one
+    struct stat old_ {};
+    bool through_ = false;
+    bool replaces_ = false;
+    bool unnamed_ = false;
+    bool failed_ = false;
+    bool committed_ = false;
 };
 
-// Gives the file exactly these bytes, all or nothing: a temporary file beside it is written,
-// flushed and renamed over it, then the folder is flushed. Through a symbolic link its target is
-// replaced and the link stays; a replaced file keeps its permissions; a missing file is created,
-// but its folder must exist. Throws WriteError naming `file` when any step fails or the name is
-// taken by something other than a regular file (a folder, a pipe, a device); the old file is then
-// byte-identical and no temporary file is left.
+// Gives the file exactly these bytes, all or nothing, as FileReplacement does.
 void ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace sodrava

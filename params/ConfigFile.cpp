@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "numerics/EscapedText.h"
 #include "params/NumberText.h"
 
 namespace sodrava {
@@ -38,15 +39,44 @@ std::filesystem::path ConfigFilePath()
     return base / "sodrava" / "bkonfig.ini";
 }
 
+namespace {
+
+std::string RefusalText(const std::filesystem::path& file, ProfileRead::Status status)
+{
+    std::string text = "Nustatymų failas ";
+    text += EscapedText(file.string());
+    text += status == ProfileRead::Status::TooLarge
+                ? " neįkeltas: jis didesnis nei 128 MB."
+                : " neskaitytas: tai ne įprastas failas (aplankas, kanalas ar įrenginys).";
+    return text;
+}
+
+}  // namespace
+
+SettingsFileError::SettingsFileError(const std::filesystem::path& file, ProfileRead::Status status)
+    : Error(RefusalText(file, status)),
+      reason_(status == ProfileRead::Status::TooLarge ? "larger than 128 MB" : "not a regular file")
+{
+}
+
 ConfigFile::ConfigFile(std::filesystem::path path, char decimalSeparator)
     : path_(std::move(path)), decimalSeparator_(decimalSeparator)
 {
+    const ProfileRead read = ReadProfileFile(path_);
+    if (read.status == ProfileRead::Status::NotRegular ||
+        read.status == ProfileRead::Status::TooLarge)
+        throw SettingsFileError(path_, read.status);
+    status_ = read.status;
+    error_ = read.error;
+    section_ = ProfileSection(read.contents, kSection);
 }
 
 ConfigFile ConfigFile::FromText(std::string contents, char decimalSeparator)
 {
     ConfigFile config({}, decimalSeparator);
-    config.contents_ = std::move(contents);
+    config.section_ = ProfileSection(contents, kSection);
+    config.status_ = ProfileRead::Status::Loaded;
+    config.inMemory_ = true;
     return config;
 }
 
@@ -57,11 +87,8 @@ int ConfigFile::ReadInteger(std::string_view key, int defaultValue) const
 
 std::string ConfigFile::ReadText(std::string_view key, std::string_view defaultText) const
 {
-    if (!contents_)
-        return ReadProfileString(path_, kSection, key, defaultText);
-    const std::string_view text =
-        FindProfileValue(*contents_, kSection, key).value_or(defaultText);
-    return std::string(text.substr(0, kMaxProfileValue));
+    const std::string_view value = section_.Find(key).value_or(defaultText);
+    return std::string(value.substr(0, kMaxProfileValue));
 }
 
 double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) const
@@ -69,25 +96,45 @@ double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) 
     const std::string text = ReadText(key, defaultText);
     if (const auto value = ParseReal(text, decimalSeparator_))
         return *value;
-    throw ConversionError("'" + text + "' is not a valid floating point value");
+    throw NotARealError(text);
 }
 
-void ConfigFile::WriteText(std::string_view key, std::string_view value) const
+void ConfigFile::WriteKeys(const std::vector<ProfileKey>& keys)
 {
-    if (contents_)
+    if (inMemory_)
         throw Error("Settings held in memory cannot be written");
     // A folder that cannot be made makes the write below fail with the message of a refusal.
     std::error_code ignored;
     if (const auto folder = path_.parent_path(); !folder.empty())
         std::filesystem::create_directories(folder, ignored);
-    WriteProfileString(path_, kSection, key, value);
+    section_ = ProfileSection(WriteProfileValues(path_, kSection, keys), kSection);
+    status_ = ProfileRead::Status::Loaded;
+    error_ = 0;
 }
 
-void ConfigFile::WriteInteger(std::string_view key, int value) const
+void ConfigFile::WriteText(std::string_view key, std::string_view value)
+{
+    WriteKeys({{std::string(key), std::string(value)}});
+}
+
+void ConfigFile::WriteInteger(std::string_view key, int value)
+{
+    WriteText(key, IntegerText(value));
+}
+
+ConversionError NotARealError(std::string_view text)
+{
+    std::string message = "'";
+    message += EscapedText(text);
+    message += "' is not a valid floating point value";
+    return ConversionError(message);
+}
+
+std::string IntegerText(int value)
 {
     char text[16];
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    WriteText(key, std::string_view(text, std::size_t(end - text)));
+    return std::string(text, std::size_t(end - text));
 }
 
 }  // namespace sodrava

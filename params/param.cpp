@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -11,8 +10,10 @@
 #include <QTableWidget>
 
 #include <utility>
+#include <vector>
 
 #include "params/SpinEdit.h"
+#include "params/UserDecimalSeparator.h"
 #include "widgets/Faces.h"
 #include "widgets/Panel.h"
 
@@ -72,17 +73,8 @@ std::string Key(int column, int variable)
 
 }  // namespace
 
-char SystemDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    // A separator outside one byte cannot stand in the 8-bit settings file.
-    if (point.size() != 1 || point.front().unicode() > 0x7f)
-        return '.';
-    return static_cast<char>(point.front().unicode());
-}
-
 TParametrai::TParametrai(QWidget* owner)
-    : TParametrai(owner, ConfigFile(ConfigFilePath(), SystemDecimalSeparator()))
+    : TParametrai(owner, ConfigFile(ConfigFilePath(), UserDecimalSeparator()))
 {
 }
 
@@ -165,21 +157,30 @@ void TParametrai::FormCreate()
         SpinEdit3->SetRange(2, 9999);
     SpinEdit3->SetValue(config_.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();
+    // All rows at once: growing the grid row by row costs time with the square of N.
+    SetRowCount(n);
     for (int i = 1; i <= n; ++i)
         for (int column = 0; column < kColumns; ++column)
             SetCellBytes(column, i, config_.ReadText(Key(column, i), kDefaults[column]));
 }
 
+void TParametrai::SetRowCount(int rows)
+{
+    if (rows > StringGrid1->rowCount())
+        StringGrid1->setRowCount(rows);
+}
+
 void TParametrai::BitBtn1Click()
 {
     try {
-        config_.WriteInteger("IT", SpinEdit1->Value());
-        config_.WriteInteger("LT", SpinEdit2->Value());
-        config_.WriteInteger("N", SpinEdit3->Value());
+        std::vector<ProfileKey> keys{{"IT", IntegerText(SpinEdit1->Value())},
+                                     {"LT", IntegerText(SpinEdit2->Value())},
+                                     {"N", IntegerText(SpinEdit3->Value())}};
         const int n = SpinEdit3->Value();
         for (int i = 1; i <= n; ++i)
             for (int column = 0; column < kColumns; ++column)
-                config_.WriteText(Key(column, i), CellBytes(column, i));
+                keys.push_back({Key(column, i), CellBytes(column, i)});
+        config_.WriteKeys(keys);
     } catch (const std::exception& error) {
         errors_->Report(error);
         return;
@@ -207,8 +208,7 @@ QString TParametrai::Cell(int column, int row) const
 
 void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
 {
-    if (row > StringGrid1->rowCount())
-        StringGrid1->setRowCount(row);
+    SetRowCount(row);
     const QByteArray loaded = QByteArray::fromStdString(bytes);
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);
@@ -220,7 +220,9 @@ void TParametrai::ShowRows()
     const int n = SpinEdit3->Value();
     // Rows above a lowered N are only hidden: typing "12" passes through "1", and the rows
     // come back as they were.
-    for (int row = StringGrid1->rowCount() + 1; row <= n; ++row)
+    const int held = StringGrid1->rowCount();
+    SetRowCount(n);
+    for (int row = held + 1; row <= n; ++row)
         for (int column = 0; column < kColumns; ++column)
             SetCellBytes(column, row, kDefaults[column]);
     for (int row = 1; row <= StringGrid1->rowCount(); ++row)

@@ -14,9 +14,6 @@ namespace sodrava {
 
 class SpinEdit;
 
-// The user's decimal separator, as the system's regional settings give it.
-char SystemDecimalSeparator();
-
 // The "Parametrai" dialog: loads "bkonfig.ini" when created, shows itself at once beside its
 // owner and writes the file back on "Įvesti". Closing it destroys it.
 class TParametrai : public QDialog {
@@ -41,6 +38,7 @@ protected:
 
 private:
     void FormCreate();
+    void SetRowCount(int rows);
     void SetCellBytes(int column, int row, const std::string& bytes);
     // A row for every variable 1..N; rows that come with a raised N start as a missing key reads.
     void ShowRows();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "widgets/RunInput.h"
+#include "numerics/EscapedText.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
 #include "widgets/Faces.h"
@@ -333,7 +334,7 @@ int TIsvedimas::ChosenCoordinate() const
     const std::string text = ComboBox1->currentText().toStdString();
     if (const std::optional<int> k = ParseInteger(text))
         return *k;
-    throw Error("'" + text + "' is not a valid integer value");
+    throw Error("'" + EscapedText(text) + "' is not a valid integer value");
 }
 
 void TIsvedimas::RequestRepaint(Repaint what)

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Runs one comparison of every method on the default functions and prints, per method, the
-success rate and the expected running time at the gap 1e-6, as a Markdown table (the README's).
+success rate and the expected running time at the gaps 1e-2 and 1e-6, as a Markdown table (the
+README's).
 
 The comparison is `sodrava-compare --methods all` with its defaults (the default functions,
 15 runs, IT 2000, LT 10). The figures are recomputed from its raw runs (runs.csv, trials.csv and
 the f* of summary.csv), pooled over all functions:
 
-- success: a run whose best-so-far gap reaches 1e-6;
-- runtime: the trials, counted from 1, up to the first one whose best-so-far gap is at most 1e-6,
-  or all trials made for a run that never gets there;
+- success: a run whose best-so-far gap reaches the target;
+- runtime: the trials, counted from 1, up to the first one whose best-so-far gap is at most the
+  target, or all trials made for a run that never gets there;
 - ERT: the sum of the runtimes of all runs divided by the number of successful runs.
 
 Usage: reference_table.py [--compare PROGRAM] [--output DIR] [--from DIR]
@@ -24,7 +25,7 @@ import subprocess
 import sys
 import tempfile
 
-TARGET = 1e-6
+TARGETS = [(1e-2, "1e−2"), (1e-6, "1e−6")]
 
 
 def read_rows(path):
@@ -37,30 +38,39 @@ def table(folder):
     fstar = {(row["method"], row["function"], row["dim"]): float(row["fstar"])
              for row in read_rows(folder / "summary.csv")}
     methods = []
-    # (method, function, dim, run) -> ("success", runtime) or ("unsuccessful", trials made)
-    runtimes = {}
+    # Per target: (method, function, dim, run) -> (reached, runtime)
+    runtimes = [{} for _ in TARGETS]
     for row in read_rows(folder / "runs.csv"):
         key = (row["method"], row["function"], row["dim"], row["run"])
         if row["method"] not in methods:
             methods.append(row["method"])
-        runtimes[key] = ("unsuccessful", int(row["trials"]))
+        for own in runtimes:
+            own[key] = (False, int(row["trials"]))
     with open(folder / "trials.csv", newline="", encoding="utf-8") as file:
         for row in csv.DictReader(file):
             key = (row["method"], row["function"], row["dim"], row["run"])
-            if runtimes[key][0] == "success":
-                continue
-            reference = fstar[(row["method"], row["function"], row["dim"])]
-            if float(row["best"]) - reference <= TARGET:
-                runtimes[key] = ("success", int(row["trial"]) + 1)
+            gap = float(row["best"]) - fstar[key[:3]]
+            for (target, _), own in zip(TARGETS, runtimes):
+                if not own[key][0] and gap <= target:
+                    own[key] = (True, int(row["trial"]) + 1)
 
-    lines = ["| method | runs | success rate at 1e−6 | ERT at 1e−6 (trials) |",
-             "|---|---:|---:|---:|"]
+    header = "| method | runs |"
+    rule = "|---|---:|"
+    for _, name in TARGETS:
+        header += f" success rate at {name} | ERT at {name} (trials) |"
+        rule += "---:|---:|"
+    lines = [header, rule]
     for method in methods:
-        own = [value for key, value in runtimes.items() if key[0] == method]
-        successes = sum(1 for kind, _ in own if kind == "success")
-        total = sum(trials for _, trials in own)
-        ert = "∞" if successes == 0 else str(round(total / successes))
-        lines.append(f"| `{method}` | {len(own)} | {successes / len(own):.2f} | {ert} |")
+        line = None
+        for own in runtimes:
+            mine = [value for key, value in own.items() if key[0] == method]
+            if line is None:
+                line = f"| `{method}` | {len(mine)} |"
+            successes = sum(1 for reached, _ in mine if reached)
+            total = sum(trials for _, trials in mine)
+            ert = "∞" if successes == 0 else str(round(total / successes))
+            line += f" {successes / len(mine):.2f} | {ert} |"
+        lines.append(line)
     return "\n".join(lines)
 
 

@@ -12,7 +12,7 @@
 #include "compare/CompareTool.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
-#include "tools/UserDecimalSeparator.h"
+#include "params/UserDecimalSeparator.h"
 
 namespace {
 

@@ -27,10 +27,16 @@ Executed RunTool(const BadInput& input, const std::filesystem::path& config,
 {
     // The separator comes from the user's locale, as in the desktop program.
     const std::string locale = input.separator == ',' ? "lt_LT.UTF-8" : "C.UTF-8";
-    const std::string command = "LC_ALL=" + locale + " LANG=" + locale + " '" SODRAVA_BINARY_DIR
+    // Without a settings file the tool is given none and finds none at its usual place: the
+    // defaults, as in the desktop program (a missing file named by --config is an error).
+    const std::string settings = input.config == ConfigKind::None
+                                     ? std::string()
+                                     : " --config '" + config.string() + "'";
+    const std::string command = "XDG_CONFIG_HOME='" + (dir / "xdg").string() + "' LC_ALL=" +
+                                locale + " LANG=" + locale + " '" SODRAVA_BINARY_DIR
                                 "/tools/sodrava-batch' --quiet --method " +
-                                MethodArgument(input.method) + " --config '" + config.string() +
-                                "' --nrfile '" + nrfile.string() + "' >'" +
+                                MethodArgument(input.method) + settings + " --nrfile '" +
+                                nrfile.string() + "' >'" +
                                 (dir / "out").string() + "' 2>'" + (dir / "err").string() +
                                 "' </dev/null";
     const int status = std::system(command.c_str());
@@ -49,6 +55,13 @@ TEST_P(BadInputThroughTheBatchTool, EndsWithItsMessageAndKeepsTheSettings)
     const Executed run = RunTool(input, config, PlaceSequenceFile(input, dir.Path()), dir);
 
     const std::vector<std::string> err = Lines(run.err);
+    if (input.config == ConfigKind::Folder) {
+        // Named by --config, a folder is a file the tool cannot read.
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, "error: cannot read " + config.string() + ": Is a directory\n");
+        EXPECT_TRUE(std::filesystem::is_directory(config));
+        return;
+    }
     if (input.error) {
         EXPECT_EQ(run.code, 1) << run.err;
         ASSERT_FALSE(err.empty());

@@ -372,10 +372,17 @@ TEST(BatchExecutable, ExitsWithItsCodesAndUsage)
     // Into a file, not a terminal: no progress bar.
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
 
-    // No settings file: the defaults, with the "nrfile.txt" beside the executable.
-    const Executed defaults = Execute("", "--method lpmin --config /dev/null/none.ini");
+    // No settings file at its usual place: the defaults, with the "nrfile.txt" beside the
+    // executable. One named by --config must be there.
+    const TempDir empty;
+    const Executed defaults =
+        Execute("XDG_CONFIG_HOME='" + empty.Path().string() + "'", "--method lpmin");
     EXPECT_EQ(defaults.code, 0) << defaults.err;
     EXPECT_EQ(ParseCsv(defaults.out).rows.size(), 20u);
+    const Executed missing = Execute("", "--method lpmin --config /dev/null/none.ini");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "error: cannot read /dev/null/none.ini: Not a directory\n");
+    EXPECT_EQ(missing.out, "");
 }
 
 TEST(BatchExecutable, ReadsRealsWithTheUsersDecimalSeparator)

@@ -56,10 +56,12 @@ protected:
         std::filesystem::create_directories(file_.parent_path());
         WriteFile(file_, "[Parametrai]\n" + body);
     }
+    // The file as a run start or a dialog opening now would read it.
+    ConfigFile Config(char separator = ',') const { return ConfigFile(file_, separator); }
     std::string ConversionMessage(std::string_view key, std::string_view def = "0")
     {
         try {
-            config_.ReadReal(key, def);
+            Config().ReadReal(key, def);
         } catch (const ConversionError& error) {
             return error.what();
         }
@@ -94,35 +96,38 @@ TEST_F(ConfigFileTest, IntegerKeys)
     };
     for (const auto& c : cases) {
         Store(std::string(c.line) + "\n");
-        EXPECT_EQ(config_.ReadInteger("IT", 20), c.value) << c.line;
+        EXPECT_EQ(Config().ReadInteger("IT", 20), c.value) << c.line;
     }
     Store("N=2\n");
-    EXPECT_EQ(config_.ReadInteger("N", 3), 2);  // taken unchanged, below the limit
+    EXPECT_EQ(Config().ReadInteger("N", 3), 2);  // taken unchanged, below the limit
 }
 
 TEST_F(ConfigFileTest, RealKeysInTheUsersSeparator)
 {
     Store("XZ1=-1,5\nXZ2=0.5\nXZ3=\nXV1= 2,5E3 \n");
-    EXPECT_EQ(config_.ReadReal("XZ1", "0"), -1.5);
-    EXPECT_EQ(config_.ReadReal("XV1", "1"), 2500.0);
+    EXPECT_EQ(Config().ReadReal("XZ1", "0"), -1.5);
+    EXPECT_EQ(Config().ReadReal("XV1", "1"), 2500.0);
     EXPECT_EQ(ConversionMessage("XZ2"), "'0.5' is not a valid floating point value");
     // An empty value fails; a missing key reads its default.
     EXPECT_EQ(ConversionMessage("XZ3"), "'' is not a valid floating point value");
-    EXPECT_EQ(config_.ReadReal("XZ4", "0"), 0.0);
+    EXPECT_EQ(Config().ReadReal("XZ4", "0"), 0.0);
     // A period is the separator only where the user's is one, and then a comma is refused.
-    const ConfigFile period(file_, '.');
+    const ConfigFile period = Config('.');
     EXPECT_EQ(period.ReadReal("XZ2", "0"), 0.5);
     EXPECT_THROW(period.ReadReal("XZ1", "0"), ConversionError);
 }
 
-TEST_F(ConfigFileTest, ReadersCacheNothing)
+// A run start or a dialog reads the file once: what it read stays what it uses.
+TEST_F(ConfigFileTest, EachReaderReadsTheFileOnce)
 {
     Store("IT=30\n");
-    EXPECT_EQ(config_.ReadInteger("IT", 20), 30);
+    const ConfigFile first = Config();
     Store("IT=40\n");
-    EXPECT_EQ(config_.ReadInteger("IT", 20), 40);
+    EXPECT_EQ(first.ReadInteger("IT", 20), 30);
+    EXPECT_EQ(Config().ReadInteger("IT", 20), 40);
     std::filesystem::remove(file_);
-    EXPECT_EQ(config_.ReadInteger("IT", 20), 20);
+    EXPECT_EQ(first.ReadInteger("IT", 20), 30);
+    EXPECT_EQ(Config().ReadInteger("IT", 20), 20);
 }
 
 TEST_F(ConfigFileTest, SavesCreateTheFolderAndKeepUnreadKeys)
@@ -162,7 +167,7 @@ TEST_F(ConfigFileTest, RefusedSaveNamesTheFullPath)
 
 TEST(ConfigFileInMemory, ReadsAsTheSameFileWouldAndCannotBeWritten)
 {
-    const ConfigFile config = ConfigFile::FromText("[Parametrai]\nIT = 40\nXV1=1,5\nF=branin\n", ',');
+    ConfigFile config = ConfigFile::FromText("[Parametrai]\nIT = 40\nXV1=1,5\nF=branin\n", ',');
     EXPECT_EQ(config.ReadInteger("IT", 20), 40);
     EXPECT_EQ(config.ReadInteger("LT", 5), 5);
     EXPECT_EQ(config.ReadReal("XV1", "1"), 1.5);

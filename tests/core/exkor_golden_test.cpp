@@ -102,14 +102,17 @@ TEST_F(ExkorBatchTest, WarningsArePrintedOncePerSweepInOrder)
     EXPECT_GE(ParseCsv(result.out).rows.size(), 200u);
 }
 
-TEST_F(ExkorBatchTest, OneIterationFailsAtTheFirstPlotWithTheDivisionError)
+TEST_F(ExkorBatchTest, TwoIterationsAreTheFewestAccepted)
 {
-    // The value plot's scale is IT - 1 = 0; the grid and the first main trial are made first.
-    const BatchResult result = Run("IT=1\nLT=5\n");
-    EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(Lines(result.err),
-              std::vector<std::string>{"error: Floating point division by zero"});
-    EXPECT_EQ(ParseCsv(result.out).rows.size(), 7u);
+    // With IT = 1 the value plot's scale IT - 1 = 0 ended the run after LT + 2 trials.
+    const BatchResult one = Run("IT=1\nLT=5\n");
+    EXPECT_EQ(one.code, 1);
+    EXPECT_EQ(Lines(one.err), std::vector<std::string>{"error: Netinkamas iteracijų skaičius IT = 1: "
+                                                       "metodui Exkor leidžiama ne mažiau kaip 2."});
+    EXPECT_EQ(one.out, "");
+    const BatchResult two = Run("IT=2\nLT=5\n");
+    EXPECT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(ParseCsv(two.out).rows.size(), 7u);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ protected:
     void Configure(const std::string& settings)
     {
         test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\n" + settings);
+        config = ConfigFile(dir / "bkonfig.ini", '.');
         ReadRunSettings(config, trace, fields);
     }
     void Run(Objective objective = nullptr)
@@ -87,7 +88,8 @@ TEST_P(ExkorRefusalTest, RefusesBeforeAnyAllocationOrTrial)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ExkorRefusalTest,
-    ::testing::Values(RefusalCase{"NoIterations", "IT=0\n", "IT = 0"},
+    ::testing::Values(RefusalCase{"OneIteration", "IT=1\n", "IT = 1"},
+                      RefusalCase{"NoIterations", "IT=0\n", "IT = 0"},
                       RefusalCase{"NegativeIterations", "IT=-5\n", "IT = -5"},
                       RefusalCase{"OneGridPoint", "LT=1\n", "LT = 1"},
                       RefusalCase{"NoGridPoints", "LT=0\n", "LT = 0"},
@@ -99,17 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckExkorSettings, AcceptsTheLimitsAndNamesTheRange)
 {
-    EXPECT_NO_THROW(CheckExkorSettings(1, 2, 3));
-    EXPECT_NO_THROW(CheckExkorSettings(1, 100, 3));
+    EXPECT_NO_THROW(CheckExkorSettings(2, 2, 3));
+    EXPECT_NO_THROW(CheckExkorSettings(2, 100, 3));
     EXPECT_NO_THROW(CheckExkorSettings(14900, 100, 3));
     EXPECT_NO_THROW(CheckExkorSettings(14998, 2, 9999));
+    // IT = 1 gives the value plot the scale IT - 1 = 0: a division by zero after LT + 2 trials.
     try {
-        CheckExkorSettings(0, 5, 3);
+        CheckExkorSettings(1, 5, 3);
         FAIL();
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(),
-                     "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau "
-                     "kaip 1.");
+                     "Netinkamas iteracijų skaičius IT = 1: metodui Exkor leidžiama ne mažiau "
+                     "kaip 2.");
     }
 }
 
@@ -307,10 +310,20 @@ TEST_F(ExkorRunTest, SecondRunRepeatsTheFirst)
 TEST_F(ExkorRunTest, VariableCountChangedAfterTheRunStartReadTheBoundsIsRefused)
 {
     Configure("N=3\n");
+    // The run reads the file once, at its start: a save during the run does not reach it.
     test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=5\n");
+    {
+        TExkoras unchanged;
+        RunExkor(unchanged, context);
+        EXPECT_EQ(unchanged.N, 3);
+    }
+    view.calls.clear();
+    const int made = trace.TrialCount;
+    // Settings that disagree with the bounds the trace holds are still refused, before any trial.
+    config = ConfigFile(dir / "bkonfig.ini", '.');
     EXPECT_THROW(Run(), SettingsError);
     EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(trace.TrialCount, 0);
+    EXPECT_EQ(trace.TrialCount, made);
 }
 
 TEST_F(ExkorRunTest, InitialValueThatIsNotANumberStopsTheRunBeforeAnyTrial)

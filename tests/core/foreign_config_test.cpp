@@ -15,7 +15,7 @@
 namespace sodrava::test {
 namespace {
 
-void Save(const ConfigFile& config, std::size_t keys)
+void Save(ConfigFile config, std::size_t keys)
 {
     for (std::size_t k = 0; k < keys; ++k)
         config.WriteText(kSave[k].first, kSave[k].second);
@@ -81,7 +81,7 @@ TEST(ForeignConfig, ASaveFailingAtAnyStepOfAnyKeyKeepsTheKeysBeforeIt)
     {
         TempDir dir;
         WriteFile(dir / "bkonfig.ini", kForeign);
-        const ConfigFile config(dir / "bkonfig.ini", ',');
+        ConfigFile config(dir / "bkonfig.ini", ',');
         for (std::size_t k = 0; k < kSave.size(); ++k) {
             config.WriteText(kSave[k].first, kSave[k].second);
             states.push_back(ReadFile(dir / "bkonfig.ini"));
@@ -114,7 +114,7 @@ TEST(ForeignConfig, ASaveIntoAFileAsFolderIsRefused)
 {
     TempDir dir;
     WriteFile(dir / "sodrava", kForeign);
-    const ConfigFile config(dir / "sodrava" / "bkonfig.ini", ',');
+    ConfigFile config(dir / "sodrava" / "bkonfig.ini", ',');
     EXPECT_EQ(config.ReadInteger("IT", 20), 20);
     try {
         config.WriteInteger("IT", 5);
@@ -132,7 +132,7 @@ TEST(ForeignConfigRegression, ACarriageReturnEndingTheFileEndsItsLastLine)
     TempDir dir;
     const auto file = dir / "bkonfig.ini";
     WriteFile(file, "[Parametrai]\r\nIT=5\r");
-    const ConfigFile config(file, '.');
+    ConfigFile config(file, '.');
     EXPECT_EQ(config.ReadInteger("IT", 20), 5);
     config.WriteInteger("LT", 3);
     EXPECT_EQ(ReadFile(file), "[Parametrai]\r\nIT=5\r\nLT=3\r\n");

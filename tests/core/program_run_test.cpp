@@ -38,13 +38,19 @@ public:
     int waits = 0;
 };
 
+// The settings file the run start reads (once, when its ConfigFile is made).
+std::filesystem::path Settings(const TempDir& folder, const std::string& settings)
+{
+    WriteFile(folder / "bkonfig.ini", "[Parametrai]\n" + settings);
+    return folder / "bkonfig.ini";
+}
+
 struct ProgramRun {
     ProgramRun(Method method, const std::string& settings, const FunctionSettings& function,
                bool collect = false, int stopAtWait = 0)
-        : config(folder / "bkonfig.ini", '.')
+        : config(Settings(folder, settings), '.')
     {
         view.stopAtWait = stopAtWait;
-        WriteFile(folder / "bkonfig.ini", "[Parametrai]\n" + settings);
         RunContext context{trace, view, config, GoldenFile("nrfile.txt")};
         context.stop = &stop;
         context.collectProgramStderr = collect;

@@ -9,18 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "app/BatchRun.h"
 #include "app/RunStart.h"
 #include "support/BatchSupport.h"
+#include "support/ProcessSupport.h"
 #include "support/RecordingView.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace sodrava::test {
 namespace {
@@ -164,32 +161,12 @@ TEST(BatchStop, WritesTheTrialsMadeSaysSoAndExits130)
     EXPECT_EQ(lines[1], "stopped: after 1 trials");
 }
 
-// Starts the built tool with stdout and stderr into files.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& out,
-            const std::filesystem::path& err)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string program = SODRAVA_BINARY_DIR "/tools/sodrava-batch";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 TEST(BatchStop, SigintStopsTheExecutableAfterTheTrialUnderWay)
 {
     TempDir dir;
     // About six seconds of Bayes trials unless stopped.
     WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=14990\nLT=5\nN=20\n");
-    const pid_t pid = Spawn({"--method", "bayes", "--config", (dir / "bkonfig.ini").string(),
+    const pid_t pid = SpawnBatchTool({"--method", "bayes", "--config", (dir / "bkonfig.ini").string(),
                              "--nrfile", GoldenFile("nrfile.txt").string(), "--output",
                              (dir / "run.csv").string()},
                             dir / "out", dir / "err");
@@ -197,8 +174,7 @@ TEST(BatchStop, SigintStopsTheExecutableAfterTheTrialUnderWay)
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(kill(pid, SIGINT), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const int status = WaitStatus(pid);
     const auto ended = std::chrono::steady_clock::now();
     const std::string err = ReadFile(dir / "err");
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal; stderr: " << err;
@@ -212,6 +188,8 @@ TEST(BatchStop, SigintStopsTheExecutableAfterTheTrialUnderWay)
     EXPECT_GE(csv.rows.size(), 1u);
     EXPECT_LT(csv.rows.size(), 14990u);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    // No temporary file is left beside the output.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
 }
 
 }  // namespace

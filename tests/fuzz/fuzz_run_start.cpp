@@ -12,6 +12,7 @@
 
 #include "app/BatchRun.h"
 #include "app/RunStart.h"
+#include "functions/FunctionSettings.h"
 #include "params/ConfigFile.h"
 #include "params/NumberText.h"
 #include "params/ProfileFile.h"
@@ -63,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ShortenRun(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     const sodrava::ConfigFile config(sodrava::fuzz::WriteScratchFile("bkonfig.ini", contents),
                                      (data[0] & 4) != 0 ? ',' : '.');
+    // Its command would be run by the shell: an arbitrary one is never started.
+    if (config.ReadText("F", "") == sodrava::kProgramName)
+        return 0;
 
     sodrava::SearchTrace trace;
     sodrava::MainFields fields;

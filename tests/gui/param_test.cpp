@@ -211,17 +211,15 @@ TEST_F(ParamTest, SpinEditTextsAreWrittenAsTheirValue)
     }
 }
 
-// Both stop the save after N (a full save of 9999 rows is far too slow for a test).
 TEST_F(ParamTest, ClickingSavePullsTheTypedNIntoTheRangeFirst)
 {
     const QPointer<TParametrai> dialog = Open();
     TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("10000"));
-    const RefuseSavesAfter refuse(3);
-    const ScopedFileSteps steps(refuse);
     Click(Button(dialog, "BitBtn1"));
-    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=9999\n");
-    EXPECT_FALSE(Destroyed(dialog));
-    dialog->close();
+    EXPECT_TRUE(Contents().starts_with("[Parametrai]\nIT=20\nLT=5\nN=9999\n"));
+    EXPECT_TRUE(ProfileSection(Contents(), "Parametrai").Find("XP9999").has_value());
+    EXPECT_TRUE(errors_.texts.empty());
+    EXPECT_TRUE(Destroyed(dialog));
 }
 
 TEST_F(ParamTest, EnterInTheBoxSavesTheTypedNUnchanged)
@@ -229,12 +227,11 @@ TEST_F(ParamTest, EnterInTheBoxSavesTheTypedNUnchanged)
     const QPointer<TParametrai> dialog = Open();
     QLineEdit* box = SpinBox(dialog, "SpinEdit3");
     TypeInto(box, QStringLiteral("10000"));
-    const RefuseSavesAfter refuse(3);
-    const ScopedFileSteps steps(refuse);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=10000\n");
-    ASSERT_EQ(errors_.texts.size(), 1u);
-    dialog->close();
+    EXPECT_TRUE(Contents().starts_with("[Parametrai]\nIT=20\nLT=5\nN=10000\n"));
+    EXPECT_TRUE(ProfileSection(Contents(), "Parametrai").Find("XP10000").has_value());
+    EXPECT_TRUE(errors_.texts.empty());
+    EXPECT_TRUE(Destroyed(dialog));
 }
 
 TEST_F(ParamTest, ARefusedWriteIsReportedAndLeavesTheDialogOpen)
@@ -242,18 +239,34 @@ TEST_F(ParamTest, ARefusedWriteIsReportedAndLeavesTheDialogOpen)
     test::WriteFile(file_, "[Parametrai]\nIT=7\n");
     const QPointer<TParametrai> dialog = Open();
     {
-        const RefuseSavesAfter refuse(2);  // IT and LT, then N is refused
+        // All keys are one save: refused, it leaves the file exactly as it was.
+        const RefuseSavesAfter refuse(0);
         const ScopedFileSteps steps(refuse);
         Click(Button(dialog, "BitBtn1"));
     }
     EXPECT_EQ(errors_.texts, std::vector<std::string>{"Unable to write to " + file_.string()});
-    EXPECT_EQ(Contents(), "[Parametrai]\nIT=7\nLT=5\n");
+    EXPECT_EQ(Contents(), "[Parametrai]\nIT=7\n");
     EXPECT_FALSE(Destroyed(dialog));
 
     // It can be saved again.
     Click(Button(dialog, "BitBtn1"));
     EXPECT_EQ(Contents(), "[Parametrai]\nIT=7\nLT=5\nN=3\n" + DefaultRows(1, 3));
     EXPECT_TRUE(Destroyed(dialog));
+}
+
+// A loaded value with a line break made the save fail with "Unable to write to" after a part of
+// the keys had been written.
+TEST_F(ParamTest, ALoadedLineBreakMakesTheSaveNameItsKeyAndWriteNothing)
+{
+    const std::string before = "[Parametrai]\nN=3\nXZ2=0\r5\n";
+    test::WriteFile(file_, before);
+    const QPointer<TParametrai> dialog = Open();
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(errors_.texts,
+              std::vector<std::string>{"XZ2: reikšmės su eilutės lūžiu įrašyti negalima ('0\\r5')"});
+    EXPECT_EQ(Contents(), before);
+    EXPECT_FALSE(Destroyed(dialog));
+    dialog->close();
 }
 
 TEST_F(ParamTest, CancelAndEscCloseWithoutTouchingTheFile)

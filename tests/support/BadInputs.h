@@ -190,7 +190,11 @@ inline const std::vector<BadInput>& BadInputs()
          "Netinkamas kintamųjų skaičius N = 2: metodui Exkor leidžiama ne mažiau kaip 3.", false},
         {"ExkorNoBudget", M::Exkor, ConfigKind::File, Settings("IT=0"), SequenceKind::Shipped,
          "", '.',
-         "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau kaip 1.", false},
+         "Netinkamas iteracijų skaičius IT = 0: metodui Exkor leidžiama ne mažiau kaip 2.", false},
+        // Its value plot's scale IT - 1 would be 0: a division by zero after LT + 2 trials.
+        {"ExkorOneIteration", M::Exkor, ConfigKind::File, Settings("IT=1"), SequenceKind::Shipped,
+         "", '.',
+         "Netinkamas iteracijų skaičius IT = 1: metodui Exkor leidžiama ne mažiau kaip 2.", false},
         {"ExkorGridOfOnePoint", M::Exkor, ConfigKind::File, Settings("LT=1"),
          SequenceKind::Shipped, "", '.',
          "Netinkamas pradinių iteracijų skaičius LT = 1: metodui Exkor leidžiama nuo 2 iki 100.",
@@ -218,8 +222,6 @@ inline const std::vector<BadInput>& BadInputs()
         // The divisions by zero that the plots define end the run inside the method.
         {"BayesZeroScale", M::Bayes, ConfigKind::File, Settings("IT=0\nLT=3"),
          SequenceKind::Shipped, "", '.', "Floating point division by zero"},
-        {"ExkorZeroScale", M::Exkor, ConfigKind::File, Settings("IT=1"), SequenceKind::Shipped,
-         "", '.', "Floating point division by zero"},
         {"Mig1ZeroSpanInThePointMarker", M::Mig1, ConfigKind::File, Settings("XZ1=1\nXV1=1"),
          SequenceKind::Shipped, "", '.', "Floating point division by zero"},
         {"LpminZeroSpanInThePointMarker", M::Lpmin, ConfigKind::File,

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace sodrava {
+
+// A file descriptor that is closed with its owner.
+class FileHandle {
+public:
+    FileHandle() = default;
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle();
+    FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int Get() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    // False when the system reports a failure at the close (a late write error on some disks).
+    bool Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a file for reading without waiting on it: a pipe or a device is refused, as it could block
+// or never end. Returns an open handle for a regular file; otherwise a closed one with error set
+// to the errno of the refusal: EISDIR for a folder, EINVAL for a pipe, device or socket.
+FileHandle OpenRegularFile(const char* path, int& error);
+
+}  // namespace sodrava

@@ -1,0 +1,319 @@
+// The batch tool's files: --output replaced only by a finished run and never over an input, its
+// temporary file unique, pipes and devices written through, links followed, signals leaving
+// nothing behind; inputs that are missing, special or too large refused at once.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "params/AtomicFile.h"
+#include "support/BatchSupport.h"
+#include "support/ProcessSupport.h"
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Entries(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+ino_t Inode(const fs::path& file)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
+    return info.st_ino;
+}
+
+// A temporary file that only has a name when the file system cannot do without one.
+class NamedTemporaries : public FileSteps {
+public:
+    bool UnnamedTemporaries() const override { return false; }
+};
+
+// --- The output over an input ---
+
+TEST(BatchOutputOverAnInput, IsRefusedBeforeAnythingRuns)
+{
+    TempDir dir;
+    const fs::path config = dir / "bkonfig.ini";
+    const std::string settings = "[Parametrai]\nIT=5\n";
+    WriteFile(config, settings);
+    fs::copy_file(GoldenFile("nrfile.txt"), dir / "nrfile.txt");
+    fs::create_symlink(config, dir / "link.ini");
+    const std::string sequence = ReadFile(dir / "nrfile.txt");
+    const struct {
+        const char* name;
+        fs::path output;
+        const char* message;
+    } cases[] = {
+        {"the same path", config, "--output and --config name the same file"},
+        {"another spelling", dir / "." / "bkonfig.ini", "--output and --config name the same file"},
+        {"a link to it", dir / "link.ini", "--output and --config name the same file"},
+        {"the sequence file", dir / "nrfile.txt", "--output and --nrfile name the same file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BatchResult result =
+            RunBatch({"--method", "mig1", "--config", config.string(), "--nrfile",
+                      (dir / "nrfile.txt").string(), "--output", c.output.string()});
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(Lines(result.err).at(0), std::string("sodrava-batch: ") + c.message);
+        EXPECT_EQ(ReadFile(config), settings);
+        EXPECT_EQ(ReadFile(dir / "nrfile.txt"), sequence);
+    }
+    EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"bkonfig.ini", "link.ini", "nrfile.txt"}));
+}
+
+// --- Replaced only by a finished run ---
+
+TEST(BatchOutputOfAFailedRun, LeavesAnEarlierFileAsItWasAndSaysSo)
+{
+    TempDir dir;
+    const fs::path output = dir / "trials.csv";
+    WriteFile(output, "earlier results\n");
+    const std::vector<std::string> missingSequence = {
+        "--method", "mig1", "--nrfile", (dir / "none.txt").string(), "--output", output.string()};
+    const BatchResult failed = RunBatch(missingSequence);
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err, "error: File not found\nsodrava-batch: " + output.string() +
+                              " left as it was\n");
+    EXPECT_EQ(ReadFile(output), "earlier results\n");
+
+    fs::remove(output);
+    const BatchResult fresh = RunBatch(missingSequence);
+    EXPECT_EQ(fresh.code, 1);
+    EXPECT_EQ(Lines(fresh.err).back(), "sodrava-batch: " + output.string() + " not written");
+    EXPECT_TRUE(Entries(dir.Path()).empty());
+}
+
+// --- The temporary file ---
+
+TEST(BatchOutputTemporary, NeverTouchesAFileOrLinkOfTheUsers)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+        const NamedTemporaries namedSteps;
+        const FileSteps systemSteps;
+        const ScopedFileSteps scope(named ? static_cast<const FileSteps&>(namedSteps) : systemSteps);
+        TempDir dir;
+        const fs::path output = dir / "trials.csv";
+        // The names a temporary once had: the user's own file and a link planted at it.
+        WriteFile(dir / "trials.csv.part", "the user's own\n");
+        WriteFile(dir / "victim", "not to be written\n");
+        fs::create_symlink(dir / "victim", dir / ".trials.csv.tmp1");
+        const BatchResult result = RunBatch({"--method", "mig1", "--output", output.string()});
+        ASSERT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(ReadFile(output), RunBatch({"--method", "mig1"}).out);
+        EXPECT_EQ(ReadFile(dir / "trials.csv.part"), "the user's own\n");
+        EXPECT_EQ(ReadFile(dir / "victim"), "not to be written\n");
+        EXPECT_TRUE(fs::is_symlink(dir / ".trials.csv.tmp1"));
+        EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{".trials.csv.tmp1", "trials.csv",
+                                                              "trials.csv.part", "victim"}));
+    }
+}
+
+TEST(BatchOutputTemporary, NamesUpToTheSystemsLimitWork)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+        const NamedTemporaries namedSteps;
+        const FileSteps systemSteps;
+        const ScopedFileSteps scope(named ? static_cast<const FileSteps&>(namedSteps) : systemSteps);
+        TempDir dir;
+        for (const std::size_t length : {240u, 255u}) {
+            const fs::path output = dir / std::string(length, 'a');
+            const BatchResult result = RunBatch({"--method", "mig1", "--output", output.string()});
+            ASSERT_EQ(result.code, 0) << result.err;
+            EXPECT_EQ(ReadFile(output), RunBatch({"--method", "mig1"}).out);
+        }
+        EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+    }
+}
+
+// Two runs used to share one "FILE.part": a 58 MB mixture, and one of them reported success.
+TEST(BatchOutputTemporary, TwoRunsAtOnceEachLeaveAWholeFileOfOneRun)
+{
+    TempDir dir;
+    const fs::path output = dir / "trials.csv";
+    std::vector<std::string> expected;
+    for (const char* lower : {"0", "-1"}) {
+        const fs::path config = dir / (std::string("run") + lower + ".ini");
+        std::string settings = "[Parametrai]\nIT=14999\nN=40\n";
+        for (int i = 1; i <= 40; ++i)
+            settings += "XZ" + std::to_string(i) + "=" + lower + "\n";
+        WriteFile(config, settings);
+        expected.push_back(RunBatch({"--method", "mig1", "--config", config.string()}).out);
+    }
+    ASSERT_NE(expected[0], expected[1]);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<pid_t> runs;
+        for (const char* lower : {"0", "-1"})
+            runs.push_back(SpawnBatchTool(
+                {"--method", "mig1", "--quiet", "--config",
+                 (dir / (std::string("run") + lower + ".ini")).string(), "--nrfile",
+                 GoldenFile("nrfile.txt").string(), "--output", output.string()},
+                dir / (std::string("out") + lower), dir / (std::string("err") + lower)));
+        for (const pid_t pid : runs) {
+            const int status = WaitStatus(pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        const std::string written = ReadFile(output);
+        EXPECT_TRUE(written == expected[0] || written == expected[1])
+            << "a file of neither run, " << written.size() << " bytes";
+    }
+    EXPECT_EQ(Entries(dir.Path()).size(), 7u) << "a temporary file was left";
+}
+
+// --- Special files and links ---
+
+TEST(BatchOutputSpecialFile, IsWrittenThroughAndNeverReplaced)
+{
+    TempDir dir;
+    const std::string csv = RunBatch({"--method", "mig1"}).out;
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::future<std::string> read = std::async(std::launch::async, [&] { return ReadFile(pipe); });
+    const BatchResult throughPipe = RunBatch({"--method", "mig1", "--output", pipe.string()});
+    EXPECT_EQ(throughPipe.code, 0) << throughPipe.err;
+    EXPECT_EQ(read.get(), csv);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    const ino_t null = Inode("/dev/null");
+    const BatchResult throughNull = RunBatch({"--method", "mig1", "--output", "/dev/null"});
+    EXPECT_EQ(throughNull.code, 0) << throughNull.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(Inode("/dev/null"), null);
+    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"pipe"});
+}
+
+TEST(BatchOutputSpecialFile, StandardOutputIsTheCallersFileAndStaysIt)
+{
+    // /dev/stdout leads to the file the caller redirected into; replacing it would cut that off.
+    TempDir dir;
+    const fs::path out = dir / "out";
+    WriteFile(out, "the caller's first line\n");
+    const int fd = ::open(out.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const ino_t before = Inode(out);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::dup2(fd, 1);
+        ::execl(SODRAVA_BINARY_DIR "/tools/sodrava-batch", "sodrava-batch", "--method", "mig1",
+                "--quiet", "--nrfile", GoldenFile("nrfile.txt").c_str(), "--config",
+                GoldenFile("mig1-default.ini").c_str(), "--output", "/dev/stdout",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fd);
+    const int status = WaitStatus(pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Inode(out), before);
+    EXPECT_EQ(ReadFile(out), "the caller's first line\n" + RunBatch({"--method", "mig1"}).out);
+}
+
+TEST(BatchOutputLink, ReplacesItsTargetAndKeepsTheLink)
+{
+    TempDir dir;
+    fs::create_directory(dir / "results");
+    WriteFile(dir / "results" / "trials.csv", "earlier\n");
+    fs::create_symlink("results/trials.csv", dir / "latest.csv");
+    const BatchResult result =
+        RunBatch({"--method", "mig1", "--output", (dir / "latest.csv").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "latest.csv"));
+    EXPECT_EQ(fs::read_symlink(dir / "latest.csv"), "results/trials.csv");
+    EXPECT_EQ(ReadFile(dir / "results" / "trials.csv"), RunBatch({"--method", "mig1"}).out);
+    EXPECT_EQ(Entries(dir / "results"), std::set<std::string>{"trials.csv"});
+}
+
+// --- Signals ---
+
+TEST(BatchOutputSignals, TerminateAndHangUpLeaveNoTemporaryAndTheOldFile)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TempDir dir;
+        WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=14990\nLT=5\nN=20\n");
+        WriteFile(dir / "trials.csv", "earlier\n");
+        const pid_t pid = SpawnBatchTool(
+            {"--method", "bayes", "--config", (dir / "bkonfig.ini").string(), "--nrfile",
+             GoldenFile("nrfile.txt").string(), "--output", (dir / "trials.csv").string()},
+            dir / "out", dir / "err");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(::kill(pid, signal), 0);
+        const int status = WaitStatus(pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(ReadFile(dir / "trials.csv"), "earlier\n");
+        EXPECT_EQ(Lines(ReadFile(dir / "err")).back(),
+                  "sodrava-batch: " + (dir / "trials.csv").string() + " left as it was");
+        EXPECT_EQ(Entries(dir.Path()),
+                  (std::set<std::string>{"bkonfig.ini", "err", "out", "trials.csv"}));
+    }
+}
+
+// --- Inputs ---
+
+TEST(BatchInputs, ASettingsFileThatCannotBeReadEndsTheRunAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.ini");
+    {
+        // Sparse: 129 MB on the disk's books, nothing on the disk.
+        std::ofstream large(dir / "large.ini");
+        large.seekp((129 << 20) - 1);
+        large.put('\n');
+    }
+    const struct {
+        fs::path config;
+        std::string reason;
+    } cases[] = {
+        {dir / "typo.ini", "No such file or directory"},
+        {dir / "folder.ini", "Is a directory"},
+        {dir / "pipe.ini", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "large.ini", "larger than 128 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const BatchResult result = RunBatch({"--method", "mig1", "--config", c.config.string()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "error: cannot read " + c.config.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(BatchInputs, ASequenceFileThatIsNoRegularFileIsRefusedUnread)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const fs::path& nrfile : {dir / "pipe", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(nrfile);
+        const BatchResult result = RunBatch({"--method", "mig1", "--nrfile", nrfile.string()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "error: File access denied\n");
+    }
+}
+
+}  // namespace
+}  // namespace sodrava::test
