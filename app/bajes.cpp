@@ -13,6 +13,9 @@
 #include <exception>
 
 #include "app/FunctionMenu.h"
+#include "app/MethodTraits.h"
+#include "compare/JobList.h"
+#include "compare/window/ComparisonWindow.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
@@ -71,6 +74,8 @@ TBayes::TBayes(MainWindowSetup setup)
                                        &TBayes::Parametrai1Click);
     Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
+    Palyginti1 = MainMenu1->addAction(QStringLiteral("Pa&lyginti metodus…"), this,
+                                      &TBayes::Palyginti1Click);
     Ieiti1 = MainMenu1->addAction(QStringLiteral("&Išeiti"), this, &TBayes::Ieiti1Click);
 
     resize(kWidth, kHeight);
@@ -163,25 +168,53 @@ void TBayes::RunClick()
     running_ = true;
     Guarded(*errors_, [this] {
         TIsvedimas* window = NewResultsWindow();
-        RunIn(*window);
+        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
     running_ = false;
     if (closeHeld_)
         close();
 }
 
-void TBayes::RunIn(TIsvedimas& window)
+void TBayes::Palyginti1Click()
+{
+    Guarded(*errors_, [this] {
+        auto* window = new ComparisonWindow(ComparisonWindowSetup{
+            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_});
+        QMdiSubWindow* frame = MdiArea->addSubWindow(window);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
+        frame->show();
+    });
+}
+
+void TBayes::ReplayJob(const compare::JobInput& input)
+{
+    if (running_)
+        return;
+    running_ = true;
+    Guarded(*errors_, [&] {
+        const MethodTraits* method = MethodOfBatchName(input.job.method);
+        if (!method)
+            throw Error("'" + input.job.method + "' is not a method");
+        TIsvedimas* window = NewResultsWindow();
+        RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
+    });
+    running_ = false;
+    if (closeHeld_)
+        close();
+}
+
+void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
 {
     StatusBar1->clearMessage();
     boxes_->BeginRun();
     std::exception_ptr failure;
     try {
-        const ConfigFile config(ConfigFilePath(), decimalSeparator_);
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
-        StartRun(CheckedMethod(), context, fields_);
+        StartRun(method, context, fields_);
     } catch (...) {
         failure = std::current_exception();
     }

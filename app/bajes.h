@@ -21,6 +21,9 @@ namespace sodrava {
 
 class FunctionMenu;
 class TIsvedimas;
+namespace compare {
+struct JobInput;
+}
 
 // What the main window takes from its surroundings; tests replace each part.
 struct MainWindowSetup {
@@ -67,6 +70,7 @@ public:
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
     QAction* Run;
+    QAction* Palyginti1;
     QAction* Ieiti1;
 
 public slots:
@@ -78,7 +82,12 @@ public slots:
     void Choose(Method method);
     void Parametrai1Click();
     void RunClick();
+    // A new comparison window "Palyginimas"; several may be open.
+    void Palyginti1Click();
     void Ieiti1Click();
+    // A run of a comparison again in an ordinary results window: the job's trials, as a
+    // single run with its settings and run number makes them.
+    void ReplayJob(const compare::JobInput& input);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,7 +98,7 @@ private:
     TIsvedimas* NewResultsWindow();
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
-    void RunIn(TIsvedimas& window);
+    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;

@@ -77,4 +77,9 @@ std::string ProgramRunCase(bool program)
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
 }
 
+std::string ComparisonCase(bool window)
+{
+    return window ? "Comparison/window" : "Comparison/tool";
+}
+
 }  // namespace sodrava::bench

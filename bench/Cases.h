@@ -26,6 +26,7 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
+std::string ComparisonCase(bool window);         // "Comparison/window", "Comparison/tool"
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.
 std::string SettingsCase(const char* what);
@@ -40,10 +41,10 @@ std::string BuiltInEvaluationCase();                          // "Evaluation/bui
 // A full-capacity Mig1 run, N 3, on Rastrigin typed as a formula or from the catalogue.
 std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
 
+inline constexpr int kComparisonBudget = 2000;  // IT of the default comparison
 // The default comparison (every job one after the other, on the engine with J workers, or as bare
 // runs without recording) and its peak resident size at the largest IT all four methods take.
 std::string CompareCase(const std::string& how);  // "Compare/jobs-1", "Compare/jobs-15", ...
-inline constexpr int kCompareIT = 2000;
 inline constexpr int kCompareMemoryIT = 14990;  // Bayes takes IT + LT up to 15000, LT 10
 inline constexpr const char* kCpuSeconds = "cpu_s";
 inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
@@ -64,5 +65,6 @@ inline constexpr const char* kPeerPointsPerSecond = "scipy_points_per_second";
 inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity
 inline constexpr const char* kGrowth = "growth";     // full-capacity time / tenth time
+inline constexpr const char* kRedraws = "redraws";   // of the comparison window
 
 }  // namespace sodrava::bench

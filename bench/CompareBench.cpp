@@ -37,7 +37,7 @@ std::vector<compare::JobInput> DefaultJobs(int IT)
 
 void Engine(benchmark::State& state, int workers)
 {
-    const auto jobs = DefaultJobs(kCompareIT);
+    const auto jobs = DefaultJobs(kComparisonBudget);
     compare::EngineSettings settings;
     settings.nrfile = SequenceFilePath();
     settings.workers = workers;
@@ -59,7 +59,7 @@ void Engine(benchmark::State& state, int workers)
 
 void JobByJob(benchmark::State& state)
 {
-    const auto jobs = DefaultJobs(kCompareIT);
+    const auto jobs = DefaultJobs(kComparisonBudget);
     for (auto _ : state)
         for (const compare::JobInput& job : jobs)
             benchmark::DoNotOptimize(compare::RunOneJob(job, SequenceFilePath(), false).Trials());
@@ -68,7 +68,7 @@ void JobByJob(benchmark::State& state)
 // The same runs as the method makes them on their own: nothing recorded, nothing counted.
 void BareRuns(benchmark::State& state)
 {
-    const auto jobs = DefaultJobs(kCompareIT);
+    const auto jobs = DefaultJobs(kComparisonBudget);
     for (auto _ : state)
         for (const compare::JobInput& job : jobs) {
             const auto trace = std::make_unique<SearchTrace>();

@@ -26,6 +26,8 @@ void RegisterProgramCases();
 #ifdef SODRAVA_BENCH_DESKTOP
 // The desktop program offscreen and the chart export; needs the QApplication of main.
 void RegisterDesktopCases();
+// The default comparison in the desktop window and in sodrava-compare.
+void RegisterComparisonCases();
 // Closes the windows the desktop cases keep open, while the QApplication still exists.
 void CloseDesktop();
 #endif

@@ -175,6 +175,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                             ": chart of 15000 points / empty chart",
                         TimeRatio(m, ExportCase(jpeg, kPoints), ExportCase(jpeg, 0)),
                         Bound::Below, 10.0});
+    rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
+                        ", a worker per core: window / sodrava-compare",
+                    TimeRatio(m, ComparisonCase(true), ComparisonCase(false)), Bound::AtMost,
+                    1.3});
 
     const std::string cores = std::to_string(AvailableCores());
     std::optional<double> parallel;
@@ -182,7 +186,7 @@ std::vector<Row> TargetRows(const Measurements& m)
         oneByOne = Seconds(m, CompareCase("job-by-job"));
         whole && oneByOne)
         parallel = *whole / (*oneByOne / AvailableCores());
-    rows.push_back({"Default comparison IT " + std::to_string(kCompareIT) + ", J " + cores +
+    rows.push_back({"Default comparison IT " + std::to_string(kComparisonBudget) + ", J " + cores +
                         ": time / (sum of its single-job times / cores)",
                     parallel, Bound::AtMost, 1.5});
     if (const auto whole = Seconds(m, CompareCase("jobs-" + cores)),
@@ -195,7 +199,7 @@ std::vector<Row> TargetRows(const Measurements& m)
         cpu && oneByOne)
         rows.push_back({"  its CPU time / sum of its single-job times", *cpu / *oneByOne,
                         Bound::None, 0.0, "x"});
-    rows.push_back({"Default comparison IT " + std::to_string(kCompareIT) +
+    rows.push_back({"Default comparison IT " + std::to_string(kComparisonBudget) +
                         ", J 1: time / sum of the bare runs",
                     TimeRatio(m, CompareCase("jobs-1"), CompareCase("bare")), Bound::AtMost, 1.2});
     for (const char* what : kSettingsCases)
@@ -222,6 +226,8 @@ std::vector<Row> TargetRows(const Measurements& m)
                     Counter(m, CompareCase("memory"), kPeakResidentMiB), Bound::None, 0.0, " MiB"});
     rows.push_back({"  of which its trials kept (value and best, 16 bytes each)",
                     Counter(m, CompareCase("memory"), kTrialsKeptMiB), Bound::None, 0.0, " MiB"});
+    rows.push_back({"Comparison window: redraws during the default comparison",
+                    Counter(m, ComparisonCase(true), kRedraws), Bound::None, 0.0, ""});
     return rows;
 }
 

@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     RegisterFunctionCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
+    RegisterComparisonCases();
 #endif
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

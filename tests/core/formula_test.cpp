@@ -7,6 +7,7 @@
 #include <locale>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "functions/Catalogue.h"
@@ -174,6 +175,30 @@ TEST(Formula, TwoObjectivesOfOneTextShareNothing)
     EXPECT_EQ(first->Value(p), 5.0);
     EXPECT_EQ(second->Value(q), 8.0);
     EXPECT_EQ(first->Value(p), 5.0);
+}
+
+TEST(Formula, ObjectivesOnTwoThreadsGiveWhatEachGivesAlone)
+{
+    const char* text = "sum(sin(3*x1), x2^2, -exp(x1*x2/4)) + min(x1, x2)";
+    const auto valuesAt = [text](double shift) {
+        const auto formula = MakeFormulaObjective(text, 2);
+        std::vector<double> values;
+        for (int k = 0; k < 20000; ++k) {
+            const double x[] = {shift + k * 1e-4, 1.0 - k * 3e-5};
+            values.push_back(formula->Value(x));
+        }
+        return values;
+    };
+    const std::vector<double> first = valuesAt(0.0);
+    const std::vector<double> second = valuesAt(0.5);
+    std::vector<double> firstThreaded;
+    std::vector<double> secondThreaded;
+    std::thread a([&] { firstThreaded = valuesAt(0.0); });
+    std::thread b([&] { secondThreaded = valuesAt(0.5); });
+    a.join();
+    b.join();
+    EXPECT_EQ(firstThreaded, first);
+    EXPECT_EQ(secondThreaded, second);
 }
 
 struct RunErrorCase {

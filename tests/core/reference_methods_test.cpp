@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "methods/library_trials.h"
-#include "methods/nlopt_adapter.h"
-#include "methods/pagmo_adapter.h"
+#include "methods/LibraryTrials.h"
+#include "methods/NloptAdapter.h"
+#include "methods/PagmoAdapter.h"
 #include "numerics/Errors.h"
 #include "support/RecordingView.h"
 #include "support/TestSupport.h"

@@ -54,7 +54,7 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     for (const QAction* item : bayes->menuBar()->actions())
         top << item->text();
     EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
-                                QStringLiteral("&Išeiti")}));
+                                QStringLiteral("Pa&lyginti metodus…"), QStringLiteral("&Išeiti")}));
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
         methods << (item->isSeparator() ? QStringLiteral("|") : item->text());

@@ -29,6 +29,20 @@ struct Pixel {
     int y;
 };
 
+// The pen and the brush the canvas's next drawing takes: a 6 x 6 rectangle at the top left shows
+// the pen colour on its outline, the brush two pixels in, and on the ring between them the pen
+// again only when the pen is wider than one pixel.
+struct NextDrawing {
+    QRgb outline, ring, inside;
+};
+
+NextDrawing DrawNext(PlotCanvas& canvas)
+{
+    canvas.Rectangle(0, 0, 6, 6);
+    const QImage& image = canvas.Bitmap();
+    return {image.pixel(0, 0), image.pixel(1, 1), image.pixel(2, 2)};
+}
+
 // The value plot's vertex of trial i, straight from the mapping's formulas.
 Pixel ValueVertex(const std::vector<double>& values, int last, int scale, int i, int width,
                   int height, double threshold)
@@ -286,8 +300,9 @@ TEST_F(ResultsPlots, MinimumMarkerIsARedFiveByFiveSquareThenThePenIsBlackAgain)
         for (int dx = -2; dx <= 2; ++dx)
             EXPECT_EQ(image.pixel(at.x + dx, at.y + dy), dx == 0 && dy == 0 ? kWhite : kRed)
                 << dx << "," << dy;
-    EXPECT_EQ(window->Image3->Canvas().PenColour(), 0);
-    EXPECT_EQ(window->Image3->Canvas().PenWidth(), 1);
+    const NextDrawing next = DrawNext(window->Image3->Canvas());
+    EXPECT_EQ(next.outline, kBlack);
+    EXPECT_EQ(next.ring, next.inside) << "a pen one pixel wide";
 }
 
 TEST_F(ResultsPlots, MarkerOfTheSmallestValueSitsOnRowHWhateverTheLargest)
@@ -377,8 +392,9 @@ TEST_F(ProjectionRedraw, CoordinateThreeDrawsInRed200AndLeavesTheSlotITOut)
         for (int x = 0; x < image.width(); ++x)
             coloured += image.pixel(x, y) == red200;
     EXPECT_EQ(coloured, outlines) << "the slot IT and the run's own marker are not in sight";
-    EXPECT_EQ(window->Image2->Canvas().PenColour(), 0);
-    EXPECT_EQ(window->Image2->Canvas().BrushColour(), 0xFFFFFF);
+    const NextDrawing next = DrawNext(window->Image2->Canvas());
+    EXPECT_EQ(next.outline, kBlack);
+    EXPECT_EQ(next.inside, kWhite);
 }
 
 TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)

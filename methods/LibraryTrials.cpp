@@ -1,10 +1,10 @@
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 
 #include <algorithm>
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 

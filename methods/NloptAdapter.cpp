@@ -1,4 +1,4 @@
-#include "methods/nlopt_adapter.h"
+#include "methods/NloptAdapter.h"
 
 #include <nlopt.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {

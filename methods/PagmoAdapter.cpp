@@ -1,4 +1,4 @@
-#include "methods/pagmo_adapter.h"
+#include "methods/PagmoAdapter.h"
 
 #include <pagmo/algorithm.hpp>
 #include <pagmo/algorithms/cmaes.hpp>
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {

@@ -1,4 +1,4 @@
-#include "methods/bayes_p.h"
+#include "methods/BayesP.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/LpTau.h"
 #include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"

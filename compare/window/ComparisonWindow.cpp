@@ -1,0 +1,551 @@
+#include "compare/window/ComparisonWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
+
+#include "compare/Engine.h"
+#include "compare/JobList.h"
+#include "compare/Plan.h"
+#include "compare/Writers.h"
+#include "compare/window/ChartFile.h"
+#include "compare/window/ChartWidget.h"
+#include "compare/window/ComparisonCharts.h"
+#include "compare/window/CsvTableModel.h"
+#include "compare/window/FolderPrompt.h"
+#include "compare/window/SettingsForm.h"
+#include "numerics/Messages.h"
+#include "params/ConfigFile.h"
+
+namespace sodrava {
+
+namespace {
+
+// Pairwise differences at this Holm-corrected level are marked.
+constexpr double kSignificance = 0.05;
+// A redraw that took t waits at least 4 t before the next one: the window never spends more
+// than a fifth of its thread on redrawing while jobs pour in.
+constexpr qint64 kRedrawShare = 4;
+const QSize kPictureSize(800, 500);
+
+MessageBox Information(const std::string& text)
+{
+    return {text, "Information", MessageButtons::Ok, MessageIcon::Information};
+}
+
+struct GroupKey {
+    std::string function;
+    int dim = 0;
+};
+
+// The (function, dim) groups of the summary, in its order.
+std::vector<GroupKey> Groups(const compare::ComparisonResult& result)
+{
+    std::vector<GroupKey> groups;
+    for (const compare::SummaryRow& row : result.summary)
+        if (std::none_of(groups.begin(), groups.end(), [&](const GroupKey& g) {
+                return g.function == row.function && g.dim == row.dim;
+            }))
+            groups.push_back({row.function, row.dim});
+    return groups;
+}
+
+QString GroupText(const GroupKey& group)
+{
+    return QStringLiteral("%1 (N = %2)").arg(QString::fromStdString(group.function)).arg(group.dim);
+}
+
+// Fills a selector with the groups, keeping the one picked where it is still there.
+void FillSelector(QComboBox& selector, const std::vector<GroupKey>& groups, bool withAll)
+{
+    const QString picked = selector.currentText();
+    QStringList texts;
+    if (withAll)
+        texts << QStringLiteral("Visos funkcijos");
+    for (const GroupKey& g : groups)
+        texts << GroupText(g);
+    QStringList shown;
+    for (int i = 0; i < selector.count(); ++i)
+        shown << selector.itemText(i);
+    if (shown == texts)
+        return;
+    const QSignalBlocker quiet(selector);
+    selector.clear();
+    for (int i = 0; i < texts.size(); ++i) {
+        selector.addItem(texts[i]);
+        const int g = withAll ? i - 1 : i;
+        if (g >= 0) {
+            selector.setItemData(i, QString::fromStdString(groups[std::size_t(g)].function),
+                                 Qt::UserRole);
+            selector.setItemData(i, groups[std::size_t(g)].dim, Qt::UserRole + 1);
+        } else {
+            selector.setItemData(i, QStringLiteral("all"), Qt::UserRole);
+            selector.setItemData(i, 0, Qt::UserRole + 1);
+        }
+    }
+    selector.setCurrentIndex(std::max(0, int(texts.indexOf(picked))));
+}
+
+std::optional<GroupKey> Picked(const QComboBox& selector)
+{
+    if (selector.currentIndex() < 0)
+        return std::nullopt;
+    return GroupKey{selector.currentData(Qt::UserRole).toString().toStdString(),
+                    selector.currentData(Qt::UserRole + 1).toInt()};
+}
+
+std::string JobText(const compare::Job& job)
+{
+    return job.method + " " + job.function + " N = " + std::to_string(job.dim) + " paleidimas " +
+           std::to_string(job.run);
+}
+
+QTableView* NewTable(CsvTableModel* model, QWidget* parent)
+{
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    // In the order of the files until the user picks a column.
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    view->setSortingEnabled(true);
+    view->horizontalHeader()->setSortIndicatorShown(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setDefaultSectionSize(20);
+    return view;
+}
+
+}  // namespace
+
+// The comparison's jobs on their own thread, which hands them to the engine's workers; results
+// and the end reach the window through queued calls, which Qt drops once the window is gone.
+class ComparisonWindow::Jobs {
+public:
+    Jobs(ComparisonWindow& window, const std::vector<compare::JobInput>& inputs,
+         compare::EngineSettings settings)
+        : inputs_(inputs)
+    {
+        settings.stop = &stop_;
+        ComparisonWindow* target = &window;
+        thread_ = std::thread([this, settings, target] {
+            compare::EngineOutcome outcome = compare::RunJobs(
+                inputs_, settings, [target](std::size_t index, const compare::RunRecord& record) {
+                    QMetaObject::invokeMethod(
+                        target, [target, index, record] { target->Receive(index, record); },
+                        Qt::QueuedConnection);
+                });
+            QMetaObject::invokeMethod(
+                target,
+                [target, outcome = std::make_shared<compare::EngineOutcome>(std::move(outcome))] {
+                    target->JobsEnded(std::move(*outcome));
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    ~Jobs()
+    {
+        stop_.Request();
+        thread_.join();
+    }
+    Jobs(const Jobs&) = delete;
+    Jobs& operator=(const Jobs&) = delete;
+
+    void Cancel() { stop_.Request(); }
+    bool Cancelled() const { return stop_.Requested(); }
+
+private:
+    const std::vector<compare::JobInput>& inputs_;  // the window's, unchanged while jobs run
+    StopRequest stop_;
+    std::thread thread_;
+};
+
+ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
+    : QWidget(parent),
+      errors_(*setup.errors),
+      config_(std::move(setup.config)),
+      nrfile_(std::move(setup.nrfile)),
+      decimalSeparator_(setup.decimalSeparator),
+      messages_(setup.messages),
+      ownPicturePrompt_(std::make_unique<SaveDialog>(this)),
+      ownFolderPrompt_(std::make_unique<FolderDialog>(this)),
+      picturePrompt_(ownPicturePrompt_.get()),
+      folderPrompt_(ownFolderPrompt_.get())
+{
+    setWindowTitle(QStringLiteral("Palyginimas"));
+    summaryModel_ = new CsvTableModel(this);
+    testsModel_ = new CsvTableModel(this);
+    runsModel_ = new CsvTableModel(this);
+    BuildLayout();
+    redrawTimer_.setSingleShot(true);
+    connect(&redrawTimer_, &QTimer::timeout, this, &ComparisonWindow::Redraw);
+    SetRunning(false);
+    resize(980, 640);
+}
+
+ComparisonWindow::~ComparisonWindow()
+{
+    // The jobs end before the window: nothing reaches it once it is gone.
+    jobs_.reset();
+}
+
+bool ComparisonWindow::Running() const { return jobs_ != nullptr; }
+
+void ComparisonWindow::SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder)
+{
+    picturePrompt_ = &picture;
+    folderPrompt_ = &folder;
+}
+
+void ComparisonWindow::Start1Click()
+{
+    if (jobs_)
+        return;
+    Guarded(errors_, [this] {
+        const compare::CompareOptions options = Settings->Options();
+        if (options.methods.empty() || options.functions.empty())
+            throw Error("Pasirinkite bent vieną metodą ir bent vieną funkciją.");
+        const ConfigFile user(config_, decimalSeparator_);
+        compare::ComparisonPlan plan;
+        plan.methods = options.methods;
+        plan.functions = compare::ResolveFunctions(options.functions, options.dims, user);
+        plan.runs = options.runs;
+        plan.budget = options.budget;
+        plan.lt = options.lt;
+        std::vector<compare::JobInput> inputs = compare::JobInputs(plan.Jobs(), plan.functions);
+        compare::CheckJobLimits(inputs);
+
+        plan_ = std::move(plan);
+        inputs_ = std::move(inputs);
+        known_ = plan_.Known();
+        finished_.assign(inputs_.size(), std::nullopt);
+        progress_ = ComparisonProgress{0, int(inputs_.size()), 0, 0.0};
+        clock_.start();
+        redrawTimer_.stop();
+        Redraw();
+        ShowProgress();
+        SetRunning(true);
+        compare::EngineSettings settings;
+        settings.nrfile = nrfile_;
+        settings.workers = options.jobs;
+        jobs_ = std::make_unique<Jobs>(*this, inputs_, settings);
+    });
+}
+
+void ComparisonWindow::Stop1Click()
+{
+    if (!jobs_)
+        return;
+    jobs_->Cancel();
+    Stop1->setEnabled(false);
+    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
+                            QStringLiteral(" · stabdoma"));
+}
+
+void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
+{
+    const bool cancelled = jobs_ && jobs_->Cancelled();
+    std::optional<std::string> failure;
+    if (outcome.failure && outcome.failure->index < inputs_.size())
+        failure = JobText(inputs_[outcome.failure->index].job) + ": " + outcome.failure->message;
+    jobs_.reset();
+    // What the engine kept is the result: a run cut short by the stop is not one.
+    finished_ = std::move(outcome.records);
+    progress_.done = 0;
+    progress_.trials = 0;
+    for (const std::optional<compare::RunRecord>& record : finished_)
+        if (record) {
+            ++progress_.done;
+            progress_.trials += record->Trials();
+        }
+    redrawTimer_.stop();
+    Redraw();
+    ShowProgress();
+    if (cancelled)
+        ProgressLabel1->setText(ProgressLabel1->text() + QStringLiteral(" · sustabdyta"));
+    SetRunning(false);
+    if (failure)
+        errors_.Report(Error(*failure));
+    emit Finished();
+}
+
+void ComparisonWindow::closeEvent(QCloseEvent* event)
+{
+    if (jobs_)
+        jobs_->Cancel();
+    event->accept();
+}
+
+void ComparisonWindow::BuildLayout()
+{
+    const ConfigFile config(config_, decimalSeparator_);
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    Settings = new SettingsForm(config, this);
+    left->addWidget(Settings, 1);
+    auto* buttons = new QHBoxLayout;
+    Start1 = new QPushButton(QStringLiteral("Pradėti"), this);
+    Stop1 = new QPushButton(QStringLiteral("Sustabdyti"), this);
+    buttons->addWidget(Start1);
+    buttons->addWidget(Stop1);
+    left->addLayout(buttons);
+    SaveData1 = new QPushButton(QStringLiteral("Išsaugoti duomenis…"), this);
+    SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), this);
+    left->addWidget(SaveData1);
+    left->addWidget(SaveChart1);
+    layout->addLayout(left, 0);
+
+    auto* right = new QVBoxLayout;
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setFormat(QStringLiteral("%v / %m"));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressLabel1 = new QLabel(this);
+    right->addWidget(ProgressBar1);
+    right->addWidget(ProgressLabel1);
+    Tabs = new QTabWidget(this);
+    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1),
+                 QStringLiteral("Konvergavimas"));
+    Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1), QStringLiteral("ECDF"));
+    Tabs->addTab(BuildTableTab(), QStringLiteral("Lentelė"));
+    RunsTable = NewTable(runsModel_, Tabs);
+    RunsTable->setToolTip(QStringLiteral("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
+    Tabs->addTab(RunsTable, QStringLiteral("Bandymai"));
+    right->addWidget(Tabs, 1);
+    layout->addLayout(right, 1);
+
+    connect(Start1, &QPushButton::clicked, this, &ComparisonWindow::Start1Click);
+    connect(Stop1, &QPushButton::clicked, this, &ComparisonWindow::Stop1Click);
+    connect(SaveData1, &QPushButton::clicked, this, &ComparisonWindow::SaveData1Click);
+    connect(SaveChart1, &QPushButton::clicked, this, &ComparisonWindow::SaveChart1Click);
+    for (QComboBox* selector : {ConvergenceFunction, EcdfFunction})
+        connect(selector, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
+    connect(TestsFunction, &QComboBox::currentIndexChanged, this, [this] { RefreshTables(); });
+    connect(RunsTable, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { ReplayRow(index.row()); });
+}
+
+QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Funkcija:"), page));
+    selector = new QComboBox(page);
+    selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(selector);
+    row->addStretch(1);
+    column->addLayout(row);
+    chart = new ChartWidget(page);
+    column->addWidget(chart, 1);
+    return page;
+}
+
+QWidget* ComparisonWindow::BuildTableTab()
+{
+    auto* page = new QSplitter(Qt::Vertical);
+    SummaryTable = NewTable(summaryModel_, page);
+    auto* lower = new QWidget(page);
+    auto* column = new QVBoxLayout(lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Poriniai testai, funkcija:"), lower));
+    TestsFunction = new QComboBox(lower);
+    TestsFunction->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(TestsFunction);
+    row->addWidget(new QLabel(QStringLiteral("(paryškinti: p_holm < 0.05)"), lower));
+    row->addStretch(1);
+    column->addLayout(row);
+    TestsTable = NewTable(testsModel_, lower);
+    column->addWidget(TestsTable, 1);
+    page->setStretchFactor(0, 3);
+    page->setStretchFactor(1, 2);
+    return page;
+}
+
+void ComparisonWindow::SetRunning(bool running)
+{
+    Start1->setEnabled(!running);
+    Stop1->setEnabled(running);
+    Settings->setEnabled(!running);
+    // What finished can be saved at any time once a comparison has started.
+    SaveData1->setEnabled(!inputs_.empty());
+    SaveChart1->setEnabled(!inputs_.empty());
+}
+
+void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
+{
+    if (index >= finished_.size())
+        return;
+    progress_.done += 1;
+    progress_.trials += record.Trials();
+    finished_[index] = std::move(record);
+    ShowProgress();
+    ScheduleRedraw();
+}
+
+void ComparisonWindow::ShowProgress()
+{
+    progress_.seconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0.0;
+    ProgressBar1->setRange(0, std::max(1, progress_.total));
+    ProgressBar1->setValue(progress_.done);
+    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)));
+}
+
+void ComparisonWindow::ScheduleRedraw()
+{
+    if (redrawTimer_.isActive())
+        return;
+    const qint64 gap = std::max<qint64>(kRedrawMs, kRedrawShare * redrawCost_);
+    const qint64 since = sinceRedraw_.isValid() ? sinceRedraw_.elapsed() : gap;
+    redrawTimer_.start(int(std::clamp<qint64>(gap - since, 0, 1000)));
+}
+
+void ComparisonWindow::Redraw()
+{
+    QElapsedTimer cost;
+    cost.start();
+    std::vector<compare::RunRecord> runs;
+    for (const std::optional<compare::RunRecord>& record : finished_)
+        if (record)
+            runs.push_back(*record);
+    result_ = compare::Summarise(std::move(runs), known_);
+    RefreshSelectors();
+    RefreshCharts();
+    RefreshTables();
+    ++redraws_;
+    redrawCost_ = cost.elapsed();
+    sinceRedraw_.start();
+}
+
+void ComparisonWindow::RefreshSelectors()
+{
+    const std::vector<GroupKey> groups = Groups(result_);
+    FillSelector(*ConvergenceFunction, groups, false);
+    FillSelector(*EcdfFunction, groups, true);
+    FillSelector(*TestsFunction, groups, false);
+}
+
+void ComparisonWindow::RefreshCharts()
+{
+    if (const std::optional<GroupKey> group = Picked(*ConvergenceFunction)) {
+        compare::Reference reference;
+        for (const compare::SummaryRow& row : result_.summary)
+            if (row.function == group->function && row.dim == group->dim)
+                reference = row.reference;
+        ConvergenceChart1->SetModel(
+            ConvergenceChart(result_.runs, group->function, group->dim, reference));
+    } else {
+        ConvergenceChart1->SetModel({});
+    }
+    if (const std::optional<GroupKey> group = Picked(*EcdfFunction))
+        EcdfChart1->SetModel(EcdfChart(result_.ecdf, group->function, group->dim));
+    else
+        EcdfChart1->SetModel({});
+}
+
+void ComparisonWindow::RefreshTables()
+{
+    // The summary as summary.csv writes it, with the line-search messages of its runs beside.
+    CsvTable summary = ParseCsv(compare::SummaryCsv(result_));
+    summary.header.push_back("messages");
+    for (std::size_t i = 0; i < summary.rows.size(); ++i) {
+        const compare::SummaryRow& row = result_.summary[i];
+        long long messages = 0;
+        for (const compare::RunRecord& run : result_.runs)
+            if (run.job.method == row.method && run.job.function == row.function &&
+                run.job.dim == row.dim)
+                messages += run.messages;
+        summary.rows[i].push_back(std::to_string(messages));
+    }
+    summaryModel_->SetTable(std::move(summary));
+
+    CsvTable tests = ParseCsv(compare::TestsCsv(result_));
+    if (const std::optional<GroupKey> group = Picked(*TestsFunction)) {
+        const std::string dim = std::to_string(group->dim);
+        std::erase_if(tests.rows, [&](const std::vector<std::string>& row) {
+            return row.size() < 2 || row[0] != group->function || row[1] != dim;
+        });
+    }
+    const std::size_t holm = std::size_t(
+        std::find(tests.header.begin(), tests.header.end(), "p_holm") - tests.header.begin());
+    testsModel_->SetTable(std::move(tests), [holm](const std::vector<std::string>& row) {
+        const std::optional<double> p = holm < row.size() ? CellNumber(row[holm]) : std::nullopt;
+        return p && *p < kSignificance;
+    });
+
+    runsModel_->SetTable(ParseCsv(compare::RunsCsv(result_)));
+    for (QTableView* view : {SummaryTable, TestsTable, RunsTable})
+        view->resizeColumnsToContents();
+}
+
+void ComparisonWindow::ReplayRow(int row)
+{
+    const CsvTable& table = runsModel_->Table();
+    if (row < 0 || std::size_t(row) >= table.rows.size())
+        return;
+    const std::vector<std::string>& cells = table.rows[std::size_t(row)];
+    for (const compare::JobInput& input : inputs_) {
+        const compare::Job& job = input.job;
+        if (cells.size() >= 4 && job.method == cells[0] && job.function == cells[1] &&
+            std::to_string(job.dim) == cells[2] && std::to_string(job.run) == cells[3]) {
+            emit ReplayRequested(input);
+            return;
+        }
+    }
+}
+
+void ComparisonWindow::SaveData1Click()
+{
+    Guarded(errors_, [this] {
+        const std::optional<std::filesystem::path> folder = folderPrompt_->Execute();
+        if (!folder)
+            return;
+        const std::string name = folder->string();
+        try {
+            compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            ShowMessage(messages_,
+                        Information("Duomenys sėkmingai išsaugoti aplanke " + name));
+        } catch (const std::exception& error) {
+            ShowMessage(messages_,
+                        Information(std::string("Klaida išsaugant duomenis: ") + error.what()));
+        }
+    });
+}
+
+void ComparisonWindow::SaveChart1Click()
+{
+    Guarded(errors_, [this] {
+        const ChartWidget& chart = Tabs->currentIndex() == 1 ? *EcdfChart1 : *ConvergenceChart1;
+        const auto chosen = picturePrompt_->Execute(
+            QStringLiteral("png"), {QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)")});
+        if (!chosen)
+            return;
+        const QString fileName = QFileInfo(*chosen).absoluteFilePath();
+        const ChartFileFormat format = QFileInfo(fileName).suffix().compare(
+                                           QStringLiteral("svg"), Qt::CaseInsensitive) == 0
+                                           ? ChartFileFormat::Svg
+                                           : ChartFileFormat::Png;
+        const QSize size = chart.isVisible() ? chart.size() : kPictureSize;
+        try {
+            SaveChartFile(QFile::encodeName(fileName).toStdString(), chart.Model(), size, format);
+            ShowMessage(messages_, Information("Failas " + fileName.toStdString() +
+                                               " sėkmingai išsaugotas"));
+        } catch (const std::exception&) {
+            ShowMessage(messages_, Information("Klaida išsaugant failą " + fileName.toStdString()));
+        }
+    });
+}
+
+}  // namespace sodrava

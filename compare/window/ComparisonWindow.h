@@ -1,0 +1,143 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "widgets/QtMessages.h"
+#include "numerics/Messages.h"
+#include "compare/Engine.h"
+#include "compare/Plan.h"
+#include "compare/Results.h"
+#include "compare/Summary.h"
+#include "compare/window/ProgressText.h"
+#include "results/SaveDialog.h"
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace sodrava {
+
+class ChartWidget;
+class CsvTableModel;
+class FolderPrompt;
+class SettingsForm;
+
+// What the comparison window takes from the program.
+struct ComparisonWindowSetup {
+    ErrorSink* errors = nullptr;
+    std::filesystem::path config;  // "bkonfig.ini"
+    std::filesystem::path nrfile;
+    char decimalSeparator = '.';
+    MessagePresenter* messages = nullptr;  // the information boxes of the exports
+};
+
+// The MDI child "Palyginimas": the settings of a comparison, its progress and, as its jobs
+// finish, the convergence curves, the runtime distributions, the summary with the pairwise
+// tests, and the runs. Each window owns its comparison.
+class ComparisonWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The shortest time between two redraws (one screen refresh).
+    static constexpr int kRedrawMs = 16;
+
+    explicit ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent = nullptr);
+    ~ComparisonWindow() override;
+
+    // Everything the finished jobs give, in the order of the job list.
+    const compare::ComparisonResult& Result() const { return result_; }
+    bool Running() const;
+    int Redraws() const { return redraws_; }
+    const ComparisonProgress& Progress() const { return progress_; }
+    // The jobs of the latest start, in the order of the job list.
+    const std::vector<compare::JobInput>& Inputs() const { return inputs_; }
+    // Replaces the window's own file and folder dialogs (tests).
+    void SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder);
+
+    SettingsForm* Settings;
+    QPushButton* Start1;
+    QPushButton* Stop1;
+    QPushButton* SaveData1;
+    QPushButton* SaveChart1;
+    QProgressBar* ProgressBar1;
+    QLabel* ProgressLabel1;
+    QTabWidget* Tabs;
+    QComboBox* ConvergenceFunction;
+    ChartWidget* ConvergenceChart1;
+    QComboBox* EcdfFunction;
+    ChartWidget* EcdfChart1;
+    QTableView* SummaryTable;
+    QComboBox* TestsFunction;
+    QTableView* TestsTable;
+    QTableView* RunsTable;
+
+signals:
+    // A run of the "Bandymai" tab was double-clicked: the program replays it in a results window.
+    void ReplayRequested(const compare::JobInput& input);
+    // Every job has ended (or the comparison was stopped and its running jobs have ended).
+    void Finished();
+
+public slots:
+    void Start1Click();
+    void Stop1Click();
+    void SaveData1Click();
+    void SaveChart1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    class Jobs;
+
+    void BuildLayout();
+    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart);
+    QWidget* BuildTableTab();
+    // A job's result, on the window's thread.
+    void Receive(std::size_t index, compare::RunRecord record);
+    void JobsEnded(compare::EngineOutcome outcome);
+    void ScheduleRedraw();
+    void Redraw();
+    void RefreshSelectors();
+    void RefreshCharts();
+    void RefreshTables();
+    void ShowProgress();
+    void SetRunning(bool running);
+    void ReplayRow(int row);
+
+    ErrorSink& errors_;
+    std::filesystem::path config_;
+    std::filesystem::path nrfile_;
+    char decimalSeparator_;
+    MessagePresenter* messages_;
+    std::unique_ptr<SaveFilePrompt> ownPicturePrompt_;
+    std::unique_ptr<FolderPrompt> ownFolderPrompt_;
+    SaveFilePrompt* picturePrompt_;
+    FolderPrompt* folderPrompt_;
+
+    std::vector<compare::JobInput> inputs_;  // of the latest start
+    std::unique_ptr<Jobs> jobs_;
+    std::vector<std::optional<compare::RunRecord>> finished_;  // by place in the job list
+    compare::ComparisonPlan plan_;
+    compare::KnownMinimum known_;
+    compare::ComparisonResult result_;
+    ComparisonProgress progress_;
+    QElapsedTimer clock_;
+
+    CsvTableModel* summaryModel_;
+    CsvTableModel* testsModel_;
+    CsvTableModel* runsModel_;
+    QTimer redrawTimer_;
+    QElapsedTimer sinceRedraw_;
+    qint64 redrawCost_ = 0;
+    int redraws_ = 0;
+};
+
+}  // namespace sodrava

@@ -1,0 +1,36 @@
+#include "compare/window/ProgressText.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sodrava {
+
+double ComparisonProgress::TrialsPerSecond() const
+{
+    return seconds > 0.0 ? double(trials) / seconds : 0.0;
+}
+
+double ComparisonProgress::SecondsLeft() const
+{
+    if (done <= 0 || seconds <= 0.0)
+        return -1.0;
+    return seconds * double(total - done) / double(done);
+}
+
+std::string ProgressText(const ComparisonProgress& progress)
+{
+    std::string text =
+        std::to_string(progress.done) + " iš " + std::to_string(progress.total) + " darbų";
+    if (progress.trials > 0 && progress.seconds > 0.0)
+        text += " · " + std::to_string(std::llround(progress.TrialsPerSecond())) + " bandymų/s";
+    const double left = progress.SecondsLeft();
+    if (left >= 0.0 && progress.done < progress.total) {
+        const long long whole = std::llround(std::ceil(left));
+        char clock[32];
+        std::snprintf(clock, sizeof clock, "%lld:%02lld", whole / 60, whole % 60);
+        text += std::string(" · liko ") + clock;
+    }
+    return text;
+}
+
+}  // namespace sodrava

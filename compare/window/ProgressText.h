@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace sodrava {
+
+// Where a comparison stands: jobs done of all, trials made by the finished jobs, seconds since
+// the start.
+struct ComparisonProgress {
+    int done = 0;
+    int total = 0;
+    long long trials = 0;
+    double seconds = 0.0;
+
+    double TrialsPerSecond() const;
+    // Seconds until the last job ends at the pace so far; negative while nothing is known.
+    double SecondsLeft() const;
+};
+
+// "12 iš 40 darbų · 3456 bandymų/s · liko 1:05"; the pace and time left once they are known.
+std::string ProgressText(const ComparisonProgress& progress);
+
+}  // namespace sodrava

@@ -1,0 +1,139 @@
+#include "compare/window/SettingsForm.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
+
+#include "app/MethodTraits.h"
+#include "functions/Catalogue.h"
+#include "functions/FunctionSettings.h"
+#include "params/ConfigFile.h"
+
+namespace sodrava {
+
+namespace {
+
+constexpr int kDefaultRuns = 15;
+constexpr int kMethodColumns = 2;
+// Wide enough that a method, not the form, refuses a value out of its range.
+constexpr int kLargestSetting = 1000000;
+
+QSpinBox* NewSpin(int least, int value, QWidget* parent)
+{
+    auto* spin = new QSpinBox(parent);
+    spin->setRange(least, kLargestSetting);
+    spin->setValue(std::clamp(value, least, kLargestSetting));
+    return spin;
+}
+
+int Cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
+
+}  // namespace
+
+std::vector<FunctionItem> FunctionItems(const ConfigFile& config)
+{
+    std::vector<FunctionItem> items;
+    for (const CatalogueFunction& f : Catalogue())
+        items.push_back({std::string(f.name),
+                         std::string(f.title) + " (" + f.DimensionText() + ")"});
+    const FunctionSettings chosen = ReadFunctionSettings(config);
+    if (chosen.name == kFormulaName || chosen.name == kProgramName)
+        items.push_back({chosen.name, FunctionTitle(chosen)});
+    return items;
+}
+
+SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* methods = new QGroupBox(QStringLiteral("Metodai"), this);
+    auto* methodGrid = new QGridLayout(methods);
+    for (const MethodTraits& method : AllMethods()) {
+        auto* box = new QCheckBox(QString::fromLatin1(method.name), methods);
+        box->setProperty("method", QString::fromLatin1(method.batchName));
+        box->setChecked(true);
+        const int place = int(Methods.size());
+        methodGrid->addWidget(box, place / kMethodColumns, place % kMethodColumns);
+        Methods.push_back(box);
+    }
+    layout->addWidget(methods);
+
+    auto* functions = new QGroupBox(QStringLiteral("Funkcijos"), this);
+    auto* functionColumn = new QVBoxLayout(functions);
+    Functions = new QListWidget(functions);
+    Functions->setSelectionMode(QAbstractItemView::MultiSelection);
+    const std::vector<std::string> defaults = compare::DefaultFunctions();
+    const std::string chosen = ReadFunctionSettings(config).name;
+    for (const FunctionItem& item : FunctionItems(config)) {
+        auto* row = new QListWidgetItem(QString::fromStdString(item.text), Functions);
+        row->setData(Qt::UserRole, QString::fromStdString(item.name));
+        row->setSelected(item.name == chosen ||
+                         std::find(defaults.begin(), defaults.end(), item.name) != defaults.end());
+    }
+    functionColumn->addWidget(Functions);
+    layout->addWidget(functions, 1);
+
+    auto* numbers = new QFormLayout;
+    NEdit = NewSpin(1, config.ReadInteger("N", 3), this);
+    RunsEdit = NewSpin(1, kDefaultRuns, this);
+    BudgetEdit = NewSpin(0, config.ReadInteger("IT", 20), this);
+    LtEdit = NewSpin(0, config.ReadInteger("LT", 5), this);
+    WorkersEdit = NewSpin(1, Cores(), this);
+    NEdit->setToolTip(QStringLiteral("Kintamųjų skaičius bet kurios dimensijos funkcijoms"));
+    numbers->addRow(QStringLiteral("N:"), NEdit);
+    numbers->addRow(QStringLiteral("Paleidimų skaičius R:"), RunsEdit);
+    numbers->addRow(QStringLiteral("Iteracijų skaičius IT:"), BudgetEdit);
+    numbers->addRow(QStringLiteral("Pradinių iteracijų skaičius LT:"), LtEdit);
+    numbers->addRow(QStringLiteral("Gijų skaičius:"), WorkersEdit);
+    layout->addLayout(numbers);
+}
+
+compare::CompareOptions SettingsForm::Options() const
+{
+    compare::CompareOptions options;
+    options.methods.clear();
+    for (const QCheckBox* box : Methods)
+        if (box->isChecked())
+            options.methods.push_back(box->property("method").toString().toStdString());
+    options.functions.clear();
+    for (int i = 0; i < Functions->count(); ++i)
+        if (Functions->item(i)->isSelected())
+            options.functions.push_back(
+                Functions->item(i)->data(Qt::UserRole).toString().toStdString());
+    options.dims = {NEdit->value()};
+    options.runs = RunsEdit->value();
+    options.budget = BudgetEdit->value();
+    options.lt = LtEdit->value();
+    options.jobs = WorkersEdit->value();
+    return options;
+}
+
+void SettingsForm::SetOptions(const compare::CompareOptions& options)
+{
+    for (QCheckBox* box : Methods)
+        box->setChecked(std::find(options.methods.begin(), options.methods.end(),
+                                  box->property("method").toString().toStdString()) !=
+                        options.methods.end());
+    for (int i = 0; i < Functions->count(); ++i) {
+        const std::string name = Functions->item(i)->data(Qt::UserRole).toString().toStdString();
+        Functions->item(i)->setSelected(std::find(options.functions.begin(),
+                                                  options.functions.end(),
+                                                  name) != options.functions.end());
+    }
+    if (!options.dims.empty())
+        NEdit->setValue(options.dims.front());
+    RunsEdit->setValue(options.runs);
+    BudgetEdit->setValue(options.budget);
+    LtEdit->setValue(options.lt);
+    if (options.jobs > 0)
+        WorkersEdit->setValue(options.jobs);
+}
+
+}  // namespace sodrava

@@ -1,0 +1,48 @@
+#pragma once
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "compare/Options.h"
+
+class QCheckBox;
+class QListWidget;
+class QSpinBox;
+
+namespace sodrava {
+
+class ConfigFile;
+
+// A function the comparison may take: its name and the text of its list item.
+struct FunctionItem {
+    std::string name;
+    std::string text;  // "Hartmann 3 (3)", "Rastrigin (n)", "Formulė"
+};
+
+// The catalogue in its order, then the function chosen in the settings file when that is a
+// formula or a program.
+std::vector<FunctionItem> FunctionItems(const ConfigFile& config);
+
+// The editable settings of a comparison: methods (check boxes), functions, N for functions of any dimension,
+// runs, IT, LT and workers. They start from the settings file (IT, LT, N, the function) and
+// the comparison's defaults (every method, the default functions, 15 runs, a worker per core).
+class SettingsForm : public QWidget {
+    Q_OBJECT
+public:
+    SettingsForm(const ConfigFile& config, QWidget* parent = nullptr);
+
+    // What the form shows, in the comparison's terms.
+    compare::CompareOptions Options() const;
+    void SetOptions(const compare::CompareOptions& options);
+
+    std::vector<QCheckBox*> Methods;  // one per method, in the batch tool's order
+    QListWidget* Functions;
+    QSpinBox* NEdit;
+    QSpinBox* RunsEdit;
+    QSpinBox* BudgetEdit;
+    QSpinBox* LtEdit;
+    QSpinBox* WorkersEdit;
+};
+
+}  // namespace sodrava

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/MethodTraits.h"
+#include "compare/CompareTool.h"
+#include "compare/Engine.h"
+#include "compare/Plan.h"
+#include "compare/Writers.h"
+#include "compare/window/ChartFile.h"
+#include "compare/window/ChartWidget.h"
+#include "compare/window/ComparisonCharts.h"
+#include "compare/window/ComparisonWindow.h"
+#include "compare/window/CsvTableModel.h"
+#include "compare/window/FolderPrompt.h"
+#include "compare/window/SettingsForm.h"
+#include "gui/MainWindowFixture.h"
+#include "results/isved.h"
+
+namespace sodrava {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FixedFolder : public FolderPrompt {
+public:
+    std::optional<fs::path> answer;
+    std::optional<fs::path> Execute() override { return answer; }
+};
+
+class FixedName : public SaveFilePrompt {
+public:
+    std::optional<QString> answer;
+    QStringList filters;
+    std::optional<QString> Execute(const QString&, const QStringList& shown) override
+    {
+        filters = shown;
+        return answer;
+    }
+};
+
+// Every file under a folder with its bytes, by path inside the folder.
+std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path());
+    return files;
+}
+
+std::vector<std::vector<std::string>> ModelRows(const QAbstractItemModel& model, int columns)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        std::vector<std::string> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(model.index(r, c).data().toString().toStdString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class Comparison : public test::MainWindow {
+protected:
+    void SetUp() override
+    {
+        test::MainWindow::SetUp();
+        bayes->UseMessages(boxes);
+        WriteSettings("[Parametrai]\nIT=40\nLT=5\nN=3\n");
+    }
+
+    // A comparison window opened from the main menu, its prompts replaced.
+    ComparisonWindow* Open(const compare::CompareOptions& options)
+    {
+        bayes->Palyginti1Click();
+        auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+        EXPECT_NE(window, nullptr);
+        window->SetPrompts(picture, folder);
+        window->Settings->SetOptions(options);
+        return window;
+    }
+
+    static compare::CompareOptions Small()
+    {
+        compare::CompareOptions options;
+        options.methods = {"mig1", "lpmin"};
+        options.functions = {"hartmann3", "rastrigin"};
+        options.dims = {3};
+        options.runs = 3;
+        options.budget = 40;
+        options.lt = 5;
+        options.jobs = 2;
+        return options;
+    }
+
+    // What sodrava-compare writes for the same settings.
+    fs::path CompareTool(const compare::CompareOptions& options)
+    {
+        auto join = [](const std::vector<std::string>& items) {
+            std::string text;
+            for (const std::string& item : items)
+                text += (text.empty() ? "" : ",") + item;
+            return text;
+        };
+        const fs::path output = config / "tool";
+        compare::CompareEnvironment environment;
+        environment.config = config.Path() / "sodrava" / "bkonfig.ini";
+        environment.nrfile = test::GoldenFile("nrfile.txt");
+        std::ostringstream out, err;
+        const int code = compare::RunCompareTool(
+            {"--methods", join(options.methods), "--functions", join(options.functions), "--dims",
+             std::to_string(options.dims.front()), "--runs", std::to_string(options.runs),
+             "--budget", std::to_string(options.budget), "--lt", std::to_string(options.lt),
+             "--jobs", "1", "--quiet", "--output", output.string()},
+            environment, out, err);
+        EXPECT_EQ(code, 0) << err.str();
+        return output;
+    }
+
+    static bool RunToEnd(ComparisonWindow& window)
+    {
+        QSignalSpy finished(&window, &ComparisonWindow::Finished);
+        window.Start1Click();
+        return window.Running() && finished.wait(120000);
+    }
+
+    FixedName picture;
+    FixedFolder folder;
+    test::RecordingPresenter boxes;
+};
+
+TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
+{
+    QStringList top;
+    for (const QAction* item : bayes->menuBar()->actions())
+        top << item->text();
+    ASSERT_GE(top.size(), 2);
+    EXPECT_EQ(top[top.size() - 2], QStringLiteral("Pa&lyginti metodus…"));
+    EXPECT_EQ(top.back(), QStringLiteral("&Išeiti"));
+
+    bayes->Palyginti1Click();
+    bayes->Palyginti1Click();
+    ASSERT_EQ(Windows().size(), 2);
+    for (QMdiSubWindow* frame : Windows())
+        EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
+    EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
+}
+
+TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)
+{
+    WriteSettings("[Parametrai]\nIT=250\nLT=7\nN=4\nF=formula\nFX=x1*x1\n");
+    bayes->Palyginti1Click();
+    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    ASSERT_NE(window, nullptr);
+    const compare::CompareOptions options = window->Settings->Options();
+    std::vector<std::string> methods;
+    for (const MethodTraits& m : AllMethods())
+        methods.emplace_back(m.batchName);
+    EXPECT_EQ(options.methods, methods);
+    std::vector<std::string> functions = compare::DefaultFunctions();
+    functions.push_back("formula");
+    std::vector<std::string> chosen = options.functions;
+    std::sort(functions.begin(), functions.end());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(chosen, functions);
+    EXPECT_EQ(options.dims, std::vector<int>{4});
+    EXPECT_EQ(options.budget, 250);
+    EXPECT_EQ(options.lt, 7);
+    EXPECT_EQ(options.runs, 15);
+    EXPECT_GE(options.jobs, 1);
+    // The list shows every catalogue function with its title and dimension.
+    const QListWidget& list = *window->Settings->Functions;
+    EXPECT_EQ(list.item(list.count() - 1)->text(), QStringLiteral("Formulė"));
+    bool branin = false;
+    for (int i = 0; i < list.count(); ++i)
+        branin = branin || (list.item(i)->text().endsWith(QStringLiteral(" (2)")) &&
+                            list.item(i)->data(Qt::UserRole).toString() == "branin");
+    EXPECT_TRUE(branin);
+}
+
+TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    EXPECT_FALSE(window->Running());
+    EXPECT_EQ(window->ProgressBar1->value(), 12);
+    EXPECT_EQ(window->ProgressBar1->maximum(), 12);
+
+    const fs::path tool = CompareTool(Small());
+    // The data folder: byte for byte the tool's.
+    folder.answer = config / "window";
+    window->SaveData1Click();
+    EXPECT_EQ(FolderContents(config / "window"), FolderContents(tool));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text.rfind("Duomenys sėkmingai išsaugoti", 0), 0u);
+
+    // The table: summary.csv cell for cell, with the messages beside.
+    const CsvTable summary = ParseCsv(test::ReadFile(tool / "summary.csv"));
+    const QAbstractItemModel& table = *window->SummaryTable->model();
+    ASSERT_EQ(table.columnCount(), int(summary.header.size()) + 1);
+    EXPECT_EQ(table.headerData(table.columnCount() - 1, Qt::Horizontal).toString(), "messages");
+    EXPECT_EQ(ModelRows(table, int(summary.header.size())), summary.rows);
+    // Sorted by a column through its header, the rows follow its values.
+    const int ert = int(std::find(summary.header.begin(), summary.header.end(), "gap_median") -
+                        summary.header.begin());
+    window->SummaryTable->horizontalHeader()->setSortIndicator(ert, Qt::DescendingOrder);
+    for (int r = 1; r < table.rowCount(); ++r)
+        EXPECT_GE(*CellNumber(table.index(r - 1, ert).data().toString().toStdString()),
+                  *CellNumber(table.index(r, ert).data().toString().toStdString()));
+
+    // The curves: the statistics of the tool's own runs.
+    const std::vector<compare::RunRecord> runs = compare::ReadRuns(tool, false);
+    const ChartModel& shown = window->ConvergenceChart1->Model();
+    ASSERT_FALSE(shown.curves.empty());
+    ASSERT_TRUE(shown.reference && shown.reference->known);
+    const compare::Reference reference{shown.reference->value, true};
+    const ChartModel expected = ConvergenceChart(runs, "hartmann3", 3, reference);
+    ASSERT_EQ(shown.curves.size(), 2u);
+    for (std::size_t m = 0; m < 2; ++m) {
+        EXPECT_EQ(shown.curves[m].method, expected.curves[m].method);
+        EXPECT_EQ(shown.curves[m].y, expected.curves[m].y);
+        EXPECT_EQ(shown.curves[m].low, expected.curves[m].low);
+    }
+    // Its first vertex by hand: the middle of the three runs' first gaps.
+    std::vector<double> first;
+    for (const compare::RunRecord& run : runs)
+        if (MethodOfBatchName(run.job.method)->name == shown.curves[0].method &&
+            run.job.function == "hartmann3")
+            first.push_back(run.best[0] - reference.fstar);
+    ASSERT_EQ(first.size(), 3u);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(shown.curves[0].y.front(), first[1]);
+    EXPECT_EQ(window->EcdfChart1->Model().curves.size(), 2u);
+
+    // The pairwise tests of the picked function, marked where significant.
+    const QAbstractItemModel& tests = *window->TestsTable->model();
+    EXPECT_EQ(tests.rowCount(), 1);
+    EXPECT_EQ(tests.index(0, 0).data().toString(), QStringLiteral("hartmann3"));
+}
+
+TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
+{
+    compare::CompareOptions options = Small();
+    options.methods = {"mig1"};
+    options.functions = {"hartmann3"};
+    options.runs = 400;
+    options.budget = 2000;
+    ComparisonWindow* window = Open(options);
+    QSignalSpy finished(window, &ComparisonWindow::Finished);
+    window->Start1Click();
+    ASSERT_TRUE(window->Running());
+    QElapsedTimer waited;
+    waited.start();
+    while (window->Progress().done == 0 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->Stop1Click();
+    EXPECT_FALSE(window->Stop1->isEnabled());
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(60000));
+    EXPECT_FALSE(window->Running());
+    EXPECT_TRUE(window->Start1->isEnabled());
+    EXPECT_TRUE(errors.texts.empty());
+
+    const compare::ComparisonResult& result = window->Result();
+    ASSERT_GE(result.runs.size(), 1u);
+    EXPECT_LT(result.runs.size(), 400u);
+    EXPECT_EQ(window->Progress().done, int(result.runs.size()));
+    // Each kept run is whole: the trials the same job makes alone.
+    for (const compare::RunRecord& run : result.runs)
+        EXPECT_EQ(run.Trials(), 2001) << run.job.run;
+    const compare::RunRecord& last = result.runs.back();
+    const compare::RunRecord alone =
+        compare::RunOneJob(window->Inputs()[std::size_t(last.job.run)], test::GoldenFile("nrfile.txt"), false);
+    EXPECT_EQ(alone.values, last.values);
+    folder.answer = config / "partial";
+    window->SaveData1Click();
+    const CsvTable runsCsv = ParseCsv(test::ReadFile(config / "partial" / "runs.csv"));
+    EXPECT_EQ(runsCsv.rows.size(), result.runs.size());
+    const CsvTable summary = ParseCsv(test::ReadFile(config / "partial" / "summary.csv"));
+    ASSERT_EQ(summary.rows.size(), 1u);
+    EXPECT_EQ(summary.rows[0][3], std::to_string(result.runs.size()));
+}
+
+TEST_F(Comparison, RefusesSettingsAMethodCannotTakeBeforeAnyJobWithItsMessage)
+{
+    compare::CompareOptions options = Small();
+    options.budget = 15000;  // Mig1 takes up to 14999
+    ComparisonWindow* window = Open(options);
+    window->Start1Click();
+    EXPECT_FALSE(window->Running());
+    ASSERT_EQ(errors.texts.size(), 1u);
+    std::string expected;
+    try {
+        TraitsOf(Method::Mig1).checkSettings(15000, 5, 3);
+    } catch (const SettingsError& error) {
+        expected = error.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(errors.texts[0], expected);
+    EXPECT_TRUE(window->Result().runs.empty());
+    EXPECT_EQ(window->Progress().total, 0);
+    EXPECT_TRUE(window->Start1->isEnabled());
+}
+
+TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    window->Tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QTableView& runs = *window->RunsTable;
+    const int row = 4;
+    const std::string method = runs.model()->index(row, 0).data().toString().toStdString();
+    const std::string function = runs.model()->index(row, 1).data().toString().toStdString();
+    const int number = runs.model()->index(row, 3).data().toInt();
+    const QRect cell = runs.visualRect(runs.model()->index(row, 0));
+    QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+
+    TIsvedimas* replay = bayes->CurrentResults();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(replay->windowTitle().toStdString().rfind(MethodOfBatchName(method)->caption, 0), 0u)
+        << replay->windowTitle().toStdString();
+    const compare::RunRecord* job = nullptr;
+    for (const compare::RunRecord& record : window->Result().runs)
+        if (record.job.method == method && record.job.function == function &&
+            record.job.run == number)
+            job = &record;
+    ASSERT_NE(job, nullptr);
+    const SearchTrace& trace = replay->Trace();
+    ASSERT_EQ(trace.TrialCount, job->Trials());
+    EXPECT_EQ(std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
+              job->values);
+}
+
+TEST_F(Comparison, RedrawsAtMostOncePerScreenRefreshWhileJobsPourIn)
+{
+    compare::CompareOptions options = Small();
+    options.methods = {"mig1"};
+    options.functions = {"hartmann3"};
+    options.runs = 300;
+    options.budget = 3;
+    options.jobs = 4;
+    ComparisonWindow* window = Open(options);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(RunToEnd(*window));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(window->Result().runs.size(), 300u);
+    EXPECT_GE(window->Redraws(), 1);
+    EXPECT_LE(window->Redraws(), elapsed / ComparisonWindow::kRedrawMs + 2);
+}
+
+TEST_F(Comparison, SavesTheShownChartAsPngOrSvgFromTheSameDrawing)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    struct Case {
+        int tab;
+        const char* name;
+        ChartFileFormat format;
+    };
+    for (const Case& c : {Case{0, "curves.png", ChartFileFormat::Png},
+                          Case{1, "ecdf.svg", ChartFileFormat::Svg}}) {
+        window->Tabs->setCurrentIndex(c.tab);
+        QCoreApplication::processEvents();
+        const ChartWidget& chart = c.tab == 0 ? *window->ConvergenceChart1 : *window->EcdfChart1;
+        picture.answer = QString::fromStdString((config / c.name).string());
+        window->SaveChart1Click();
+        EXPECT_EQ(test::ReadFile(config / c.name),
+                  ChartFileBytes(chart.Model(), chart.size(), c.format))
+            << c.name;
+    }
+    EXPECT_EQ(picture.filters, (QStringList{"PNG (*.png)", "SVG (*.svg)"}));
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_NE(boxes.boxes[1].text.find("sėkmingai išsaugotas"), std::string::npos);
+    // Cancelled: nothing written, nothing said.
+    picture.answer.reset();
+    window->SaveChart1Click();
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace sodrava
