@@ -272,7 +272,11 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         const std::string* value;
     };
     std::map<std::size_t, Replacement> replaced;  // by the value's place in the file
-    std::vector<const ProfileKey*> added;
+    struct Added {
+        const std::string* key;  // as first written
+        const std::string* value;  // as last written
+    };
+    std::vector<Added> added;
     std::unordered_map<std::string, std::size_t> addedAt;
     for (const ProfileKey& key : keys) {
         if (key.value.find_first_of("\r\n") != std::string::npos)
@@ -281,9 +285,9 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         if (const auto found = places.find(lower); found != places.end()) {
             replaced[found->second.begin] = {found->second.end, &key.value};
         } else if (const auto [at, fresh] = addedAt.try_emplace(lower, added.size()); fresh) {
-            added.push_back(&key);
+            added.push_back({&key.key, &key.value});
         } else {
-            added[at->second] = &key;
+            added[at->second].value = &key.value;
         }
     }
 
@@ -310,8 +314,8 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         result.append(contents[at - 1] == '\r' ? std::string_view("\n") : ending);
     if (!sectionEnd)
         result.append("[").append(section).append("]").append(ending);
-    for (const ProfileKey* key : added)
-        result.append(key->key).append("=").append(key->value).append(ending);
+    for (const Added& key : added)
+        result.append(*key.key).append("=").append(*key.value).append(ending);
     result.append(contents.substr(at));
     return result;
 }
