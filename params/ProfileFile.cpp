@@ -9,6 +9,7 @@
 #include <map>
 
 #include "numerics/EscapedText.h"
+#include "numerics/TextTrim.h"
 #include "params/FileLock.h"
 
 namespace sodrava {
@@ -18,13 +19,7 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string_view TrimBlanks(std::string_view text) { return Trimmed(text, kBlanks); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
