@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ostream>
 
 #include "Cases.h"
@@ -94,7 +95,8 @@ std::string LimitText(const Row& row)
 {
     switch (row.bound) {
     case Bound::AtLeast: return ">= " + Fixed(row.limit, 0);
-    case Bound::AtMost: return "<= " + Fixed(row.limit, 0);
+    case Bound::AtMost:
+        return "<= " + Fixed(row.limit, row.limit == std::floor(row.limit) ? 0 : 1);
     case Bound::Below: return "< " + Fixed(row.limit, row.limit < 1.0 ? 1 : 0) + row.unit;
     case Bound::None: return "";
     }
@@ -175,8 +177,7 @@ std::vector<Row> TargetRows(const Measurements& m)
                         Bound::Below, 10.0});
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
                         ", a worker per core: window / sodrava-compare",
-                    TimeRatio(m, ComparisonCase(true), ComparisonCase(false)), Bound::AtMost,
-                    1.3});
+                    Counter(m, ComparisonCase(), kWindowOverTool), Bound::AtMost, 1.3});
 
     for (const char* what : kSettingsCases)
         rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
@@ -198,7 +199,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});
     rows.push_back({"Comparison window: redraws during the default comparison",
-                    Counter(m, ComparisonCase(true), kRedraws), Bound::None, 0.0, ""});
+                    Counter(m, ComparisonCase(), kRedraws), Bound::None, 0.0, ""});
+    rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
+                        ": sodrava-compare",
+                    Counter(m, ComparisonCase(), kToolMs), Bound::None, 0.0, " ms"});
     return rows;
 }
 
