@@ -362,8 +362,9 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     }
     if (command.listFunctions) {
         try {
-            const ConfigFile config(command.config.value_or(environment.config),
-                                    environment.decimalSeparator);
+            const ConfigFile config = ReadSettings(command.config.value_or(environment.config),
+                                                   command.config.has_value(),
+                                                   environment.decimalSeparator);
             WriteFunctionList(out, config.ReadInteger("N", 3));
         } catch (const std::exception& error) {
             err << "error: " << error.what() << '\n';

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/FunctionDialogs.h"
 #include "functions/Catalogue.h"
@@ -67,21 +68,25 @@ ConfigFile FunctionMenu::Settings() const { return ConfigFile(ConfigFilePath(), 
 
 void FunctionMenu::Refresh()
 {
-    std::string name;
-    Guarded(errors_, [this, &name] { name = Settings().ReadText("F", ""); });
+    // A file that cannot be read checks nothing here; the run start says why.
+    std::optional<std::string> name;
+    try {
+        name = Settings().ReadText("F", "");
+    } catch (const Error&) {
+    }
     QAction* chosen = nullptr;
-    if (name.empty())
+    if (name && name->empty())
         chosen = MetodoFunkcija1;
     else if (name == kFormulaName)
         chosen = Formule1;
     else if (name == kProgramName)
         chosen = IsorinePrograma1;
     for (const auto& [item, itemName] : catalogueItems)
-        if (itemName == name)
+        if (name == itemName)
             chosen = item;
     for (QAction* item : group_->actions())
         item->setChecked(item == chosen);
-    NaudotiSriti1->setEnabled(FindCatalogueFunction(name) != nullptr);
+    NaudotiSriti1->setEnabled(name && FindCatalogueFunction(*name) != nullptr);
 }
 
 void FunctionMenu::Write(const std::vector<std::pair<std::string, std::string>>& keys)

@@ -19,7 +19,7 @@ class ProgressView {
 public:
     virtual ~ProgressView() = default;
 
-    // Steps 6 and 7 of the run start: the caption of the method's run ("Isvedimas Mig1", ...)
+    // Once the settings are taken: the caption of the method's run ("Isvedimas Mig1", ...)
     // and FormShow (grid rows X1..XN, selector 1..N). From here on the view draws the
     // method's variant of each plot.
     virtual void BeginRun(Method method) = 0;

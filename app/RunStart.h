@@ -5,8 +5,9 @@
 
 namespace sodrava {
 
-// Steps 2 to 5: IT, LT, N, then XZ1..XZN, then XV1..XVN into the trace and the fields. A bad real
-// throws ConversionError at its key with the bounds read before it set.
+// The run's settings in the order they are read: IT, LT, N, then XZ1..XZN, then XV1..XVN into
+// the trace and the fields. A bad real throws ConversionError at its key with the bounds read
+// before it set.
 void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields);
 
 // Refuses, before any allocation or trial, settings that would overflow the point store or read

@@ -165,13 +165,12 @@ TIsvedimas* TBayes::NewResultsWindow()
 
 void TBayes::RunClick()
 {
-    running_ = true;
+    run_.BeginRun();
     Guarded(*errors_, [this] {
         TIsvedimas* window = NewResultsWindow();
         RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
-    running_ = false;
-    if (closeHeld_)
+    if (run_.EndRun())
         close();
 }
 
@@ -189,9 +188,9 @@ void TBayes::Palyginti1Click()
 
 void TBayes::ReplayJob(const compare::JobInput& input)
 {
-    if (running_)
+    if (run_.Running())
         return;
-    running_ = true;
+    run_.BeginRun();
     Guarded(*errors_, [&] {
         const MethodTraits* method = MethodOfBatchName(input.job.method);
         if (!method)
@@ -199,8 +198,7 @@ void TBayes::ReplayJob(const compare::JobInput& input)
         TIsvedimas* window = NewResultsWindow();
         RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
     });
-    running_ = false;
-    if (closeHeld_)
+    if (run_.EndRun())
         close();
 }
 
@@ -228,16 +226,6 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         std::rethrow_exception(failure);
 }
 
-void TBayes::closeEvent(QCloseEvent* event)
-{
-    // A close that arrives while a run is on (from inside a message box or the final
-    // projection redraw) waits until the run has returned.
-    if (running_) {
-        closeHeld_ = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
+void TBayes::closeEvent(QCloseEvent* event) { run_.Close(event); }
 
 }  // namespace sodrava

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Progress.h"
+#include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
 #include "app/RunStart.h"
 
@@ -111,8 +112,7 @@ private:
     QPointer<TIsvedimas> current_;
     // Every method item with its method, the four first.
     std::vector<std::pair<QAction*, Method>> methodItems_;
-    bool running_ = false;
-    bool closeHeld_ = false;
+    HeldClose run_;
 };
 
 }  // namespace sodrava

@@ -8,7 +8,7 @@
 #include "BenchSupport.h"
 #include "Cases.h"
 #include "Registration.h"
-#include "methods/bayes_p.h"
+#include "methods/BayesP.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 

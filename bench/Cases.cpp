@@ -70,6 +70,8 @@ std::string FunctionRunCase(bool formula)
     return std::string("FunctionRun/Mig1/") + (formula ? "formula" : "rastrigin");
 }
 
+std::string CompareCase(const std::string& how) { return "Compare/" + how; }
+
 std::string ProgramRunCase(bool program)
 {
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");

@@ -42,6 +42,13 @@ std::string BuiltInEvaluationCase();                          // "Evaluation/bui
 std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
 
 inline constexpr int kComparisonBudget = 2000;  // IT of the default comparison
+// The default comparison (every job one after the other, on the engine with J workers, or as bare
+// runs without recording) and its peak resident size at the largest IT all four methods take.
+std::string CompareCase(const std::string& how);  // "Compare/jobs-1", "Compare/jobs-15", ...
+inline constexpr int kCompareMemoryIT = 14990;  // Bayes takes IT + LT up to 15000, LT 10
+inline constexpr const char* kCpuSeconds = "cpu_s";
+inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
+
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};
 inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10

@@ -95,15 +95,23 @@ void Headless(benchmark::State& state, Method method, int N)
 }
 
 // The trials of a run without the run: its points drawn and its objective evaluated, nothing
-// stored, shown or compared.
+// stored, shown or compared. Each starts from the shipped sequence data and the unit box.
+struct BareStart {
+    explicit BareStart(int N) : lower(N, 0.0), upper(N, 1.0), x(N)
+    {
+        LoadSequenceData(data, SequenceFilePath());
+    }
+    SequenceData data;
+    const std::vector<double> lower, upper;
+    std::vector<double> x;
+    double sum = 0.0;
+};
+
 double BareMig1(int N, RunSize size)
 {
     const int IT = size.IT;
-    SequenceData data;
-    LoadSequenceData(data, SequenceFilePath());
-    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
-    std::vector<double> x(N);
-    double sum = 0.0;
+    BareStart bare(N);
+    auto& [data, lower, upper, x, sum] = bare;
     for (int t = 0; t <= IT; ++t) {
         RandomPointInBox(data, x.data(), lower.data(), upper.data(), N);
         sum += Mig1Objective(x.data());
@@ -115,11 +123,8 @@ double BareLpmin(int N, RunSize size)
 {
     const int IT = size.IT;
     constexpr int K = 3;
-    SequenceData data;
-    LoadSequenceData(data, SequenceFilePath());
-    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
-    std::vector<double> x(N);
-    double sum = 0.0;
+    BareStart bare(N);
+    auto& [data, lower, upper, x, sum] = bare;
     for (int d = 0; d < K; ++d) {
         LpTauPointInBox(data, x.data(), lower.data(), upper.data(), N, d);
         sum += LpminObjective(x.data());
@@ -136,11 +141,8 @@ double BareBayes(int N, RunSize size)
 {
     const int IT = size.IT;
     const int LT = size.LT;
-    SequenceData data;
-    LoadSequenceData(data, SequenceFilePath());
-    const std::vector<double> lower(N, 0.0), upper(N, 1.0);
-    std::vector<double> x(N);
-    double sum = 0.0;
+    BareStart bare(N);
+    auto& [data, lower, upper, x, sum] = bare;
     for (int i = 0; i < LT; ++i) {
         LpTauPointInBox(data, x.data(), lower.data(), upper.data(), N, i);
         sum += BayesObjective(x.data());

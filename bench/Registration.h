@@ -17,6 +17,9 @@ void RegisterBayesPCases();
 // Formula, catalogue and built-in functions per evaluation, and Mig1 runs on the formula beside
 // the catalogue.
 void RegisterFunctionCases();
+// The default comparison: on the engine with one worker and with one per core, its jobs one by
+// one, their bare runs, and its peak resident size.
+void RegisterCompareCases();
 // Mig1 runs through the minimal external program beside the same runs on the catalogue.
 void RegisterProgramCases();
 

@@ -93,11 +93,11 @@ std::optional<double> MicrosecondsPerTrialAbove(const Measurements& measured,
 
 std::string LimitText(const Row& row)
 {
+    const std::string limit = Fixed(row.limit, row.limit == std::floor(row.limit) ? 0 : 1);
     switch (row.bound) {
-    case Bound::AtLeast: return ">= " + Fixed(row.limit, 0);
-    case Bound::AtMost:
-        return "<= " + Fixed(row.limit, row.limit == std::floor(row.limit) ? 0 : 1);
-    case Bound::Below: return "< " + Fixed(row.limit, row.limit < 1.0 ? 1 : 0) + row.unit;
+    case Bound::AtLeast: return ">= " + limit;
+    case Bound::AtMost: return "<= " + limit;
+    case Bound::Below: return "< " + limit + row.unit;
     case Bound::None: return "";
     }
     return "";
@@ -179,6 +179,28 @@ std::vector<Row> TargetRows(const Measurements& m)
                         ", a worker per core: window / sodrava-compare",
                     Counter(m, ComparisonCase(), kWindowOverTool), Bound::AtMost, 1.3});
 
+    const std::string cores = std::to_string(AvailableCores());
+    std::optional<double> parallel;
+    if (const auto whole = Seconds(m, CompareCase("jobs-" + cores)),
+        oneByOne = Seconds(m, CompareCase("job-by-job"));
+        whole && oneByOne)
+        parallel = *whole / (*oneByOne / AvailableCores());
+    rows.push_back({"Default comparison IT " + std::to_string(kComparisonBudget) + ", J " + cores +
+                        ": time / (sum of its single-job times / cores)",
+                    parallel, Bound::AtMost, 1.5});
+    if (const auto whole = Seconds(m, CompareCase("jobs-" + cores)),
+        cpu = Counter(m, CompareCase("jobs-" + cores), kCpuSeconds);
+        whole && cpu)
+        rows.push_back({"  its cores busy on average (CPU time / time)", *cpu / *whole,
+                        Bound::None, 0.0, ""});
+    if (const auto cpu = Counter(m, CompareCase("jobs-" + cores), kCpuSeconds),
+        oneByOne = Seconds(m, CompareCase("job-by-job"));
+        cpu && oneByOne)
+        rows.push_back({"  its CPU time / sum of its single-job times", *cpu / *oneByOne,
+                        Bound::None, 0.0, "x"});
+    rows.push_back({"Default comparison IT " + std::to_string(kComparisonBudget) +
+                        ", J 1: time / sum of the bare runs",
+                    TimeRatio(m, CompareCase("jobs-1"), CompareCase("bare")), Bound::AtMost, 1.2});
     for (const char* what : kSettingsCases)
         rows.push_back({SettingsCase(what) + ": seconds", Seconds(m, SettingsCase(what)),
                         Bound::Below, 0.5, " s"});
@@ -198,6 +220,11 @@ std::vector<Row> TargetRows(const Measurements& m)
                             " IT " + std::to_string(FullCapacity(method).IT),
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});
+    rows.push_back({"Peak resident size, default comparison IT " +
+                        std::to_string(kCompareMemoryIT) + " with its files",
+                    Counter(m, CompareCase("memory"), kPeakResidentMiB), Bound::None, 0.0, " MiB"});
+    rows.push_back({"  of which its trials kept (value and best, 16 bytes each)",
+                    Counter(m, CompareCase("memory"), kTrialsKeptMiB), Bound::None, 0.0, " MiB"});
     rows.push_back({"Comparison window: redraws during the default comparison",
                     Counter(m, ComparisonCase(), kRedraws), Bound::None, 0.0, ""});
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +

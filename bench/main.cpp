@@ -26,6 +26,7 @@ int main(int argc, char** argv)
     RegisterCoreCases();
     RegisterBayesPCases();
     RegisterProgramCases();
+    RegisterCompareCases();
     RegisterFunctionCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();

@@ -256,7 +256,7 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
 std::vector<OutputFile> FolderFiles(const ComparisonPlan& plan, const ComparisonResult& result)
 {
     std::vector<OutputFile> files = ComparisonFiles(result, plan.points);
-    files.push_back({kPlanFile, PlanText(plan)});
+    files.push_back({kPlanFile, [text = PlanText(plan)](const TextSink& sink) { sink(text); }});
     return files;
 }
 

@@ -32,7 +32,31 @@ Reference ReferenceOf(const ComparisonResult& result, const Job& job)
     return {};
 }
 
+// A file of text made at once.
+std::function<void(const TextSink&)> Text(std::string text)
+{
+    return [text = std::move(text)](const TextSink& sink) { sink(text); };
+}
+
+// One run of a .dat file: a row at each improvement and at the last trial.
+void WriteIohRun(const RunRecord& run, double fstar, const TextSink& sink)
+{
+    sink("\"function evaluation\" \"best-so-far f(x)\"\n");
+    for (int t = 0; t < run.Trials(); ++t) {
+        const bool improves = t == 0 || run.best[t] < run.best[t - 1];
+        if (improves || t + 1 == run.Trials())
+            sink(std::to_string(t + 1) + ' ' + Number(run.best[t] - fstar) + '\n');
+    }
+}
+
 }  // namespace
+
+std::string OutputFile::Contents() const
+{
+    std::string text;
+    write([&text](std::string_view piece) { text += piece; });
+    return text;
+}
 
 std::string RunsCsv(const ComparisonResult& result)
 {
@@ -49,7 +73,7 @@ std::string RunsCsv(const ComparisonResult& result)
     return text;
 }
 
-std::string TrialsCsv(const ComparisonResult& result, bool points)
+void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink)
 {
     int columns = 0;
     if (points)
@@ -58,20 +82,26 @@ std::string TrialsCsv(const ComparisonResult& result, bool points)
     std::string text = "method,function,dim,run,trial,value,best";
     for (int k = 1; k <= columns; ++k)
         text += ",x" + std::to_string(k);
-    text += '\n';
+    sink(text + '\n');
     for (const RunRecord& run : result.runs) {
         const std::string job = JobColumns(run.job) + ',';
         const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
         for (int t = 0; t < run.Trials(); ++t) {
-            text += job + std::to_string(t) + ',' + Number(run.values[t]) + ',' + Number(run.best[t]);
+            text = job + std::to_string(t) + ',' + Number(run.values[t]) + ',' + Number(run.best[t]);
             for (int k = 0; k < columns; ++k) {
                 text += ',';
                 if (hasPoints && k < run.job.dim)
                     text += Number(run.points[std::size_t(t) * run.job.dim + k]);
             }
-            text += '\n';
+            sink(text + '\n');
         }
     }
+}
+
+std::string TrialsCsv(const ComparisonResult& result, bool points)
+{
+    std::string text;
+    WriteTrialsCsv(result, points, [&text](std::string_view piece) { text += piece; });
     return text;
 }
 
@@ -132,7 +162,7 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
         for (std::size_t f = 0; f < functions.size(); ++f) {
             const std::string id = "f" + std::to_string(f + 1);
             const std::filesystem::path folder = std::filesystem::path("ioh") / method;
-            OutputFile info{folder / ("IOHprofiler_" + id + "_" + functions[f] + ".info"), ""};
+            std::string info;
             std::vector<int> dims;
             for (const RunRecord& run : result.runs)
                 if (run.job.method == method && run.job.function == functions[f] &&
@@ -143,31 +173,28 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                 const std::filesystem::path data =
                     std::filesystem::path("data_" + id + "_" + functions[f]) /
                     ("IOHprofiler_" + id + "_DIM" + std::to_string(dim) + ".dat");
-                OutputFile dat{folder / data, ""};
-                info.contents += "suite = 'sodrava', funcId = " + std::to_string(f + 1) +
-                                 ", DIM = " + std::to_string(dim) + ", algId = '" + method +
-                                 "'\n%\n" + data.string();
-                for (const RunRecord& run : result.runs) {
-                    if (run.job.method != method || run.job.function != functions[f] ||
-                        run.job.dim != dim || run.Trials() == 0)
-                        continue;
-                    const double fstar = ReferenceOf(result, run.job).fstar;
-                    info.contents += ", " + std::to_string(run.job.run) + ':' +
-                                     std::to_string(run.Trials()) + '|' +
-                                     Number(run.FinalBest() - fstar);
-                    dat.contents += "\"function evaluation\" \"best-so-far f(x)\"\n";
-                    for (int t = 0; t < run.Trials(); ++t) {
-                        const bool improves = t == 0 || run.best[t] < run.best[t - 1];
-                        if (improves || t + 1 == run.Trials())
-                            dat.contents += std::to_string(t + 1) + ' ' +
-                                            Number(run.best[t] - fstar) + '\n';
+                info += "suite = 'sodrava', funcId = " + std::to_string(f + 1) +
+                        ", DIM = " + std::to_string(dim) + ", algId = '" + method + "'\n%\n" +
+                        data.string();
+                std::vector<const RunRecord*> runs;
+                for (const RunRecord& run : result.runs)
+                    if (run.job.method == method && run.job.function == functions[f] &&
+                        run.job.dim == dim && run.Trials() > 0) {
+                        info += ", " + std::to_string(run.job.run) + ':' +
+                                std::to_string(run.Trials()) + '|' +
+                                Number(run.FinalBest() - ReferenceOf(result, run.job).fstar);
+                        runs.push_back(&run);
                     }
-                }
-                info.contents += '\n';
-                files.push_back(std::move(dat));
+                info += '\n';
+                files.push_back({folder / data, [&result, runs](const TextSink& sink) {
+                                     for (const RunRecord* run : runs)
+                                         WriteIohRun(*run, ReferenceOf(result, run->job).fstar,
+                                                     sink);
+                                 }});
             }
             if (!dims.empty())
-                files.push_back(std::move(info));
+                files.push_back(
+                    {folder / ("IOHprofiler_" + id + "_" + functions[f] + ".info"), Text(info)});
         }
     return files;
 }
@@ -175,9 +202,12 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
 std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool points)
 {
     std::vector<OutputFile> files = {
-        {"runs.csv", RunsCsv(result)},       {"trials.csv", TrialsCsv(result, points)},
-        {"summary.csv", SummaryCsv(result)}, {"ecdf.csv", EcdfCsv(result)},
-        {"tests.csv", TestsCsv(result)},
+        {"runs.csv", Text(RunsCsv(result))},
+        {"trials.csv",
+         [&result, points](const TextSink& sink) { WriteTrialsCsv(result, points, sink); }},
+        {"summary.csv", Text(SummaryCsv(result))},
+        {"ecdf.csv", Text(EcdfCsv(result))},
+        {"tests.csv", Text(TestsCsv(result))},
     };
     std::vector<OutputFile> ioh = IohFiles(result);
     files.insert(files.end(), std::make_move_iterator(ioh.begin()),
@@ -193,7 +223,19 @@ void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFi
         std::filesystem::create_directories(path.parent_path(), error);
         if (error)
             throw WriteError(path.parent_path());
-        ReplaceFileAtomically(path, file.contents);
+        FileReplacement replacement(path);
+        // Written in large pieces: the text of the whole file is never in memory at once.
+        std::string buffer;
+        constexpr std::size_t kPiece = 1 << 20;
+        file.write([&](std::string_view piece) {
+            buffer += piece;
+            if (buffer.size() >= kPiece) {
+                replacement.Write(buffer);
+                buffer.clear();
+            }
+        });
+        replacement.Write(buffer);
+        replacement.Commit();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compare/Results.h"
@@ -11,8 +13,12 @@ namespace sodrava::compare {
 
 // method,function,dim,run,trials,final_best,final_gap,messages
 std::string RunsCsv(const ComparisonResult& result);
+// Receives a file's text piece by piece, in order.
+using TextSink = std::function<void(std::string_view)>;
+
 // method,function,dim,run,trial,value,best (trial from 0); with points also x1..xN, as many as
-// the largest dimension, empty beyond a run's own.
+// the largest dimension, empty beyond a run's own. Written row by row, as it may be large.
+void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink);
 std::string TrialsCsv(const ComparisonResult& result, bool points);
 // One row per method, function and dim (see SummaryRow).
 std::string SummaryCsv(const ComparisonResult& result);
@@ -21,10 +27,13 @@ std::string EcdfCsv(const ComparisonResult& result);
 // function,dim,method_a,method_b,n_a,n_b,u,z,p,p_holm
 std::string TestsCsv(const ComparisonResult& result);
 
-// A file of the folder: its path inside the folder and its contents.
+// A file of the folder: its path inside the folder and what writes its text. The large ones
+// read the result as they write, so it must outlive them.
 struct OutputFile {
     std::filesystem::path path;
-    std::string contents;
+    std::function<void(const TextSink&)> write;
+
+    std::string Contents() const;
 };
 
 // IOHprofiler's two-column format, per method: "ioh/METHOD/IOHprofiler_fK_FUNCTION.info" and
@@ -36,7 +45,7 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result);
 std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool points);
 
 // Writes the files into `folder` (created if missing), each through a temporary file and a
-// rename; throws WriteError.
+// rename, in pieces; throws WriteError.
 void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFile>& files);
 
 }  // namespace sodrava::compare

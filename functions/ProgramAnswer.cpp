@@ -5,19 +5,13 @@
 #include <limits>
 #include <system_error>
 
+#include "numerics/TextTrim.h"
+
 namespace sodrava {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
-
-std::string_view Trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // Whether a number whose value no long double holds has a negative exponent.
 bool HasNegativeExponent(std::string_view number)
@@ -30,7 +24,7 @@ bool HasNegativeExponent(std::string_view number)
 
 ProgramAnswer ParseProgramAnswer(std::string_view line)
 {
-    std::string_view number = Trimmed(line);
+    std::string_view number = Trimmed(line, kBlanks);
     // from_chars takes no plus sign; a second sign after it stays an error.
     if (number.size() > 1 && number[0] == '+' && number[1] != '-' && number[1] != '+')
         number.remove_prefix(1);

@@ -7,7 +7,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/Extended.h"
 #include "numerics/LpTau.h"
 #include "numerics/Messages.h"

@@ -7,7 +7,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/exkor_line_search.h"
+#include "methods/ExkorLineSearch.h"
 #include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 

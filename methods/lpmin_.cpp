@@ -5,7 +5,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/LpTau.h"
 #include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"

@@ -10,7 +10,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The input/output error of text-file reading: carries the classic error code beside its text.
+// The input/output error of text-file reading: carries the code the user knows it by (2 not
+// found, 5 access denied, 100 read error, 106 invalid number) beside its text.
 class IoError : public Error {
 public:
     IoError(int code, const std::string& text) : Error(text), code_(code) {}

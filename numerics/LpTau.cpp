@@ -11,23 +11,6 @@
 
 namespace sodrava {
 
-double IntegerPower(double base, double exponent)
-{
-    double result = 1.0;
-    if (exponent >= 0) {
-        while (exponent > 0) {
-            exponent = static_cast<double>(static_cast<long double>(exponent) - 1.0L);
-            result = static_cast<double>(static_cast<long double>(result) * base);
-        }
-    } else {
-        while (exponent < 0) {
-            exponent = static_cast<double>(static_cast<long double>(exponent) + 1.0L);
-            result = static_cast<double>(static_cast<long double>(result) / base);
-        }
-    }
-    return result;
-}
-
 namespace {
 
 constexpr int kRows = 21;

@@ -3,9 +3,6 @@
 
 namespace sodrava {
 
-// base raised to a whole exponent by repeated multiplication or division (stored as doubles).
-double IntegerPower(double base, double exponent);
-
 // Point i of the LP-tau sequence (Sobol's point i + 1) in the unit cube: x[0..n-1], n from 1 to 21.
 void LpTauPoint(const SequenceData& data, double* x, int n, int i);
 

@@ -154,7 +154,9 @@ FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitFor
     const Resolution resolution = Resolve(file);
     target_ = resolution.target;
     struct stat info {};
-    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    // A link into /proc may name no path at all ("pipe:[1234]"); the system follows it itself.
+    const bool exists =
+        ::stat(resolution.throughProc ? file_.c_str() : target_.c_str(), &info) == 0;
     if (!exists && errno != ENOENT)
         throw WriteError(file_);
     if (exists && S_ISDIR(info.st_mode))
@@ -243,7 +245,11 @@ void FileReplacement::LinkTemporary()
     const std::string descriptor = "/proc/self/fd/" + std::to_string(handle_.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path name = folder / (prefix + RandomDigits());
-        if (::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        // The descriptor itself where the system lets us (it needs a privilege), else its /proc
+        // name.
+        if (::linkat(handle_.Get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+            (errno != EEXIST &&
+             ::linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
             named_ = name;
             return;
         }

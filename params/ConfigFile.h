@@ -59,7 +59,6 @@ public:
     void WriteText(std::string_view key, std::string_view value);
     void WriteInteger(std::string_view key, int value);
 
-    const std::filesystem::path& Path() const { return path_; }
     char DecimalSeparator() const { return decimalSeparator_; }
     // How the file was found when it was read: Loaded, Missing or Unreadable (with its errno).
     ProfileRead::Status Read() const { return status_; }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "numerics/EscapedText.h"
+#include "numerics/TextTrim.h"
 #include "params/FileLock.h"
 
 namespace sodrava {
@@ -18,13 +19,7 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string_view TrimBlanks(std::string_view text) { return Trimmed(text, kBlanks); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -272,7 +267,11 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         const std::string* value;
     };
     std::map<std::size_t, Replacement> replaced;  // by the value's place in the file
-    std::vector<const ProfileKey*> added;
+    struct Added {
+        const std::string* key;  // as first written
+        const std::string* value;  // as last written
+    };
+    std::vector<Added> added;
     std::unordered_map<std::string, std::size_t> addedAt;
     for (const ProfileKey& key : keys) {
         if (key.value.find_first_of("\r\n") != std::string::npos)
@@ -281,9 +280,9 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         if (const auto found = places.find(lower); found != places.end()) {
             replaced[found->second.begin] = {found->second.end, &key.value};
         } else if (const auto [at, fresh] = addedAt.try_emplace(lower, added.size()); fresh) {
-            added.push_back(&key);
+            added.push_back({&key.key, &key.value});
         } else {
-            added[at->second] = &key;
+            added[at->second].value = &key.value;
         }
     }
 
@@ -310,8 +309,8 @@ std::string SetProfileValues(std::string_view contents, std::string_view section
         result.append(contents[at - 1] == '\r' ? std::string_view("\n") : ending);
     if (!sectionEnd)
         result.append("[").append(section).append("]").append(ending);
-    for (const ProfileKey* key : added)
-        result.append(key->key).append("=").append(key->value).append(ending);
+    for (const Added& key : added)
+        result.append(*key.key).append("=").append(*key.value).append(ending);
     result.append(contents.substr(at));
     return result;
 }

@@ -11,7 +11,8 @@
 
 namespace sodrava {
 
-// A reader sees at most this many characters of a value (the classic 2048-byte buffer).
+// A reader sees at most this many characters of a value: the profile-file service reads a value
+// into 2048 bytes, its terminator included, and the files are shared with it.
 inline constexpr std::size_t kMaxProfileValue = 2047;
 
 // The INI rules on text in memory. Section and key names match regardless of ASCII case, the

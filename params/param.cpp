@@ -193,7 +193,7 @@ void TParametrai::BitBtn2Click() { close(); }
 // Esc and the buttons all end in close().
 void TParametrai::reject() { close(); }
 
-// FormClose: closing frees the dialog (it is deleted on close), never just hides it.
+// Closing frees the dialog (it is deleted on close), never just hides it.
 void TParametrai::closeEvent(QCloseEvent* event) { event->accept(); }
 
 QString TParametrai::Cell(int column, int row) const

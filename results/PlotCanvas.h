@@ -19,9 +19,6 @@ public:
     void Create(int width, int height);
 
     const QImage& Bitmap() const { return bitmap_; }
-    int PenColour() const { return penColour_; }
-    int PenWidth() const { return penWidth_; }
-    int BrushColour() const { return brushColour_; }
 
     void SetPen(int colour, int width);
     void SetPenColour(int colour);

@@ -194,7 +194,7 @@ void TIsvedimas::BeginRun(Method method)
 {
     const FloatFlagsGuard textLayout;
     method_ = method;
-    running_ = true;
+    run_.BeginRun();
     stop_.Reset();
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
@@ -230,11 +230,8 @@ void TIsvedimas::EndRun()
         gate_.reset();
     }
     BitBtn2->hide();
-    running_ = false;
-    if (closeHeld_) {
-        closeHeld_ = false;
+    if (run_.EndRun())
         BitBtn1Click();
-    }
 }
 
 void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const double* point, int n)
@@ -409,14 +406,6 @@ void TIsvedimas::SaugotiJPGformatu1Click()
 
 void TIsvedimas::resizeEvent(QResizeEvent*) { Panel1->setGeometry(rect()); }
 
-void TIsvedimas::closeEvent(QCloseEvent* event)
-{
-    if (running_) {
-        closeHeld_ = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
-}
+void TIsvedimas::closeEvent(QCloseEvent* event) { run_.Close(event); }
 
 }  // namespace sodrava

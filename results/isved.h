@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Progress.h"
+#include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
@@ -135,8 +136,7 @@ private:
     QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
-    bool running_ = false;
-    bool closeHeld_ = false;
+    HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
     QElapsedTimer sinceDelivery_;
 };

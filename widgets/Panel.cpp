@@ -28,6 +28,8 @@ void DrawBevel(QPainter& painter, QRect& area, Bevel bevel, const QPalette& pale
 Panel::Panel(QWidget* parent, Bevel outer, Bevel inner, const QString& caption)
     : QWidget(parent), outer_(outer), inner_(inner), caption_(caption)
 {
+    // Painted, not a label: screen readers take it from here.
+    setAccessibleName(caption);
 }
 
 void Panel::Arrange(QWidget* child, Align align, int extent)

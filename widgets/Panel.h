@@ -20,8 +20,6 @@ public:
     // extent: the height of a top or bottom strip, the width of a left or right column.
     void Arrange(QWidget* child, Align align, int extent = 0);
 
-    const QString& Caption() const { return caption_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

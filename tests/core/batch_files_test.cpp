@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -228,6 +229,20 @@ TEST(BatchOutputSpecialFile, StandardOutputIsTheCallersFileAndStaysIt)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Inode(out), before);
     EXPECT_EQ(ReadFile(out), "the caller's first line\n" + RunBatch({"--method", "mig1"}).out);
+
+    // Standard output into a pipe: /proc names no file there.
+    const std::string command = "'" SODRAVA_BINARY_DIR "/tools/sodrava-batch' --method mig1 "
+                                "--quiet --nrfile '" + GoldenFile("nrfile.txt").string() +
+                                "' --config '" + GoldenFile("mig1-default.ini").string() +
+                                "' --output /dev/stdout | cat";
+    FILE* const pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string piped;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        piped.append(buffer, got);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(piped, RunBatch({"--method", "mig1"}).out);
 }
 
 TEST(BatchOutputLink, ReplacesItsTargetAndKeepsTheLink)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "methods/Mig1.h"
-#include "methods/bayes_p.h"
+#include "methods/BayesP.h"
 #include "numerics/LpTau.h"
 #include "numerics/SequenceData.h"
 #include "support/RecordingView.h"

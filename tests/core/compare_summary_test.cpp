@@ -181,10 +181,10 @@ TEST(CompareWriters, IohFilesPerMethodWithImprovementsAndTheLastTrial)
 {
     const ComparisonResult result = Summarise(HandMadeRuns(), Known);
     const std::vector<OutputFile> files = IohFiles(result);
-    const auto find = [&](const std::string& path) -> const std::string& {
+    const auto find = [&](const std::string& path) -> std::string {
         for (const OutputFile& file : files)
             if (file.path == path)
-                return file.contents;
+                return file.Contents();
         throw std::runtime_error("missing " + path);
     };
     EXPECT_EQ(find("ioh/a/IOHprofiler_f1_sphere.info"),

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "methods/exkor.h"
-#include "methods/exkor_line_state.h"
+#include "methods/ExkorLineState.h"
 #include "support/RecordingView.h"
 #include "support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/exkor_line_fixture.h"
-#include "methods/exkor_line_search.h"
-#include "methods/exkor_model.h"
+#include "methods/ExkorLineSearch.h"
+#include "methods/ExkorModel.h"
 
 namespace sodrava {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "methods/NormalCdf.h"
-#include "methods/exkor_limits.h"
-#include "methods/exkor_model.h"
+#include "methods/ExkorLimits.h"
+#include "methods/ExkorModel.h"
 
 namespace sodrava {
 namespace {

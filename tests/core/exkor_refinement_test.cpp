@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/exkor_line_fixture.h"
-#include "methods/exkor_model.h"
-#include "methods/exkor_refinement.h"
+#include "methods/ExkorModel.h"
+#include "methods/ExkorRefinement.h"
 
 namespace sodrava {
 namespace {

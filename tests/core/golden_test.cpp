@@ -1,5 +1,4 @@
-// Every reference trace of Mig1, LPmin and Bayes, reproduced through the core as the batch tool
-// runs it, to the last bit.
+// Every reference trace, reproduced through the core as the batch tool runs it, to the last bit.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ void PrintTo(const GoldenCase& golden, std::ostream* out) { *out << golden.name;
 
 class GoldenTrace : public ::testing::TestWithParam<GoldenCase> {};
 
-// "best: INDEX VALUE" with the value compared as a double; other lines as text.
+// "best: INDEX VALUE" with the value compared as a double; other lines ("message: ...") as text.
 void ExpectSameStderr(const std::string& actual, const std::string& expected)
 {
     const std::vector<std::string> got = Lines(actual);
@@ -67,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, GoldenTrace,
                                            GoldenCase{"lpmin-default", "lpmin"},
                                            GoldenCase{"lpmin-n4-uneven", "lpmin"},
                                            GoldenCase{"bayes-default", "bayes"},
-                                           GoldenCase{"bayes-it500", "bayes"}),
+                                           GoldenCase{"bayes-it500", "bayes"},
+                                           GoldenCase{"exkor-default", "exkor"},
+                                           GoldenCase{"exkor-it2000", "exkor"}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');

@@ -23,7 +23,7 @@ TEST(IntegerPower, WorkedValues)
         {10, 22, 1e22},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IntegerPower(c.base, c.exponent), c.expected) << c.base << "^" << c.exponent;
+        EXPECT_EQ(test::IntegerPower(c.base, c.exponent), c.expected) << c.base << "^" << c.exponent;
 }
 
 TEST(LpTauPoint, RadicalInverseAndSecondDimension)

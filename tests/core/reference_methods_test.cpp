@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "methods/library_trials.h"
-#include "methods/nlopt_adapter.h"
-#include "methods/pagmo_adapter.h"
+#include "methods/LibraryTrials.h"
+#include "methods/NloptAdapter.h"
+#include "methods/PagmoAdapter.h"
 #include "numerics/Errors.h"
 #include "support/RecordingView.h"
 #include "support/TestSupport.h"
@@ -197,6 +197,8 @@ TEST_P(ReferenceMethod, ALibraryFailureNamesTheLibraryAndItsReasonBeforeAnyTrial
         const std::string text = error.what();
         EXPECT_EQ(text.rfind(library + " klaida: ", 0), 0u) << text;
         EXPECT_GT(text.size(), library.size() + 10) << "the library's reason follows";
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(text.find("where: "), std::string::npos) << "pagmo's source line is left out";
     }
     EXPECT_EQ(run.trace.TrialCount, 0);
     EXPECT_EQ(run.trace.Points[0], nullptr);
@@ -274,7 +276,7 @@ TEST(LibraryTrials, APointOutsideTheBoxIsClippedBeforeTheObjectiveSeesIt)
 {
     asked.clear();
     RecordedRun run(3, 0, {0.0, -1.0, 2.0}, {1.0, 1.0, 4.0}, Sphere);
-    LibraryTrials trials(run.context, 3, 2);
+    LibraryTrials trials(run.context, 3, 2, "NLopt");
     double value = 0.0;
     const double outside[] = {-0.5, 3.0, 2.5};
     ASSERT_TRUE(trials.Evaluate(outside, value));
@@ -287,6 +289,32 @@ TEST(LibraryTrials, APointOutsideTheBoxIsClippedBeforeTheObjectiveSeesIt)
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(run.trace.TrialCount, 2);
     EXPECT_NO_THROW(trials.Finish());
+}
+
+TEST(LibraryTrials, ACoordinateThatIsNotANumberEndsTheRunAsTheLibrarysFailure)
+{
+    asked.clear();
+    RecordedRun run(3, 0, 3, Sphere);
+    LibraryTrials trials(run.context, 3, 3, "NLopt");
+    double value = 0.0;
+    const double point[] = {0.5, std::nan(""), 0.5};
+    EXPECT_FALSE(trials.Evaluate(point, value));
+    EXPECT_TRUE(trials.Over());
+    EXPECT_TRUE(asked.empty()) << "the objective never sees it";
+    EXPECT_EQ(run.trace.TrialCount, 0);
+    try {
+        trials.Finish();
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "NLopt klaida: prašomo taško koordinatė X2 nėra skaičius");
+    }
+}
+
+TEST(LibraryTrials, TheCentreOfTheWidestBoxIsFinite)
+{
+    RecordedRun run(3, 0, std::vector<double>(3, -1.7e308), std::vector<double>(3, 1.7e308));
+    const LibraryTrials trials(run.context, 3, 3, "NLopt");
+    EXPECT_EQ(trials.Centre(), std::vector<double>(3, 0.0));
 }
 
 }  // namespace

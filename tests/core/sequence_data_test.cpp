@@ -34,7 +34,7 @@ protected:
         LoadSequenceData(data, dir_ / "nrfile.txt");
     }
 
-    // The classic error code of a failed load, or 0.
+    // The error code of a failed load, or 0.
     int LoadError(const std::string& contents)
     {
         try {

@@ -55,15 +55,15 @@ TEST(SettingsSave, WritesEveryKeyInOneReplacementKeepingOtherLines)
     const fs::path file = dir / "bkonfig.ini";
     WriteFile(file, "; mano\r\n[Kita]\r\nIT=1\r\n[Parametrai]\r\nit = 7 \r\nPastaba=x\r\n");
     ConfigFile config(file, '.');
-    config.WriteKeys({{"IT", "20"}, {"LT", "5"}, {"N", "3"}, {"XZ1", "0"}, {"IT", "21"}});
+    config.WriteKeys({{"IT", "20"}, {"LT", "5"}, {"n", "2"}, {"XZ1", "0"}, {"IT", "21"}, {"N", "3"}});
     EXPECT_EQ(ReadFile(file), "; mano\r\n[Kita]\r\nIT=1\r\n[Parametrai]\r\nit = 21 \r\nPastaba=x\r\n"
-                              "LT=5\r\nN=3\r\nXZ1=0\r\n");
+                              "LT=5\r\nn=3\r\nXZ1=0\r\n");
     EXPECT_EQ(config.ReadInteger("LT", 0), 5) << "the writer reads what it wrote";
     // The same keys one by one give the same file.
     const std::string whole = ReadFile(file);
     WriteFile(file, "; mano\r\n[Kita]\r\nIT=1\r\n[Parametrai]\r\nit = 7 \r\nPastaba=x\r\n");
     for (const auto& [key, value] : std::vector<ProfileKey>{
-             {"IT", "20"}, {"LT", "5"}, {"N", "3"}, {"XZ1", "0"}, {"IT", "21"}})
+             {"IT", "20"}, {"LT", "5"}, {"n", "2"}, {"XZ1", "0"}, {"IT", "21"}, {"N", "3"}})
         config.WriteText(key, value);
     EXPECT_EQ(ReadFile(file), whole);
     EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"bkonfig.ini"}) << "no lock file left";

@@ -172,6 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ? BareLineFeeds(*updated) != BareLineFeeds(contents)
             : CarriageReturnLineFeeds(*updated) > CarriageReturnLineFeeds(contents) + completed)
         Broken("the write changed the file's line-ending style");
+    // All keys in one pass give what the keys one after another give (except when the first
+    // added line completes a lone carriage return that ends the data: the line ending of what
+    // follows is then read from it).
+    const bool loneReturnEnd = contents.find('\n') == std::string_view::npos && contents.ends_with('\r');
+    if (!loneReturnEnd) {
+        const auto stepwise = sodrava::SetProfileValue(*updated, kSection, "XV9", "v");
+        if (!stepwise ||
+            sodrava::SetProfileValues(contents, kSection,
+                                      {{key, std::string(value)}, {"XV9", "v"}}) != *stepwise)
+            Broken("a save of all keys differs from the keys saved one by one");
+    }
     // Writing the same value again changes nothing.
     if (value == Trim(value) && sodrava::SetProfileValue(*updated, kSection, key, value) != updated)
         Broken("a second identical write changed the contents");

@@ -402,7 +402,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-// The picture used to be written in place, so a failure left a partial file under the name.
+// A failure never leaves a partial file under the name, and never replaces what stands there.
 TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
 {
     const std::string old = "the picture saved before";
@@ -424,7 +424,7 @@ TEST_F(ChartExportTest, FailedExportLeavesNoPartialPicture)
              test::WriteFile(target / "inside", "x");
          },
          false, {"folder.bmp"}},
-        // The picture used to be renamed over the pipe, replacing it with a regular file.
+        // A pipe stays a pipe: the picture is not renamed over it.
         {"a name that is a pipe", "pipe.bmp",
          [](const std::filesystem::path& target) { ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0); },
          false, {"pipe.bmp"}},

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QValueAxis>
 
+#include <sys/stat.h>
+
 #include "app/FunctionDialogs.h"
 #include "app/FunctionMenu.h"
 #include "app/bajes.h"
@@ -87,6 +89,19 @@ TEST_F(FunctionMenuTest, ChoosingAnItemWritesItsNameAndTheMenuFollowsTheFile)
     bayes->Funkcija1->Refresh();
     for (const QAction* item : bayes->Funkcija1->actions())
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+}
+
+TEST_F(FunctionMenuTest, AnUnreadableSettingsFileChecksNothingAndIsLeftToTheRun)
+{
+    std::filesystem::create_directories(config.Path() / "sodrava");
+    ASSERT_EQ(::mkfifo((config.Path() / "sodrava" / "bkonfig.ini").c_str(), 0600), 0);
+    bayes->Funkcija1->Refresh();
+    EXPECT_TRUE(errors.texts.empty());
+    for (const QAction* item : bayes->Funkcija1->actions())
+        EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+    EXPECT_FALSE(bayes->Funkcija1->NaudotiSriti1->isEnabled());
+    bayes->Run->trigger();
+    EXPECT_EQ(errors.texts.size(), 1u);
 }
 
 TEST_F(FunctionMenuTest, FunctionsBoxWritesNTheBoundsAndTheCentre)

@@ -362,7 +362,7 @@ TEST_F(ParamTest, EditedCellsAreSavedAsTyped)
     EXPECT_NE(Contents().find("\nXZ2=1e5\n"), std::string::npos) << Contents();
 }
 
-// A loaded value in another code page used to be re-encoded on the way back.
+// A loaded value in another code page goes back byte for byte.
 TEST_F(ParamTest, CellBytesThatAreNotUtf8SurviveASave)
 {
     const std::string file = "[Parametrai]\nXZ1=\xE0\xE8 1\n";

@@ -22,38 +22,23 @@ using test::kBlack;
 using test::kRed;
 using test::kWhite;
 
-double Round(double z) { return std::nearbyint(z); }
-
 struct Pixel {
     int x;
     int y;
 };
 
-// The value plot's vertex of trial i, straight from the mapping's formulas.
-Pixel ValueVertex(const std::vector<double>& values, int last, int scale, int i, int width,
-                  int height, double threshold)
-{
-    double mx = 0.0, mn = 1.796e16;
-    for (int j = 0; j <= last; ++j) {
-        if (values[j] > mx)
-            mx = values[j];
-        if (values[j] < mn)
-            mn = values[j];
-    }
-    const double range = mx - mn > threshold ? mx - mn : 1.0;
-    const double ys = (height - 10) / range;
-    const double xs = (width - 10) / static_cast<double>(scale);
-    const double off = Round(mn * ys);
-    return {static_cast<int>(Round(i * xs)), static_cast<int>(height - Round(values[i] * ys) + off)};
-}
+// The pen and the brush the canvas's next drawing takes: a 6 x 6 rectangle at the top left shows
+// the pen colour on its outline, the brush two pixels in, and on the ring between them the pen
+// again only when the pen is wider than one pixel.
+struct NextDrawing {
+    QRgb outline, ring, inside;
+};
 
-// The projection's place of coordinate value p drawn as trial i.
-Pixel ProjectionPlace(double lower, double upper, double p, int scale, int i, int width, int height)
+NextDrawing DrawNext(PlotCanvas& canvas)
 {
-    const double ys = (height - 10) / (upper - lower);
-    const double xs = (width - 10) / static_cast<double>(scale);
-    const double off = Round(lower * ys);
-    return {static_cast<int>(Round(i * xs)), static_cast<int>(height - Round(p * ys) + off)};
+    canvas.Rectangle(0, 0, 6, 6);
+    const QImage& image = canvas.Bitmap();
+    return {image.pixel(0, 0), image.pixel(1, 1), image.pixel(2, 2)};
 }
 
 // A 3 x 3 outline in the colour around a white centre, as far as it lies on the bitmap;
@@ -112,12 +97,9 @@ TEST_F(ResultsPlots, ValuePlotVertexRowsOfASmallHistory)
     const int W = window->Image3->width(), H = window->Image3->height();
     ASSERT_EQ(W, 257);
     ASSERT_EQ(H, 135);
-    const Pixel v1 = ValueVertex(values, 2, 3, 1, W, H, 0.0);
-    const Pixel v2 = ValueVertex(values, 2, 3, 2, W, H, 0.0);
-    EXPECT_EQ(ValueVertex(values, 2, 3, 0, W, H, 0.0).y, H);  // the smallest value, just below
-    EXPECT_EQ(v1.x, 82);
-    EXPECT_EQ(v1.y, 10);  // the largest, 10 pixels below the top
-    EXPECT_EQ(v2.x, 165);
+    // ys = 125 / 2, xs = 247 / 3: trial 0 (the smallest) on row H, the largest 10 rows below
+    // the top.
+    const Pixel v1{82, 10}, v2{165, 10};
 
     const QImage& image = window->Image3->Canvas().Bitmap();
     for (int x = v1.x; x < v2.x; ++x) {
@@ -159,10 +141,8 @@ TEST_F(ResultsPlots, ValuePlotOfFlatOrNegativeHistories)
     const auto window = Window(Method::Mig1);
     const std::vector<double> values{-4.0, -2.0, -2.0};
     window->Isvesk_Reiksme(values.data(), 2, 2);
-    const Pixel v1 = ValueVertex(values, 2, 2, 1, 257, 135, 0.0);
-    const Pixel v2 = ValueVertex(values, 2, 2, 2, 257, 135, 0.0);
-    EXPECT_EQ(v1.y, 72);
-    EXPECT_EQ(v1.x, 124);  // 123.5 rounds to the even neighbour
+    // Range 0 - (-4): ys = 31.25, off = -125; xs = 123.5 rounds to the even 124, and -62.5 to -62.
+    const Pixel v1{124, 72}, v2{247, 72};
     const QImage& image = window->Image3->Canvas().Bitmap();
     for (int x = v1.x; x < v2.x; ++x)
         EXPECT_EQ(image.pixel(x, 72), kBlack) << x;
@@ -180,9 +160,8 @@ TEST_F(ResultsPlots, ExkorsOwnValuePlotTreatsARangeBelow1e15AsFlat)
 
     const auto variant = Window(Method::Lpmin);
     variant->Isvesk_Reiksme(values.data(), 2, 2);
-    const Pixel v1 = ValueVertex(values, 2, 2, 1, 257, 135, 0.0);
-    EXPECT_LT(v1.y, 20);
-    EXPECT_EQ(variant->Image3->Canvas().Bitmap().pixel(v1.x, v1.y), kBlack);
+    // The range 4.4e-16 stretched over 125 rows: trial 1 at the top.
+    EXPECT_EQ(variant->Image3->Canvas().Bitmap().pixel(124, 0), kBlack);
 }
 
 TEST_F(ResultsPlots, PlotsMapWithTheControlsSizeWhileTheBitmapKeepsItsOwn)
@@ -196,12 +175,8 @@ TEST_F(ResultsPlots, PlotsMapWithTheControlsSizeWhileTheBitmapKeepsItsOwn)
     window->Isvesk_Reiksme(values.data(), 4, 3);
     const QImage& image = window->Image3->Canvas().Bitmap();
     ASSERT_EQ(image.size(), QSize(257, 135));
-    const Pixel v1 = ValueVertex(values, 3, 4, 1, W, H, 0.0);
-    const Pixel v2 = ValueVertex(values, 3, 4, 2, W, H, 0.0);
-    const Pixel v3 = ValueVertex(values, 3, 4, 3, W, H, 0.0);
-    EXPECT_EQ(ValueVertex(values, 3, 4, 0, W, H, 0.0).y, 160);
-    EXPECT_EQ(v1.y, 235);
-    EXPECT_EQ(v2.y, 10);
+    // H = 235: ys = 225 / 3, xs = 247 / 4, trial 0 on row 160.
+    const Pixel v1{62, 235}, v2{124, 10}, v3{185, 10};
     for (int x = v2.x; x < v3.x; ++x)
         EXPECT_EQ(image.pixel(x, 10), kBlack) << x;
     // The rise from (62, 235) to (124, 10) crosses row 100 near column 99 (from row 135 it
@@ -280,14 +255,15 @@ TEST_F(ResultsPlots, MinimumMarkerIsARedFiveByFiveSquareThenThePenIsBlackAgain)
     const auto window = Window(Method::Bayes);
     const std::vector<double> values{2.0, 4.0};
     window->Isvesk_Min_Reiksme(values.data(), 3, 1);
-    const Pixel at = ValueVertex(values, 1, 3, 1, 257, 135, 0.0);
+    const Pixel at{82, 10};  // trial 1 of 3, the largest value
     const QImage& image = window->Image3->Canvas().Bitmap();
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
             EXPECT_EQ(image.pixel(at.x + dx, at.y + dy), dx == 0 && dy == 0 ? kWhite : kRed)
                 << dx << "," << dy;
-    EXPECT_EQ(window->Image3->Canvas().PenColour(), 0);
-    EXPECT_EQ(window->Image3->Canvas().PenWidth(), 1);
+    const NextDrawing next = DrawNext(window->Image3->Canvas());
+    EXPECT_EQ(next.outline, kBlack);
+    EXPECT_EQ(next.ring, next.inside) << "a pen one pixel wide";
 }
 
 TEST_F(ResultsPlots, MarkerOfTheSmallestValueSitsOnRowHWhateverTheLargest)
@@ -297,8 +273,7 @@ TEST_F(ResultsPlots, MarkerOfTheSmallestValueSitsOnRowHWhateverTheLargest)
         const std::vector<double> values{largest, 2.0, largest};
         window->Isvesk_Reiksme(values.data(), 3, 2);
         window->Isvesk_Min_Reiksme(values.data(), 3, 1);
-        const Pixel at = ValueVertex(values, 1, 3, 1, 257, 135, 0.0);
-        EXPECT_EQ(at.y, 135);
+        const Pixel at{82, 135};
         const QImage& image = window->Image3->Canvas().Bitmap();
         for (int dx = -2; dx <= 2; ++dx) {
             EXPECT_EQ(image.pixel(at.x + dx, 133), kRed) << largest << " " << dx;
@@ -313,15 +288,12 @@ TEST_F(ResultsPlots, PointMarkerIsAnOutlineAroundOneWhitePixel)
     const double lower[] = {0.0, 0.0, 0.0}, upper[] = {1.0, 1.0, 1.0};
     const double point[] = {0.5, 0.25, 0.75};
     window->Isvesk_XProj(lower, upper, point, 10, 3);
-    const Pixel first = ProjectionPlace(0.0, 1.0, 0.5, 10, 3, 248, 122);
-    EXPECT_EQ(first.x, 71);
-    EXPECT_EQ(first.y, 66);
-    ExpectSquare(window->Image2->Canvas().Bitmap(), first, kBlack);
+    // xs = 23.8, ys = 112: trial 3 at 0.5 on (71, 66).
+    ExpectSquare(window->Image2->Canvas().Bitmap(), {71, 66}, kBlack);
 
     window->ComboBox1->setCurrentIndex(1);  // coordinate 2
     window->Isvesk_XProj(lower, upper, point, 10, 4);
-    ExpectSquare(window->Image2->Canvas().Bitmap(), ProjectionPlace(0.0, 1.0, 0.25, 10, 4, 248, 122),
-                 kBlack);
+    ExpectSquare(window->Image2->Canvas().Bitmap(), {95, 94}, kBlack);
 }
 
 TEST_F(ResultsPlots, PointMarkerWithAZeroSpanIsADivisionByZero)
@@ -368,17 +340,18 @@ TEST_F(ProjectionRedraw, CoordinateThreeDrawsInRed200AndLeavesTheSlotITOut)
 
     const QImage& image = window->Image2->Canvas().Bitmap();
     const QRgb red200 = qRgb(200, 0, 0);
+    // Coordinate 3 holds 0.2, 0.4, 0.6, 0.8 over the span 2: ys = 56, xs = 59.5.
     int outlines = 0;
-    for (int i = 0; i < 4; ++i)
-        outlines += ExpectSquare(
-            image, ProjectionPlace(0, 2, window->Trace().Points[i][2], 4, i, 248, 122), red200);
+    for (const Pixel at : {Pixel{0, 111}, Pixel{60, 100}, Pixel{119, 88}, Pixel{178, 77}})
+        outlines += ExpectSquare(image, at, red200);
     int coloured = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             coloured += image.pixel(x, y) == red200;
     EXPECT_EQ(coloured, outlines) << "the slot IT and the run's own marker are not in sight";
-    EXPECT_EQ(window->Image2->Canvas().PenColour(), 0);
-    EXPECT_EQ(window->Image2->Canvas().BrushColour(), 0xFFFFFF);
+    const NextDrawing next = DrawNext(window->Image2->Canvas());
+    EXPECT_EQ(next.outline, kBlack);
+    EXPECT_EQ(next.inside, kWhite);
 }
 
 TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)
@@ -388,12 +361,10 @@ TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)
         window->Trace().Points[i][0] = 0.5;
     window->ComboBox1Change();
     const QImage& image = window->Image2->Canvas().Bitmap();
-    const double xs = 238 / 4.0;
-    for (int i = 0; i < 4; ++i) {
-        const int x = static_cast<int>(Round(i * xs));
+    for (const int x : {0, 60, 119, 178}) {  // xs = 59.5, halves to even
         for (int dx = x > 0 ? -1 : 0; dx <= 1; ++dx)
-            EXPECT_EQ(image.pixel(x + dx, 121), kBlack) << i;
-        EXPECT_EQ(image.pixel(x + 1, 120), kWhite) << i;
+            EXPECT_EQ(image.pixel(x + dx, 121), kBlack) << x;
+        EXPECT_EQ(image.pixel(x + 1, 120), kWhite) << x;
     }
     EXPECT_TRUE(errors.texts.empty());
 }

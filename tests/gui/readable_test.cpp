@@ -55,8 +55,8 @@ TEST(Texts, FitTheirControlsInTheResultsWindow)
     EXPECT_LE(Width(w.Label3, w.Label3->text()), w.Label3->width());
     // Captions centred in their panels; the projection's stays clear of the selector's "X".
     for (const Panel* panel : {w.Panel9, w.Panel10, w.Panel12})
-        EXPECT_LE(Width(panel, panel->Caption()), panel->width()) << panel->Caption().toStdString();
-    EXPECT_LE((w.Panel9->width() + Width(w.Panel9, w.Panel9->Caption())) / 2, w.Label3->x());
+        EXPECT_LE(Width(panel, panel->accessibleName()), panel->width()) << panel->accessibleName().toStdString();
+    EXPECT_LE((w.Panel9->width() + Width(w.Panel9, w.Panel9->accessibleName())) / 2, w.Label3->x());
 
     // Headings and the longest row label within the visible part of their cells.
     w.StringGrid1->SetCell(0, 1, QStringLiteral("X9999"));

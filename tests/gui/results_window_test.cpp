@@ -78,9 +78,9 @@ TEST_F(ResultsWindow, StartsWithItsDesignTextsAndWhiteFramedPlots)
     EXPECT_EQ(window.Label2->text(), QStringLiteral("Einama reikšmė:"));
     EXPECT_EQ(window.Label3->text(), QStringLiteral("X"));
     EXPECT_TRUE(window.Label3->font().bold());
-    EXPECT_EQ(window.Panel9->Caption(), QStringLiteral("Taško projekcija"));
-    EXPECT_EQ(window.Panel12->Caption(), QStringLiteral("Skaitinės reiksmės"));
-    EXPECT_EQ(window.Panel10->Caption(), QStringLiteral("Funkcijos reikšmė"));
+    EXPECT_EQ(window.Panel9->accessibleName(), QStringLiteral("Taško projekcija"));
+    EXPECT_EQ(window.Panel12->accessibleName(), QStringLiteral("Skaitinės reiksmės"));
+    EXPECT_EQ(window.Panel10->accessibleName(), QStringLiteral("Funkcijos reikšmė"));
     EXPECT_EQ(window.StringGrid1->Cell(0, 0), QStringLiteral("Taškas"));
     EXPECT_EQ(window.StringGrid1->Cell(1, 0), QStringLiteral("M.Reikšmė"));
     EXPECT_EQ(window.StringGrid1->Cell(2, 0), QStringLiteral("E.Reikšmė"));

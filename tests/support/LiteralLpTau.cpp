@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "numerics/LpTau.h"
 #include "numerics/SequenceData.h"
 
 namespace sodrava::test {
@@ -12,6 +11,23 @@ namespace {
 long double Frac(long double y) { return y - std::trunc(y); }
 
 }  // namespace
+
+double IntegerPower(double base, double exponent)
+{
+    double result = 1.0;
+    if (exponent >= 0) {
+        while (exponent > 0) {
+            exponent = static_cast<double>(static_cast<long double>(exponent) - 1.0L);
+            result = static_cast<double>(static_cast<long double>(result) * base);
+        }
+    } else {
+        while (exponent < 0) {
+            exponent = static_cast<double>(static_cast<long double>(exponent) + 1.0L);
+            result = static_cast<double>(static_cast<long double>(result) / base);
+        }
+    }
+    return result;
+}
 
 int LiteralDigitCount(int i)
 {

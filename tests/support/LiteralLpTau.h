@@ -3,6 +3,10 @@
 
 namespace sodrava::test {
 
+// base raised to a whole exponent by repeated multiplication or division (stored as doubles), as
+// the literal algorithm takes its powers of two.
+double IntegerPower(double base, double exponent);
+
 // The digit count of the floating-point LP-tau algorithm: Int(ln(i + 1) / 0.693147 + 1).
 int LiteralDigitCount(int i);
 

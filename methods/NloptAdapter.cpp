@@ -1,4 +1,4 @@
-#include "methods/nlopt_adapter.h"
+#include "methods/NloptAdapter.h"
 
 #include <nlopt.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -49,12 +49,14 @@ double Evaluate(unsigned, const double* x, double*, void* data)
     return value;
 }
 
+constexpr const char* kLibrary = "NLopt";
+
 [[noreturn]] void Fail(nlopt_opt opt, nlopt_result result)
 {
     std::string reason = nlopt_result_to_string(result);
     if (const char* detail = opt ? nlopt_get_errmsg(opt) : nullptr)
         reason += std::string(": ") + detail;
-    throw Error("NLopt klaida: " + reason);
+    throw Error(std::string(kLibrary) + " klaida: " + reason);
 }
 
 void Check(nlopt_opt opt, nlopt_result result)
@@ -84,11 +86,8 @@ std::vector<double> InitialPoint(const RunContext& context, int N)
 
 void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned long seed)
 {
-    std::vector<double> x =
-        method == NloptMethod::Bobyqa ? InitialPoint(context, N) : std::vector<double>{};
-    LibraryTrials trials(context, N, IT);
-    if (x.empty())
-        x = trials.Centre();
+    LibraryTrials trials(context, N, IT, kLibrary);
+    std::vector<double> x = method == NloptMethod::Bobyqa ? InitialPoint(context, N) : trials.Centre();
 
     const Optimizer opt = Create(AlgorithmOf(method), N);
     Callback callback{&trials, opt.get()};
@@ -107,8 +106,8 @@ void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned l
     double minimum = 0.0;
     const nlopt_result result = nlopt_optimize(opt.get(), x.data(), &minimum);
     trials.Finish();
-    // A forced stop is ours (budget spent or a trial failed); running out of precision is a
-    // way of converging, not a failure.
+    // A forced stop is ours (the budget spent, the run stopped or a trial failed); running out of
+    // precision is a way of converging, not a failure.
     if (result < 0 && result != NLOPT_ROUNDOFF_LIMITED &&
         !(result == NLOPT_FORCED_STOP && trials.Over()))
         Fail(opt.get(), result);

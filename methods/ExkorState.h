@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "methods/exkor_limits.h"
+#include "methods/ExkorLimits.h"
 
 namespace sodrava {
 

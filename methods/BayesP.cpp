@@ -1,4 +1,4 @@
-#include "methods/bayes_p.h"
+#include "methods/BayesP.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/LpTau.h"
 #include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
@@ -138,14 +138,11 @@ public:
         const double* lower = trace_.Lower.data();
         const double* upper = trace_.Upper.data();
         for (int i = 0; i < trials_; ++i) {
-            if (i < LT_) {
-                BeginTrialArithmetic();
+            BeginTrialArithmetic();
+            if (i < LT_)
                 LpTauPointInBox(context_.sequence, point_.data(), lower, upper, N_, i);
-            } else {
-                BeginTrialArithmetic();
+            else
                 DrawCandidates(i);
-                RaiseFloatErrors();
-            }
             MakeTrial(i);
             if (StopAfterTrial(context_))
                 break;

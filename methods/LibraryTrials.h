@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "app/Progress.h"
@@ -13,11 +14,13 @@ void CheckLibrarySettings(Method method, int IT, int N);
 // The trials of a method that a library drives: every evaluation the library asks for becomes
 // the next trial of the run, recorded and shown in the order asked, until the budget is spent.
 // A point outside the box is clipped into it first; the trial records the clipped point, which is
-// the one the objective saw.
+// the one the objective saw. A coordinate that is not a number is refused: it ends the run as a
+// failure of the library.
 class LibraryTrials {
 public:
-    // Provides the trace's store for `budget` trials (budget >= 1).
-    LibraryTrials(RunContext& context, int N, int budget);
+    // Provides the trace's store for `budget` trials (budget >= 1); `library` names the library in
+    // its failures ("NLopt").
+    LibraryTrials(RunContext& context, int N, int budget, const char* library);
     // The slots past the trials made hold none, however the run ended.
     ~LibraryTrials();
     LibraryTrials(const LibraryTrials&) = delete;
@@ -27,6 +30,9 @@ public:
     // budget is spent, the run was stopped after the last trial, or an earlier trial failed. A trial that fails (the objective's or the
     // view's error) is kept for Finish to raise again.
     bool Evaluate(const double* x, double& value);
+
+    // "NLopt klaida: " and the reason.
+    [[noreturn]] void Fail(const std::string& reason) const;
 
     // No further trial may be made; the library should stop.
     bool Over() const { return made_ >= budget_ || stopped_ || failure_; }
@@ -38,6 +44,7 @@ public:
 
 private:
     RunContext& context_;
+    const char* library_;
     const TrialObjective objective_;
     const int N_;
     const int budget_;

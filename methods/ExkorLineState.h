@@ -1,7 +1,7 @@
 #pragma once
 #include "app/Progress.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/exkor_state.h"
+#include "methods/ExkorState.h"
 
 namespace sodrava {
 

@@ -1,8 +1,8 @@
-#include "methods/exkor_refinement.h"
+#include "methods/ExkorRefinement.h"
 
 #include <cmath>
 
-#include "methods/exkor_model.h"
+#include "methods/ExkorModel.h"
 #include "numerics/Extended.h"
 
 namespace sodrava {

@@ -1,4 +1,4 @@
-#include "methods/library_seed.h"
+#include "methods/LibrarySeed.h"
 
 #include <cstdint>
 

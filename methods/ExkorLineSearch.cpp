@@ -1,13 +1,13 @@
-#include "methods/exkor_line_search.h"
+#include "methods/ExkorLineSearch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "methods/TrialArithmetic.h"
-#include "methods/exkor_line_state.h"
-#include "methods/exkor_model.h"
-#include "methods/exkor_refinement.h"
+#include "methods/ExkorLineState.h"
+#include "methods/ExkorModel.h"
+#include "methods/ExkorRefinement.h"
 #include "numerics/Errors.h"
 #include "numerics/Extended.h"
 #include "numerics/VectorHelpers.h"

@@ -1,4 +1,4 @@
-#include "methods/pagmo_adapter.h"
+#include "methods/PagmoAdapter.h"
 
 #include <pagmo/algorithm.hpp>
 #include <pagmo/algorithms/cmaes.hpp>
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -54,6 +54,16 @@ pagmo::algorithm AlgorithmOf(PagmoMethod method, unsigned generations, unsigned 
     throw Error("pagmo klaida: nežinomas algoritmas");
 }
 
+// pagmo's own text after "what: ", without the function and the source line it names first.
+std::string Reason(const std::string& text)
+{
+    const std::size_t what = text.find("what: ");
+    std::string reason = what == std::string::npos ? text : text.substr(what + 6);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    return reason;
+}
+
 }  // namespace
 
 int PagmoPopulation(PagmoMethod method, int N)
@@ -68,7 +78,7 @@ int PagmoPopulation(PagmoMethod method, int N)
 
 void RunPagmo(RunContext& context, PagmoMethod method, int N, int IT, unsigned seed)
 {
-    LibraryTrials trials(context, N, IT);
+    LibraryTrials trials(context, N, IT, "pagmo");
     const int size = PagmoPopulation(method, N);
     // Enough generations for the whole budget; the budget ends the run.
     const auto generations = static_cast<unsigned>(IT / size + 2);
@@ -80,7 +90,7 @@ void RunPagmo(RunContext& context, PagmoMethod method, int N, int IT, unsigned s
     } catch (const TrialsOver&) {
     } catch (const std::exception& error) {
         trials.Finish();
-        throw Error(std::string("pagmo klaida: ") + error.what());
+        trials.Fail(Reason(error.what()));
     }
     trials.Finish();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "methods/exkor_line_state.h"
+#include "methods/ExkorLineState.h"
 
 namespace sodrava {
 

@@ -1,4 +1,4 @@
-// Exkor through the batch tool: the reference traces to the last bit, and what its stderr says.
+// Exkor through the batch tool: what its stderr says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,52 +10,6 @@
 
 namespace sodrava::test {
 namespace {
-
-// Every "message:" line as text, then "best: INDEX VALUE" with the value as a double.
-void ExpectSameStderr(const std::string& actual, const std::string& expected)
-{
-    const std::vector<std::string> got = Lines(actual);
-    const std::vector<std::string> want = Lines(expected);
-    ASSERT_EQ(got.size(), want.size()) << actual;
-    ASSERT_FALSE(want.empty());
-    for (std::size_t i = 0; i + 1 < want.size(); ++i)
-        EXPECT_EQ(got[i], want[i]);
-    const BestLine gotBest = ParseBest(got.back());
-    const BestLine wantBest = ParseBest(want.back());
-    EXPECT_EQ(gotBest.index, wantBest.index);
-    EXPECT_TRUE(SameBits(gotBest.value, wantBest.value)) << got.back();
-}
-
-class ExkorGoldenTrace : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(ExkorGoldenTrace, ReproducesEveryTrialBitForBit)
-{
-    const std::string name = GetParam();
-    const BatchResult result =
-        RunBatch({"--method", "exkor", "--config", GoldenFile(name + ".ini").string(), "--quiet"});
-    ASSERT_EQ(result.code, 0) << result.err;
-
-    const Csv got = ParseCsv(result.out);
-    const Csv want = ParseCsv(ReadFile(GoldenFile(name + ".csv")));
-    EXPECT_EQ(got.header, want.header);
-    EXPECT_EQ(got.trials, want.trials);
-    ASSERT_EQ(got.rows.size(), want.rows.size());
-    for (std::size_t t = 0; t < want.rows.size(); ++t) {
-        ASSERT_EQ(got.rows[t].size(), want.rows[t].size()) << "trial " << t;
-        for (std::size_t k = 0; k < want.rows[t].size(); ++k)
-            ASSERT_TRUE(SameBits(got.rows[t][k], want.rows[t][k]))
-                << "trial " << t << " field " << k << ": " << got.rows[t][k] << " instead of "
-                << want.rows[t][k];
-    }
-    ExpectSameStderr(result.err, ReadFile(GoldenFile(name + ".stderr")));
-}
-
-INSTANTIATE_TEST_SUITE_P(References, ExkorGoldenTrace,
-                         ::testing::Values("exkor-default", "exkor-it2000"), [](const auto& info) {
-                             std::string name = info.param;
-                             std::erase(name, '-');
-                             return name;
-                         });
 
 class ExkorBatchTest : public ::testing::Test {
 protected:

@@ -2,8 +2,7 @@
 
 namespace sodrava {
 
-// The thresholds of the Exkor line search, all derived from r1mach(2); fields in their classic
-// order.
+// The thresholds of the Exkor line search, all derived from r1mach(2).
 struct ExkorLimits {
     double HugeRoot = 0.0;     // a trial value of larger magnitude ends the run
     double LogHuge = 0.0;      // ln r1mach(2)

@@ -1,4 +1,4 @@
-#include "methods/exkor_line_state.h"
+#include "methods/ExkorLineState.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/Progress.h"
-#include "methods/exkor_state.h"
+#include "methods/ExkorState.h"
 
 namespace sodrava {
 

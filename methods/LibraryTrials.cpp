@@ -1,10 +1,12 @@
-#include "methods/library_trials.h"
+#include "methods/LibraryTrials.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
-#include "methods/TrialReport.h"
+#include "methods/TrialRecord.h"
 #include "numerics/Errors.h"
 #include "numerics/VectorHelpers.h"
 
@@ -17,9 +19,9 @@ void CheckLibrarySettings(Method method, int IT, int N)
         RefuseSetting(IterationsSetting(IT), method, "leidžiama nuo 1 iki 15000");
 }
 
-LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
+LibraryTrials::LibraryTrials(RunContext& context, int N, int budget, const char* library)
     // Their own function is the sin-product, as for Mig1 and Bayes.
-    : context_(context), objective_(context, Mig1Objective), N_(N), budget_(budget), best_(r1mach(2)),
+    : context_(context), library_(library), objective_(context, Mig1Objective), N_(N), budget_(budget), best_(r1mach(2)),
       point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
 {
     SearchTrace& trace = context.trace;
@@ -27,7 +29,7 @@ LibraryTrials::LibraryTrials(RunContext& context, int N, int budget)
     trace.Values.assign(static_cast<std::size_t>(budget), 0.0);
     trace.StartTrials();
     for (int k = 0; k < N; ++k)
-        centre_[k] = trace.Lower[k] + (trace.Upper[k] - trace.Lower[k]) / 2;
+        centre_[k] = trace.Lower[k] / 2 + trace.Upper[k] / 2;  // no overflow in the widest box
 }
 
 LibraryTrials::~LibraryTrials() { context_.trace.Points.Release(made_); }
@@ -39,6 +41,9 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
     SearchTrace& trace = context_.trace;
     try {
         // The library's own arithmetic between trials is not the trial's.
+        for (int k = 0; k < N_; ++k)
+            if (std::isnan(x[k]))
+                Fail("prašomo taško koordinatė X" + std::to_string(k + 1) + " nėra skaičius");
         BeginTrialArithmetic();
         for (int k = 0; k < N_; ++k)
             point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
@@ -54,6 +59,11 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         failure_ = std::current_exception();
         return false;
     }
+}
+
+void LibraryTrials::Fail(const std::string& reason) const
+{
+    throw Error(std::string(library_) + " klaida: " + reason);
 }
 
 void LibraryTrials::Finish() const

@@ -1,4 +1,4 @@
-#include "methods/exkor_model.h"
+#include "methods/ExkorModel.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "methods/exkor_limits.h"
+#include "methods/ExkorLimits.h"
 
 #include <charconv>
 #include <cmath>

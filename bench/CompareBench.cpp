@@ -1,0 +1,142 @@
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "BenchSupport.h"
+#include "Cases.h"
+#include "Registration.h"
+#include "app/MethodTraits.h"
+#include "app/RunStart.h"
+#include "compare/CompareTool.h"
+#include "compare/Engine.h"
+#include "compare/JobList.h"
+#include "compare/Options.h"
+#include "compare/Summary.h"
+#include "numerics/SequenceData.h"
+
+namespace sodrava::bench {
+
+namespace {
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+std::vector<compare::JobInput> DefaultJobs(int IT)
+{
+    const ConfigFile none(BenchFolder() / "none.ini", '.');
+    const auto setups = compare::ResolveFunctions(compare::DefaultFunctions(), {3}, none);
+    std::vector<std::string> methods;
+    for (const Method method : MethodsNamed("system"))
+        methods.emplace_back(TraitsOf(method).batchName);
+    return compare::JobInputs(compare::JobList(setups, methods, 15, IT, 10), setups);
+}
+
+void Engine(benchmark::State& state, int workers)
+{
+    const auto jobs = DefaultJobs(kComparisonBudget);
+    compare::EngineSettings settings;
+    settings.nrfile = SequenceFilePath();
+    settings.workers = workers;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        compare::EngineOutcome outcome = compare::RunJobs(jobs, settings);
+        cpu += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        if (outcome.failure) {
+            state.SkipWithError(outcome.failure->message.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(outcome.records.data());
+    }
+    state.counters["workers"] = workers;
+    // The process's CPU time: beside the wall time, how many cores the machine gave the workers.
+    state.counters[kCpuSeconds] = cpu / static_cast<double>(state.iterations());
+}
+
+void JobByJob(benchmark::State& state)
+{
+    const auto jobs = DefaultJobs(kComparisonBudget);
+    for (auto _ : state)
+        for (const compare::JobInput& job : jobs)
+            benchmark::DoNotOptimize(compare::RunOneJob(job, SequenceFilePath(), false).Trials());
+}
+
+// The same runs as the method makes them on their own: nothing recorded, nothing counted.
+void BareRuns(benchmark::State& state)
+{
+    const auto jobs = DefaultJobs(kComparisonBudget);
+    for (auto _ : state)
+        for (const compare::JobInput& job : jobs) {
+            const auto trace = std::make_unique<SearchTrace>();
+            MainFields fields;
+            NullView view;
+            const ConfigFile config = ConfigFile::FromText(job.settings, '.');
+            RunContext context{*trace, view, config, SequenceFilePath()};
+            StartRun(MethodOfBatchName(job.job.method)->method, context, fields);
+            benchmark::DoNotOptimize(trace->TrialCount);
+        }
+}
+
+// The whole tool, files included, once: its peak resident size beside what its trials take.
+void Memory(benchmark::State& state)
+{
+    const bool reset = ResetPeakResident();
+    compare::CompareEnvironment environment;
+    environment.config = BenchFolder() / "none.ini";
+    environment.nrfile = SequenceFilePath();
+    environment.cores = Cores();
+    std::ostringstream out, err;
+    for (auto _ : state) {
+        const int code = compare::RunCompareTool(
+            {"--budget", std::to_string(kCompareMemoryIT), "--quiet", "--output",
+             (BenchFolder() / "comparison").string()},
+            environment, out, err);
+        if (code != 0) {
+            state.SkipWithError(err.str().c_str());
+            return;
+        }
+    }
+    // The trials the runs made, from the trials column of runs.csv.
+    long long trials = 0;
+    std::ifstream runs(BenchFolder() / "comparison" / "runs.csv");
+    std::string line;
+    std::getline(runs, line);
+    while (std::getline(runs, line)) {
+        std::size_t at = 0;
+        for (int comma = 0; comma < 4; ++comma)
+            at = line.find(',', at) + 1;
+        trials += std::stoll(line.substr(at));
+    }
+    if (const auto peak = PeakResidentMiB(); peak && reset)
+        state.counters[kPeakResidentMiB] = *peak;
+    state.counters[kTrialsKeptMiB] = static_cast<double>(trials) * 16.0 / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+void RegisterCompareCases()
+{
+    for (const int workers : {1, Cores()})
+        benchmark::RegisterBenchmark(CompareCase("jobs-" + std::to_string(workers)).c_str(),
+                                     Engine, workers)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true)
+            ->UseRealTime();
+    benchmark::RegisterBenchmark(CompareCase("job-by-job").c_str(), JobByJob)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+    benchmark::RegisterBenchmark(CompareCase("bare").c_str(), BareRuns)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->DisplayAggregatesOnly(true);
+    // Last in the suite's order of memory: it grows the heap the most.
+    benchmark::RegisterBenchmark(CompareCase("memory").c_str(), Memory)->Iterations(1);
+}
+
+}  // namespace sodrava::bench
