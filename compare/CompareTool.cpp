@@ -171,8 +171,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     settings.stop = environment.stop;
     EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t, const RunRecord& record) {
         trials += record.Trials();
+        ++done;
         if (progress)
-            progress->Update(++done, trials);
+            progress->Update(done, trials);
     });
     if (progress)
         progress->Finish();

@@ -30,27 +30,27 @@ constexpr std::size_t kStderrKept = 32 * 1024;
 }
 
 // Descriptors 0 to 2 may be closed in our process; the child's ends must not land on them.
-UniqueFd AboveStdio(UniqueFd fd)
+FileHandle AboveStdio(FileHandle fd)
 {
     if (fd.Get() > 2)
         return fd;
     const int moved = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 3);
     if (moved < 0)
         ThrowErrno("fcntl");
-    return UniqueFd(moved);
+    return FileHandle(moved);
 }
 
 struct FdPair {
-    UniqueFd ours;
-    UniqueFd theirs;
+    FileHandle ours;
+    FileHandle theirs;
 };
 
 FdPair Checked(int created, const int (&fds)[2], const char* what)
 {
     if (created != 0)
         ThrowErrno(what);
-    UniqueFd first(fds[0]);
-    UniqueFd second(fds[1]);
+    FileHandle first(fds[0]);
+    FileHandle second(fds[1]);
     FdPair pair;
     pair.ours = AboveStdio(std::move(first));
     pair.theirs = AboveStdio(std::move(second));

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 
 #include "app/StopRequest.h"
-#include "functions/UniqueFd.h"
+#include "numerics/FileHandle.h"
 
 namespace sodrava {
 
@@ -70,10 +70,10 @@ private:
     ProgramWait wait_;
     ProgramEndTimes times_;
     pid_t pid_ = -1;
-    UniqueFd pidfd_;
-    UniqueFd input_;
-    UniqueFd output_;
-    UniqueFd stderr_;
+    FileHandle pidfd_;
+    FileHandle input_;
+    FileHandle output_;
+    FileHandle stderr_;
     std::optional<int> status_;
     std::optional<ProgramEnd> end_;
     std::string stderrText_;

@@ -17,12 +17,17 @@ FileHandle::~FileHandle()
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
 {
     if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = other.fd_;
+        Reset(other.fd_);
         other.fd_ = -1;
     }
     return *this;
+}
+
+void FileHandle::Reset(int fd) noexcept
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
 }
 
 bool FileHandle::Close()

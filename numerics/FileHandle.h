@@ -15,6 +15,8 @@ public:
 
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
+    // Closes the descriptor held, if any, and holds fd instead.
+    void Reset(int fd = -1) noexcept;
     // False when the system reports a failure at the close (a late write error on some disks).
     bool Close();
 

@@ -1,5 +1,7 @@
 // The built sodrava-compare on several processes: three shards run by GNU parallel, merged, give
 // the folder of a single process byte for byte.
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
 namespace sodrava::test {
@@ -45,6 +48,28 @@ TEST(CompareShards, GnuParallelShardsMergeIntoTheSingleProcessFolder)
     EXPECT_EQ(Folder(dir / "merged"), whole);
     EXPECT_EQ(whole.count("trials.csv"), 1u);
     EXPECT_NE(ReadFile(dir / "table.txt").find("ackley"), std::string::npos);
+}
+
+TEST(CompareShards, InterruptCancelsAndWritesWhatFinished)
+{
+    TempDir dir;
+    const std::string environment = "cd '" + dir.Path().string() + "' && XDG_CONFIG_HOME='" +
+                                    dir.Path().string() + "' ";
+    // Far longer than the second it is given; Ctrl+C (to the tool alone: timeout would signal its
+    // whole group a second time) then ends it with what finished written.
+    const int status = std::system((environment + "timeout --foreground --preserve-status -s INT 1 '" + kTool +
+                                    "' --budget 14990 --runs 50 --jobs 2 --quiet --output out "
+                                    "> table.txt 2> err.txt")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << ReadFile(dir / "err.txt");
+    const std::size_t rows = Lines(ReadFile(dir / "out" / "runs.csv")).size();
+    EXPECT_GE(rows, 1u);
+    EXPECT_LT(rows, 1u + 1800u);
+    EXPECT_NE(ReadFile(dir / "err.txt").find("nutraukta; įrašyti " + std::to_string(rows - 1) +
+                                              " iš 1800 darbų"),
+              std::string::npos)
+        << ReadFile(dir / "err.txt");
 }
 
 }  // namespace

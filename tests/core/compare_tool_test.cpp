@@ -1,5 +1,6 @@
 // sodrava-compare over the core: the job list, the engine on worker threads, the files, shards
 // and their merge, the limits and the exit codes.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "compare/CompareTool.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "compare/ProgressLine.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
@@ -82,6 +84,41 @@ TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
     EXPECT_EQ(test::Lines(a.at("summary.csv")).size(), 1u + 36u);
     EXPECT_EQ(test::Lines(one.out).size(), 1u + 36u);
     EXPECT_NE(one.out.find("exkor   six-hump-camel"), std::string::npos) << one.out;
+
+    // The reference methods seed their libraries from the run's generator: no thread shares one.
+    const auto reference = With(Small(dir, "ref1"), {"--methods", "reference", "--jobs", "1"});
+    ASSERT_EQ(Compare(dir, reference).code, 0);
+    ASSERT_EQ(Compare(dir, With(Small(dir, "ref15"), {"--methods", "reference", "--jobs", "15"}))
+                  .code,
+              0);
+    EXPECT_EQ(Folder(dir / "ref1"), Folder(dir / "ref15"));
+}
+
+TEST(CompareProgress, ALineAtEachTenthElsewhereOneLineRedrawnOnATerminal)
+{
+    std::ostringstream log;
+    {
+        ProgressLine progress(log, false, 20);
+        for (int done = 1; done <= 20; ++done)
+            progress.Update(done, done * 100LL);
+        progress.Finish();
+    }
+    const std::vector<std::string> lines = test::Lines(log.str());
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_TRUE(lines[0].starts_with(" 10%  2/20 darbų  ")) << lines[0];
+    EXPECT_TRUE(lines[9].starts_with("100%  20/20 darbų  ")) << lines[9];
+    EXPECT_NE(lines[9].find(" bandymų/s  liko 0:00"), std::string::npos) << lines[9];
+
+    std::ostringstream terminal;
+    ProgressLine redrawn(terminal, true, 3);
+    redrawn.Update(1, 10);
+    redrawn.Update(3, 30);  // the last one is always drawn
+    redrawn.Finish();
+    const std::string text = terminal.str();
+    EXPECT_EQ(text.find('\r'), 0u);
+    EXPECT_NE(text.find("\r100%  3/3 darbų"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
 TEST(CompareTool, EveryJobRepeatsAsASingleRunOfItsSettings)

@@ -172,11 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ? BareLineFeeds(*updated) != BareLineFeeds(contents)
             : CarriageReturnLineFeeds(*updated) > CarriageReturnLineFeeds(contents) + completed)
         Broken("the write changed the file's line-ending style");
-    // All keys in one pass give what the keys one after another give (except when the first
-    // added line completes a lone carriage return that ends the data: the line ending of what
-    // follows is then read from it).
-    const bool loneReturnEnd = contents.find('\n') == std::string_view::npos && contents.ends_with('\r');
-    if (!loneReturnEnd) {
+    // All keys in one pass give what the keys one after another give, except where the steps
+    // leave traces the single save has no reason to: blanks around a value overwritten later in
+    // the same save, and the line ending read from a line break the first step completed.
+    const bool loneReturnEnd =
+        contents.find('\n') == std::string_view::npos && contents.ends_with('\r');
+    if (!loneReturnEnd && value == Trim(value)) {
         const auto stepwise = sodrava::SetProfileValue(*updated, kSection, "XV9", "v");
         if (!stepwise ||
             sodrava::SetProfileValues(contents, kSection,

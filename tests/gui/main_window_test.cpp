@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -349,6 +350,24 @@ TEST_F(MainWindow, SelectorAfterAFailedSequenceLoadDrawsNoMissingPoints)
     emit window->ComboBox1->activated(1);
     EXPECT_EQ(errors.texts.size(), 1u);
     EXPECT_EQ(window->Image2->Canvas().Bitmap(), test::BlankFrame(248, 122));
+}
+
+// A pipe as "bkonfig.ini" froze the program in open(); now its message comes at once.
+TEST_F(MainWindow, ASettingsFileThatIsAPipeIsRefusedUnread)
+{
+    std::filesystem::create_directories(config.Path() / "sodrava");
+    const std::filesystem::path file = config.Path() / "sodrava" / "bkonfig.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const std::string message = "Nustatymų failas " + file.string() +
+                                " neskaitytas: tai ne įprastas failas (aplankas, kanalas ar "
+                                "įrenginys).";
+    bayes->Run->trigger();
+    EXPECT_EQ(errors.texts, std::vector<std::string>{message});
+    EXPECT_EQ(bayes->CurrentResults()->Series1->count(), 0);
+    bayes->Parametrai1->trigger();
+    EXPECT_EQ(errors.texts, (std::vector<std::string>{message, message}));
+    EXPECT_TRUE(bayes->findChildren<TParametrai*>().empty());
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
