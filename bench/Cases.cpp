@@ -77,9 +77,6 @@ std::string ProgramRunCase(bool program)
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
 }
 
-std::string ComparisonCase(bool window)
-{
-    return window ? "Comparison/window" : "Comparison/tool";
-}
+std::string ComparisonCase() { return "Comparison/window-vs-tool"; }
 
 }  // namespace sodrava::bench

@@ -26,7 +26,7 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
-std::string ComparisonCase(bool window);         // "Comparison/window", "Comparison/tool"
+std::string ComparisonCase();  // "Comparison/window-vs-tool": the default comparison both ways
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.
 std::string SettingsCase(const char* what);
@@ -66,5 +66,7 @@ inline constexpr const char* kPeakResidentMiB = "peak_rss_MiB";
 inline constexpr const char* kTenthMs = "tenth_ms";  // a desktop run a tenth of the capacity
 inline constexpr const char* kGrowth = "growth";     // full-capacity time / tenth time
 inline constexpr const char* kRedraws = "redraws";   // of the comparison window
+inline constexpr const char* kToolMs = "tool_ms";    // sodrava-compare on the default comparison
+inline constexpr const char* kWindowOverTool = "window_over_tool";
 
 }  // namespace sodrava::bench

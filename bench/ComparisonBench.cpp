@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,33 +31,54 @@ public:
 
 int Cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
 
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
 // The default comparison at IT 2000 through sodrava-compare's core, every file written.
-void Tool(benchmark::State& state)
+std::optional<double> ToolSeconds(benchmark::State& state)
 {
     compare::CompareEnvironment environment;
     environment.config = ConfigFilePath();
     environment.nrfile = SequenceFilePath();
     environment.cores = Cores();
-    const std::string output = (BenchFolder() / "comparison").string();
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        const auto start = std::chrono::steady_clock::now();
-        const int code = compare::RunCompareTool(
-            {"--budget", std::to_string(kComparisonBudget), "--jobs", std::to_string(Cores()),
-             "--quiet", "--output", output},
-            environment, out, err);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (code != 0) {
-            state.SkipWithError(err.str().c_str());
-            break;
-        }
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = compare::RunCompareTool(
+        {"--budget", std::to_string(kComparisonBudget), "--jobs", std::to_string(Cores()),
+         "--quiet", "--output", (BenchFolder() / "comparison").string()},
+        environment, out, err);
+    const double seconds = Seconds(start);
+    if (code != 0) {
+        state.SkipWithError(err.str().c_str());
+        return std::nullopt;
     }
+    return seconds;
 }
 
 // The same comparison in the desktop window, from "Pradėti" to the end of its last redraw.
-void Window(benchmark::State& state)
+std::optional<double> WindowSeconds(benchmark::State& state, ComparisonWindow& window,
+                                    NoErrors& errors)
 {
+    QEventLoop loop;
+    QObject::connect(&window, &ComparisonWindow::Finished, &loop, &QEventLoop::quit);
+    const auto start = std::chrono::steady_clock::now();
+    window.Start1Click();
+    if (window.Running())
+        loop.exec();
+    const double seconds = Seconds(start);
+    if (!errors.text.empty()) {
+        state.SkipWithError(errors.text.c_str());
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+// The tool and the window in turn, so that a machine that slows down for a while slows both.
+void WindowAgainstTool(benchmark::State& state)
+{
+    constexpr int kRounds = 3;
     NoErrors errors;
     ComparisonWindow window(
         ComparisonWindowSetup{&errors, ConfigFilePath(), SequenceFilePath(), '.', nullptr});
@@ -69,30 +91,33 @@ void Window(benchmark::State& state)
     options.lt = 10;
     options.jobs = Cores();
     window.Settings->SetOptions(options);
+    double tool = 0.0, shown = 0.0;
     for (auto _ : state) {
-        QEventLoop loop;
-        QObject::connect(&window, &ComparisonWindow::Finished, &loop, &QEventLoop::quit);
-        const auto start = std::chrono::steady_clock::now();
-        window.Start1Click();
-        if (window.Running())
-            loop.exec();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (!errors.text.empty()) {
-            state.SkipWithError(errors.text.c_str());
-            break;
+        for (int round = 0; round < kRounds && !state.error_occurred(); ++round) {
+            const std::optional<double> a = ToolSeconds(state);
+            const std::optional<double> b = a ? WindowSeconds(state, window, errors) : std::nullopt;
+            if (!a || !b)
+                break;
+            tool += *a;
+            shown += *b;
         }
+        state.SetIterationTime(shown);
     }
-    state.counters[kRedraws] = window.Redraws();
+    if (state.error_occurred() || tool <= 0.0)
+        return;
+    state.counters[kToolMs] = tool / kRounds * 1e3;
+    state.counters[kWindowOverTool] = shown / tool;
+    state.counters[kRedraws] = double(window.Redraws()) / kRounds;
 }
 
 }  // namespace
 
 void RegisterComparisonCases()
 {
-    // Tens of seconds each: one iteration, the window right after the tool.
-    benchmark::RegisterBenchmark(ComparisonCase(false).c_str(), Tool)->UseManualTime()->Iterations(1);
-    benchmark::RegisterBenchmark(ComparisonCase(true).c_str(), Window)->UseManualTime()->Iterations(1);
+    // Seconds each: one iteration of several rounds.
+    benchmark::RegisterBenchmark(ComparisonCase().c_str(), WindowAgainstTool)
+        ->UseManualTime()
+        ->Iterations(1);
 }
 
 }  // namespace sodrava::bench

@@ -177,8 +177,7 @@ std::vector<Row> TargetRows(const Measurements& m)
                         Bound::Below, 10.0});
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
                         ", a worker per core: window / sodrava-compare",
-                    TimeRatio(m, ComparisonCase(true), ComparisonCase(false)), Bound::AtMost,
-                    1.3});
+                    Counter(m, ComparisonCase(), kWindowOverTool), Bound::AtMost, 1.3});
 
     const std::string cores = std::to_string(AvailableCores());
     std::optional<double> parallel;
@@ -227,7 +226,10 @@ std::vector<Row> TargetRows(const Measurements& m)
     rows.push_back({"  of which its trials kept (value and best, 16 bytes each)",
                     Counter(m, CompareCase("memory"), kTrialsKeptMiB), Bound::None, 0.0, " MiB"});
     rows.push_back({"Comparison window: redraws during the default comparison",
-                    Counter(m, ComparisonCase(true), kRedraws), Bound::None, 0.0, ""});
+                    Counter(m, ComparisonCase(), kRedraws), Bound::None, 0.0, ""});
+    rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
+                        ": sodrava-compare",
+                    Counter(m, ComparisonCase(), kToolMs), Bound::None, 0.0, " ms"});
     return rows;
 }
 

@@ -40,6 +40,7 @@ constexpr double kSignificance = 0.05;
 // than a fifth of its thread on redrawing while jobs pour in.
 constexpr qint64 kRedrawShare = 4;
 const QSize kPictureSize(800, 500);
+constexpr int kSizedRows = 100;
 
 MessageBox Information(const std::string& text)
 {
@@ -124,6 +125,8 @@ QTableView* NewTable(CsvTableModel* model, QWidget* parent)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setDefaultSectionSize(20);
+    // Columns sized from the first rows only: a table of thousands of runs stays cheap.
+    view->horizontalHeader()->setResizeContentsPrecision(kSizedRows);
     return view;
 }
 
@@ -229,7 +232,8 @@ void ComparisonWindow::Start1Click()
         plan_ = std::move(plan);
         inputs_ = std::move(inputs);
         known_ = plan_.Known();
-        finished_.assign(inputs_.size(), std::nullopt);
+        result_ = {};
+        order_.clear();
         progress_ = ComparisonProgress{0, int(inputs_.size()), 0, 0.0};
         clock_.start();
         redrawTimer_.stop();
@@ -261,13 +265,16 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
         failure = JobText(inputs_[outcome.failure->index].job) + ": " + outcome.failure->message;
     jobs_.reset();
     // What the engine kept is the result: a run cut short by the stop is not one.
-    finished_ = std::move(outcome.records);
+    result_.runs.clear();
+    order_.clear();
     progress_.done = 0;
     progress_.trials = 0;
-    for (const std::optional<compare::RunRecord>& record : finished_)
-        if (record) {
+    for (std::size_t index = 0; index < outcome.records.size(); ++index)
+        if (outcome.records[index]) {
             ++progress_.done;
-            progress_.trials += record->Trials();
+            progress_.trials += outcome.records[index]->Trials();
+            result_.runs.push_back(std::move(*outcome.records[index]));
+            order_.push_back(index);
         }
     redrawTimer_.stop();
     Redraw();
@@ -386,11 +393,14 @@ void ComparisonWindow::SetRunning(bool running)
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
 {
-    if (index >= finished_.size())
+    if (index >= inputs_.size())
         return;
     progress_.done += 1;
     progress_.trials += record.Trials();
-    finished_[index] = std::move(record);
+    // The runs stay in the order of the job list, as the files have them.
+    const auto at = std::lower_bound(order_.begin(), order_.end(), index);
+    result_.runs.insert(result_.runs.begin() + (at - order_.begin()), std::move(record));
+    order_.insert(at, index);
     ShowProgress();
     ScheduleRedraw();
 }
@@ -416,11 +426,8 @@ void ComparisonWindow::Redraw()
 {
     QElapsedTimer cost;
     cost.start();
-    std::vector<compare::RunRecord> runs;
-    for (const std::optional<compare::RunRecord>& record : finished_)
-        if (record)
-            runs.push_back(*record);
-    result_ = compare::Summarise(std::move(runs), known_);
+    // The runs move through the statistics and back: nothing is copied.
+    result_ = compare::Summarise(std::move(result_.runs), known_);
     RefreshSelectors();
     RefreshCharts();
     RefreshTables();
@@ -512,6 +519,9 @@ void ComparisonWindow::SaveData1Click()
         const std::optional<std::filesystem::path> folder = folderPrompt_->Execute();
         if (!folder)
             return;
+        // The runs that arrived since the last redraw are in the statistics too.
+        redrawTimer_.stop();
+        Redraw();
         const std::string name = folder->string();
         try {
             compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));

@@ -52,7 +52,8 @@ public:
     explicit ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent = nullptr);
     ~ComparisonWindow() override;
 
-    // Everything the finished jobs give, in the order of the job list.
+    // Everything the finished jobs give, in the order of the job list (the statistics as of the
+    // latest redraw).
     const compare::ComparisonResult& Result() const { return result_; }
     bool Running() const;
     int Redraws() const { return redraws_; }
@@ -124,7 +125,7 @@ private:
 
     std::vector<compare::JobInput> inputs_;  // of the latest start
     std::unique_ptr<Jobs> jobs_;
-    std::vector<std::optional<compare::RunRecord>> finished_;  // by place in the job list
+    std::vector<std::size_t> order_;  // the place in the job list of each of result_.runs
     compare::ComparisonPlan plan_;
     compare::KnownMinimum known_;
     compare::ComparisonResult result_;

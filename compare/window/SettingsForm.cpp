@@ -55,10 +55,11 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
     layout->setContentsMargins(0, 0, 0, 0);
     auto* methods = new QGroupBox(QStringLiteral("Metodai"), this);
     auto* methodGrid = new QGridLayout(methods);
+    const std::vector<Method> system = MethodsNamed("system");
     for (const MethodTraits& method : AllMethods()) {
         auto* box = new QCheckBox(QString::fromLatin1(method.name), methods);
         box->setProperty("method", QString::fromLatin1(method.batchName));
-        box->setChecked(true);
+        box->setChecked(std::find(system.begin(), system.end(), method.method) != system.end());
         const int place = int(Methods.size());
         methodGrid->addWidget(box, place / kMethodColumns, place % kMethodColumns);
         Methods.push_back(box);

@@ -26,7 +26,8 @@ std::vector<FunctionItem> FunctionItems(const ConfigFile& config);
 
 // The editable settings of a comparison: methods (check boxes), functions, N for functions of any dimension,
 // runs, IT, LT and workers. They start from the settings file (IT, LT, N, the function) and
-// the comparison's defaults (every method, the default functions, 15 runs, a worker per core).
+// the comparison's defaults (the system's own methods, the default functions, 15 runs, a worker
+// per core).
 class SettingsForm : public QWidget {
     Q_OBJECT
 public:

@@ -174,9 +174,10 @@ TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)
     auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
     ASSERT_NE(window, nullptr);
     const compare::CompareOptions options = window->Settings->Options();
+    // The system's own methods, as sodrava-compare takes them by default.
     std::vector<std::string> methods;
-    for (const MethodTraits& m : AllMethods())
-        methods.emplace_back(m.batchName);
+    for (const Method m : MethodsNamed("system"))
+        methods.emplace_back(TraitsOf(m).batchName);
     EXPECT_EQ(options.methods, methods);
     std::vector<std::string> functions = compare::DefaultFunctions();
     functions.push_back("formula");
