@@ -202,17 +202,11 @@ void CheckBayesPSettings(int IT, int LT, int N)
 {
     constexpr Method method = Method::BayesP;
     CheckVariableCount(method, N);
-    if (IT < 0)
-        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
-    if (LT < 0)
-        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
-    if (IT == 0 && LT == 0)
-        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+    CheckBudgets(method, IT, LT);
     if (std::max(IT, LT) > kPointSlots - 1)
         RefuseSetting(BudgetsSetting(IT, LT), method,
                       "leidžiama didesnis iš jų ne daugiau kaip 15000");
-    if (LT > 0 && N > 21)
-        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+    CheckInitialLpTauTrials(method, LT, N);
 }
 
 void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)

@@ -47,6 +47,22 @@ void CheckOwnFunctionVariables(Method method, int N)
         RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 3");
 }
 
+void CheckBudgets(Method method, int IT, int LT)
+{
+    if (IT < 0)
+        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+    if (LT < 0)
+        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+    if (IT == 0 && LT == 0)
+        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+}
+
+void CheckInitialLpTauTrials(Method method, int LT, int N)
+{
+    if (LT > 0 && N > 21)
+        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+}
+
 bool OverflowsPointStore(int IT, int LT)
 {
     return std::int64_t{IT} + LT > kPointSlots - 1;

@@ -26,6 +26,10 @@ std::string BudgetsSetting(int IT, int LT);  // "iteracijų skaičių derinys IT
 void CheckVariableCount(Method method, int N);
 // Refuses N below 3: the methods' own functions read coordinates 1 to 3.
 void CheckOwnFunctionVariables(Method method, int N);
+// Refuses a negative IT or LT, and both 0 (no trial at all).
+void CheckBudgets(Method method, int IT, int LT);
+// Refuses initial LP-tau trials (LT > 0) in more than the table's 21 dimensions.
+void CheckInitialLpTauTrials(Method method, int LT, int N);
 // Both budgets together fill slots 0 .. IT + LT of the point store.
 bool OverflowsPointStore(int IT, int LT);
 

@@ -165,16 +165,10 @@ void CheckBayesSettings(int IT, int LT, int N)
 {
     constexpr Method bayes = Method::Bayes;
     CheckVariableCount(bayes, N);
-    if (IT < 0)
-        RefuseSetting(IterationsSetting(IT), bayes, "leidžiama ne mažiau kaip 0");
-    if (LT < 0)
-        RefuseSetting(InitialIterationsSetting(LT), bayes, "leidžiama ne mažiau kaip 0");
-    if (IT == 0 && LT == 0)
-        RefuseSetting(BudgetsSetting(IT, LT), bayes, "bent vienas iš jų turi būti didesnis už 0");
+    CheckBudgets(bayes, IT, LT);
     if (OverflowsPointStore(IT, LT))
         RefuseSetting(BudgetsSetting(IT, LT), bayes, "leidžiama IT + LT ne daugiau kaip 15000");
-    if (LT > 0 && N > 21)
-        RefuseSetting(VariablesSetting(N), bayes, "su LT > 0 leidžiama nuo 3 iki 21");
+    CheckInitialLpTauTrials(bayes, LT, N);
 }
 
 double BayesCriterion(const SearchTrace& trace, const MainFields& fields, const double* x, int i,

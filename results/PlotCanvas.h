@@ -10,6 +10,10 @@ namespace sodrava {
 // A colour as a number: red in the lowest byte, then green, then blue.
 QRgb ColourToRgb(int colour);
 
+inline constexpr int kBlackPen = 0;
+inline constexpr int kRedPen = 255;
+inline constexpr int kWhiteBrush = 0xFFFFFF;
+
 // A plot bitmap of fixed size with the state of its canvas: pen (colour, width), brush colour and
 // pen position, all kept between drawings. Coordinates are whole numbers held in doubles; a
 // drawing with a coordinate outside the 32-bit range is left out.

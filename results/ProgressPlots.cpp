@@ -11,9 +11,6 @@ namespace sodrava {
 namespace {
 
 constexpr double kPolylineStartY = 100.0;
-constexpr int kRedPen = 255;
-constexpr int kBlackPen = 0;
-constexpr int kWhiteBrush = 0xFFFFFF;
 constexpr int kPenColourStep = 100;
 
 bool SameMapping(const ValueMapping& a, const ValueMapping& b)

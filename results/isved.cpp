@@ -32,7 +32,6 @@ namespace sodrava {
 
 namespace {
 
-constexpr int kBlackPen = 0;
 constexpr qint64 kScreenRefreshMs = 16;
 // Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
 constexpr qint64 kDeliveryMs = 40;
