@@ -195,7 +195,7 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         const MethodTraits* method = MethodOfBatchName(input.job.method);
         if (!method)
-            throw Error("'" + input.job.method + "' is not a method");
+            throw Error("Nežinomas metodas '" + input.job.method + "'");
         TIsvedimas* window = NewResultsWindow();
         RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
     });

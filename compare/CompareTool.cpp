@@ -143,7 +143,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                               environment.decimalSeparator);
         setups = ResolveFunctions(options.functions, options.dims, user);
         plan = {options.methods, setups, options.runs, options.budget, options.lt,
-                options.points, options.shard};
+                options.points, options.shard, {}};
         const std::vector<Job> jobs = plan.Jobs();
         const std::vector<JobInput> all = JobInputs(jobs, setups);
         CheckJobLimits(all);

@@ -74,6 +74,15 @@ KnownMinimum ComparisonPlan::Known() const
     };
 }
 
+std::size_t ComparisonPlan::SliceJobs() const
+{
+    const std::size_t all = Jobs().size();
+    std::size_t held = 0;
+    for (std::size_t j = 0; j < all; ++j)
+        held += shard.Holds(j) ? 1 : 0;
+    return held;
+}
+
 std::string PlanText(const ComparisonPlan& plan)
 {
     std::string text = "methods=" + Join(plan.methods) + '\n';
@@ -86,6 +95,10 @@ std::string PlanText(const ComparisonPlan& plan)
     for (const FunctionSetup& f : plan.functions)
         text += "function=" + f.name + ',' + std::to_string(f.dim) + ',' +
                 (f.fstar ? ShortestText(*f.fstar) : "") + '\n';
+    // Last, so that a complete folder's plan has no trace of it.
+    if (plan.cancelledAfter)
+        text += "cancelled=" + std::to_string(*plan.cancelledAfter) + '/' +
+                std::to_string(plan.SliceJobs()) + '\n';
     return text;
 }
 
@@ -97,6 +110,8 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
     ComparisonPlan plan;
     std::string line;
     long number = 0;
+    long cancelledLine = 0;
+    std::size_t cancelledTotal = 0;
     while (std::getline(in, line)) {
         ++number;
         const std::size_t equals = line.find('=');
@@ -132,11 +147,21 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
             }
             f.name = ok ? fields[0] : "";
             plan.functions.push_back(std::move(f));
+        } else if (key == "cancelled") {
+            const std::vector<std::string> fields = Split(value, '/');
+            std::size_t finished = 0;
+            ok = fields.size() == 2 && ParseNumber(fields[0], finished) &&
+                 ParseNumber(fields[1], cancelledTotal) && finished < cancelledTotal;
+            plan.cancelledAfter = finished;
+            cancelledLine = number;
         } else
             ok = false;
         if (!ok)
             throw Malformed(file, number);
     }
+    // The total is the slice's, known only once every line is read.
+    if (cancelledLine && cancelledTotal != plan.SliceJobs())
+        throw Malformed(file, cancelledLine);
     return plan;
 }
 
@@ -211,8 +236,14 @@ std::pair<ComparisonPlan, std::vector<RunRecord>>
 MergeShards(const std::vector<std::filesystem::path>& folders)
 {
     std::vector<ComparisonPlan> plans;
-    for (const auto& folder : folders)
+    for (const auto& folder : folders) {
         plans.push_back(ReadPlan(folder / kPlanFile));
+        if (const auto finished = plans.back().cancelledAfter)
+            throw Error(folder.string() + ": palyginimas nutrauktas, baigta " +
+                        std::to_string(*finished) + " iš " +
+                        std::to_string(plans.back().SliceJobs()) +
+                        " darbų; nutrauktos dalies sujungti negalima");
+    }
     ComparisonPlan whole = plans.front();
     whole.shard = {};
     const int count = plans.front().shard.count;
@@ -255,8 +286,12 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
 
 std::vector<OutputFile> FolderFiles(const ComparisonPlan& plan, const ComparisonResult& result)
 {
+    ComparisonPlan written = plan;
+    written.cancelledAfter.reset();
+    if (result.runs.size() < plan.SliceJobs())
+        written.cancelledAfter = result.runs.size();
     std::vector<OutputFile> files = ComparisonFiles(result, plan.points);
-    files.push_back({kPlanFile, [text = PlanText(plan)](const TextSink& sink) { sink(text); }});
+    files.push_back({kPlanFile, [text = PlanText(written)](const TextSink& sink) { sink(text); }});
     return files;
 }
 

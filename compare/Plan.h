@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,12 @@ struct ComparisonPlan {
     int lt = 0;
     bool points = false;
     Shard shard;
+    // Set when the folder holds fewer runs than its slice's jobs: how many finished.
+    std::optional<std::size_t> cancelledAfter;
 
     std::vector<Job> Jobs() const { return JobList(functions, methods, runs, budget, lt); }
+    // The jobs of its slice.
+    std::size_t SliceJobs() const;
     KnownMinimum Known() const;
 };
 
@@ -38,11 +44,12 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
 
 // Joins the shard folders of one comparison into the records of the whole comparison in job
 // order, and its plan as a single process would have had it. Throws Error when the folders are
-// not all the shards of one comparison or a shard misses a job.
+// not all the shards of one comparison, a shard was cancelled or misses a job.
 std::pair<ComparisonPlan, std::vector<RunRecord>>
 MergeShards(const std::vector<std::filesystem::path>& folders);
 
-// Every file of a comparison folder: the result's files and the plan.
+// Every file of a comparison folder: the result's files and the plan, marked cancelled when the
+// result lacks some of the slice's jobs.
 std::vector<OutputFile> FolderFiles(const ComparisonPlan& plan, const ComparisonResult& result);
 
 }  // namespace sodrava::compare

@@ -1,6 +1,13 @@
 #include "compare/Writers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <regex>
 #include <system_error>
 
 #include "compare/Summary.h"
@@ -161,7 +168,7 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
     for (const std::string& method : methods)
         for (std::size_t f = 0; f < functions.size(); ++f) {
             const std::string id = "f" + std::to_string(f + 1);
-            const std::filesystem::path folder = std::filesystem::path("ioh") / method;
+            const std::filesystem::path folder = std::filesystem::path(kIohFolder) / method;
             std::string info;
             std::vector<int> dims;
             for (const RunRecord& run : result.runs)
@@ -215,28 +222,138 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
     return files;
 }
 
+namespace {
+
+// Whether an entry of an old ioh/ (its path inside it and its type) is one IohFiles makes.
+bool WrittenByIoh(const std::filesystem::path& inside, std::filesystem::file_type type)
+{
+    static const std::regex kMethod(R"([^.][^/]*)");
+    static const std::regex kInfo(R"(IOHprofiler_f[1-9][0-9]*_[^/]+\.info)");
+    static const std::regex kData(R"(data_f[1-9][0-9]*_[^/]+)");
+    static const std::regex kDat(R"(IOHprofiler_f[1-9][0-9]*_DIM[1-9][0-9]*\.dat)");
+    using Type = std::filesystem::file_type;
+    const std::vector<std::string> parts(inside.begin(), inside.end());
+    const auto is = [&](std::size_t k, const std::regex& pattern) {
+        return std::regex_match(parts[k], pattern);
+    };
+    switch (parts.size()) {
+    case 1: return type == Type::directory && is(0, kMethod);
+    case 2:
+        return (type == Type::regular && is(1, kInfo)) || (type == Type::directory && is(1, kData));
+    case 3: return type == Type::regular && is(1, kData) && is(2, kDat);
+    default: return false;
+    }
+}
+
+// Refuses to replace an ioh/ that is not a folder of the writer's own files: removing it would
+// lose what a user put there.
+void CheckReplaceable(const std::filesystem::path& ioh)
+{
+    const auto refuse = [&ioh](const std::filesystem::path& entry) {
+        return Error("Aplankas " + ioh.string() + " nepakeistas: " + entry.string() +
+                     " nėra palyginimo failas; perkelkite jį arba rinkitės kitą aplanką");
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(ioh, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return;
+    if (error || status.type() != std::filesystem::file_type::directory)
+        throw refuse(ioh);
+    std::filesystem::recursive_directory_iterator entry(ioh, error), end;
+    for (; !error && entry != end; entry.increment(error))
+        if (!WrittenByIoh(std::filesystem::relative(entry->path(), ioh),
+                          entry->symlink_status().type()))
+            throw refuse(entry->path());
+    if (error)
+        throw WriteError(ioh);
+}
+
+// A new ioh/ under a fresh name beside the old one; removed unless it took the old one's place.
+class NewTree {
+public:
+    explicit NewTree(const std::filesystem::path& ioh) : ioh_(ioh)
+    {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = ioh.parent_path() /
+                    ("." + ioh.filename().string() + ".new" + std::to_string(random()));
+            if (::mkdir(path_.c_str(), 0777) == 0)
+                return;
+            if (errno != EEXIST)
+                break;
+        }
+        throw WriteError(ioh);
+    }
+    ~NewTree()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    NewTree(const NewTree&) = delete;
+    NewTree& operator=(const NewTree&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Puts the tree in place of ioh/ in one step; the old tree, now under the tree's name, goes
+    // with the destructor.
+    void Swap() const
+    {
+        struct stat old {};
+        const bool replaces = ::lstat(ioh_.c_str(), &old) == 0;
+        if (replaces && ::chmod(path_.c_str(), old.st_mode & 07777) != 0)
+            throw WriteError(ioh_);
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, ioh_.c_str(),
+                        replaces ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
+            throw WriteError(ioh_);
+    }
+
+private:
+    std::filesystem::path ioh_;
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const OutputFile& file)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error)
+        throw WriteError(path.parent_path());
+    FileReplacement replacement(path);
+    // Written in large pieces: the text of the whole file is never in memory at once.
+    std::string buffer;
+    constexpr std::size_t kPiece = 1 << 20;
+    file.write([&](std::string_view piece) {
+        buffer += piece;
+        if (buffer.size() >= kPiece) {
+            replacement.Write(buffer);
+            buffer.clear();
+        }
+    });
+    replacement.Write(buffer);
+    replacement.Commit();
+}
+
+bool InIoh(const OutputFile& file) { return *file.path.begin() == kIohFolder; }
+
+}  // namespace
+
 void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
 {
-    for (const OutputFile& file : files) {
-        const std::filesystem::path path = folder / file.path;
-        std::error_code error;
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error)
-            throw WriteError(path.parent_path());
-        FileReplacement replacement(path);
-        // Written in large pieces: the text of the whole file is never in memory at once.
-        std::string buffer;
-        constexpr std::size_t kPiece = 1 << 20;
-        file.write([&](std::string_view piece) {
-            buffer += piece;
-            if (buffer.size() >= kPiece) {
-                replacement.Write(buffer);
-                buffer.clear();
-            }
-        });
-        replacement.Write(buffer);
-        replacement.Commit();
-    }
+    const std::filesystem::path ioh = folder / kIohFolder;
+    CheckReplaceable(ioh);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw WriteError(folder);
+    // The new ioh/ is whole before any other file changes.
+    const NewTree tree(ioh);
+    for (const OutputFile& file : files)
+        if (InIoh(file))
+            WriteFile(tree.Path() / file.path.lexically_relative(kIohFolder), file);
+    for (const OutputFile& file : files)
+        if (!InIoh(file))
+            WriteFile(folder / file.path, file);
+    tree.Swap();
 }
 
 }  // namespace sodrava::compare

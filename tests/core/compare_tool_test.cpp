@@ -1,7 +1,10 @@
 // sodrava-compare over the core: the job list, the engine on worker threads, the files, shards
 // and their merge, the limits and the exit codes.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,7 +15,9 @@
 #include "compare/CompareTool.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "compare/Plan.h"
 #include "compare/ProgressLine.h"
+#include "compare/Summary.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
@@ -194,6 +199,129 @@ TEST(CompareTool, ThreeShardsMergeIntoTheWholeComparisonByteForByte)
         EXPECT_EQ(refused.code, 1) << folders.size();
         EXPECT_FALSE(std::filesystem::exists(dir / "bad"));
     }
+}
+
+TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
+{
+    TempDir dir;
+    const std::vector<std::string> small = {"--functions", "branin,hartmann3", "--runs", "2",
+                                            "--budget", "30", "--lt", "5", "--quiet"};
+    const auto into = [&](const std::string& output, std::vector<std::string> more = {}) {
+        more.insert(more.end(), {"--output", (dir / output).string()});
+        return With(small, more);
+    };
+    ASSERT_EQ(Compare(dir, into("whole")).code, 0);
+    const std::string whole = test::ReadFile(dir / "whole" / kPlanFile);
+    EXPECT_EQ(whole.find("cancelled"), std::string::npos);
+
+    // The same plan with two runs fewer is marked, and its mark reads back.
+    const ComparisonPlan plan = ReadPlan(dir / "whole" / kPlanFile);
+    std::vector<RunRecord> runs = ReadRuns(dir / "whole", false);
+    ASSERT_EQ(runs.size(), 16u);
+    runs.resize(14);
+    const ComparisonResult partial = Summarise(std::move(runs), plan.Known());
+    WriteFolder(dir / "partial", FolderFiles(plan, partial));
+    EXPECT_EQ(test::ReadFile(dir / "partial" / kPlanFile), whole + "cancelled=14/16\n");
+    EXPECT_EQ(ReadPlan(dir / "partial" / kPlanFile).cancelledAfter, std::optional<std::size_t>(14));
+    for (const char* bad : {"cancelled=14/15\n", "cancelled=16/16\n", "cancelled=14\n"}) {
+        test::WriteFile(dir / "bad.txt", whole + bad);
+        EXPECT_THROW(ReadPlan(dir / "bad.txt"), Error) << bad;
+    }
+
+    // A shard cancelled before its first job counts its own slice, and the merge refuses it.
+    ASSERT_EQ(Compare(dir, into("shard1", {"--shard", "1/2"})).code, 0);
+    StopRequest stop;
+    stop.Request();
+    EXPECT_EQ(Compare(dir, into("shard2", {"--shard", "2/2"}), &stop).code, 1);
+    EXPECT_TRUE(test::ReadFile(dir / "shard2" / kPlanFile).ends_with("shard=2/2\n" +
+        whole.substr(whole.find("function=")) + "cancelled=0/8\n"));
+    const ToolResult merged =
+        Compare(dir, {"--merge", (dir / "shard1").string(), (dir / "shard2").string(),
+                      "--output", (dir / "merged").string(), "--quiet"});
+    EXPECT_EQ(merged.code, 1);
+    EXPECT_NE(merged.err.find((dir / "shard2").string() +
+                              ": palyginimas nutrauktas, baigta 0 iš 8 darbų"),
+              std::string::npos)
+        << merged.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "merged"));
+}
+
+TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
+{
+    TempDir dir;
+    const auto run = [&](const std::string& output, const std::string& methods,
+                         const std::string& functions) {
+        return Compare(dir, {"--methods", methods, "--functions", functions, "--runs", "2",
+                             "--budget", "30", "--lt", "5", "--quiet", "--output",
+                             (dir / output).string()});
+    };
+    const auto ioh = [](const std::map<std::string, std::string>& files) {
+        std::map<std::string, std::string> tree;
+        for (const auto& [name, text] : files)
+            if (name.starts_with("ioh/"))
+                tree[name] = text;
+        return tree;
+    };
+    ASSERT_EQ(run("out", "mig1,lpmin,exkor", "branin").code, 0);
+    test::WriteFile(dir / "out" / "notes.txt", "mine");
+    ASSERT_EQ(::chmod((dir / "out" / "ioh").c_str(), 0750), 0);
+
+    ASSERT_EQ(run("out", "mig1", "shekel5").code, 0);
+    ASSERT_EQ(run("fresh", "mig1", "shekel5").code, 0);
+    const auto second = Folder(dir / "out");
+    EXPECT_EQ(ioh(second), ioh(Folder(dir / "fresh")));
+    EXPECT_FALSE(ioh(second).empty());
+    EXPECT_EQ(second.at("notes.txt"), "mine");
+    EXPECT_EQ(second.at("runs.csv"), Folder(dir / "fresh").at("runs.csv"));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "out" / "ioh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0750u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"comparison.txt", "ecdf.csv", "ioh", "notes.txt",
+                                               "runs.csv", "summary.csv", "tests.csv",
+                                               "trials.csv"}));
+
+    // Anything under ioh/ the writer would not have made: refused, naming it, nothing changed.
+    const auto out = dir / "out";
+    const std::vector<std::pair<std::filesystem::path, std::function<void()>>> planted = {
+        {out / "ioh" / "notes.txt", [&] { test::WriteFile(out / "ioh" / "notes.txt", "x"); }},
+        {out / "ioh" / "mig1" / "readme.md",
+         [&] { test::WriteFile(out / "ioh" / "mig1" / "readme.md", "x"); }},
+        {out / "ioh" / "mig1" / "data_f1_shekel5" / "plot.png",
+         [&] { test::WriteFile(out / "ioh" / "mig1" / "data_f1_shekel5" / "plot.png", "x"); }},
+        {out / "ioh" / "mig1" / "IOHprofiler_f2_x.info",
+         [&] { std::filesystem::create_symlink(out / "notes.txt",
+                                               out / "ioh" / "mig1" / "IOHprofiler_f2_x.info"); }},
+        {out / "ioh", [&] {
+             std::filesystem::rename(out / "ioh", dir / "elsewhere");
+             std::filesystem::create_directory_symlink(dir / "elsewhere", out / "ioh");
+         }},
+    };
+    for (const auto& [path, plant] : planted) {
+        plant();
+        const auto before = Folder(out);
+        const ToolResult refused = run("out", "lpmin", "branin");
+        EXPECT_EQ(refused.code, 1) << path;
+        EXPECT_NE(refused.err.find("nepakeistas: " + path.string() + " nėra palyginimo failas"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(Folder(out), before) << path;
+        if (std::filesystem::is_symlink(path) && path.filename() == "ioh") {
+            std::filesystem::remove(path);
+            std::filesystem::rename(dir / "elsewhere", path);
+        } else
+            std::filesystem::remove(path);
+    }
+    ASSERT_EQ(run("out", "lpmin", "branin").code, 0);
+    ASSERT_EQ(run("fresh", "lpmin", "branin").code, 0);
+    EXPECT_EQ(Folder(out), [&] {
+        auto expected = Folder(dir / "fresh");
+        expected["notes.txt"] = "mine";
+        return expected;
+    }());
 }
 
 TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
