@@ -67,7 +67,7 @@ inline bool StopAfterTrial(const StopRequest* stop, SearchTrace& trace)
 {
     if (!stop || !stop->Requested())
         return false;
-    trace.Stopped = true;
+    trace.MarkStopped();
     return true;
 }
 

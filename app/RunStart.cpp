@@ -81,7 +81,7 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
         // A stop that ended the wait for a program's answer ends the run as any stop does.
         if (error.Fault() != ProgramFault::Stopped)
             throw;
-        trace.Stopped = true;
+        trace.MarkStopped();
     }
 }
 

@@ -35,6 +35,13 @@ struct SearchTrace {
         BestTrial = -1;
         Stopped = false;
     }
+    // The run ends at a stop request after the trials counted. The slots past them hold none,
+    // so that no reader (the end-of-run redraw first) takes an unfilled slot for a trial.
+    void MarkStopped()
+    {
+        Stopped = true;
+        Points.Release(TrialCount);
+    }
     // Trial `trial`, its value already in Values, is made: its point (n coordinates)
     // goes into its slot and the count past it.
     void CountTrial(int trial, const double* point, int n);

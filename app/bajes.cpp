@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringList>
 #include <QStyle>
 #include <exception>
 
@@ -222,9 +223,15 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
-    if (const int notShown = boxes_->EndRun(); notShown > 0) {
+    {
         const FloatFlagsGuard textLayout;
-        StatusBar1->showMessage(QStringLiteral("Nerodyta pranešimų: %1").arg(notShown));
+        QStringList notes;
+        if (window.Trace().Stopped)
+            notes << StoppedRunText(window.Trace().TrialCount);
+        if (const int notShown = boxes_->EndRun(); notShown > 0)
+            notes << QStringLiteral("Nerodyta pranešimų: %1").arg(notShown);
+        if (!notes.isEmpty())
+            StatusBar1->showMessage(notes.join(QStringLiteral(". ")));
     }
     if (failure)
         std::rethrow_exception(failure);

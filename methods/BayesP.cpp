@@ -128,7 +128,7 @@ public:
           candidate_(static_cast<std::size_t>(N))
     {
     }
-    // A run that ended early (stopped, or failed) leaves no empty slot for the projection.
+    // A failed run leaves no empty slot for the projection (a stopped one is released at its stop).
     ~PAlgorithm() { trace_.Points.Release(trace_.TrialCount); }
     PAlgorithm(const PAlgorithm&) = delete;
     PAlgorithm& operator=(const PAlgorithm&) = delete;

@@ -47,6 +47,11 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 }  // namespace
 
+QString StoppedRunText(int trials)
+{
+    return QStringLiteral("Skaičiavimas sustabdytas po %1 bandymų").arg(trials);
+}
+
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
                        QWidget* parent)
     : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
@@ -64,6 +69,9 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     BitBtn2 = new QPushButton(QStringLiteral("Sustabdyti"), Panel2);
     BitBtn2->setGeometry(370, 7, 75, 25);
     BitBtn2->hide();
+    Label4 = new QLabel(Panel2);
+    Label4->setGeometry(10, 10, 355, 17);
+    Label4->hide();
     BuildTopBand();
     BuildBottomBand();
 
@@ -229,6 +237,11 @@ void TIsvedimas::EndRun()
         gate_.reset();
     }
     BitBtn2->hide();
+    if (trace_.Stopped) {
+        const FloatFlagsGuard textLayout;
+        Label4->setText(StoppedRunText(trace_.TrialCount));
+        Label4->show();
+    }
     if (run_.EndRun())
         BitBtn1Click();
 }

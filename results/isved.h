@@ -25,6 +25,9 @@ class QPushButton;
 
 namespace sodrava {
 
+// What a stopped run's window and the main window's status bar say of it.
+QString StoppedRunText(int trials);
+
 class Panel;
 class PlotImage;
 class RunInputGate;
@@ -72,6 +75,7 @@ public:
     Panel* Panel2;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;  // "Sustabdyti", shown while the run goes on
+    QLabel* Label4;        // the mark of a stopped run, shown after it
     Panel* Panel3;
     Panel* Panel7;
     Panel* Panel9;

@@ -138,6 +138,55 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"Exkor", Method::Exkor, "IT=300\nLT=5\n", "CB", "VP", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The slots a stopped run never filled hold no point, already when the run's own closing redraws
+// the projection: a reader of the trace takes no empty slot for a trial at the origin.
+class SlotWatchingView : public StoppingView {
+public:
+    SlotWatchingView(const SearchTrace& trace, StopRequest& stop, int stopAtReport)
+        : StoppingView(&trace, stop, stopAtReport), trace_(trace)
+    {
+    }
+    void ComboBox1Change() override
+    {
+        filledAtRedraw = FilledPastTrials(trace_);
+        StoppingView::ComboBox1Change();
+    }
+    static int FilledPastTrials(const SearchTrace& trace)
+    {
+        return static_cast<int>(std::count_if(trace.Points.begin() + trace.TrialCount,
+                                              trace.Points.end(),
+                                              [](const double* slot) { return slot != nullptr; }));
+    }
+    int filledAtRedraw = -1;  // -1: no redraw
+
+private:
+    const SearchTrace& trace_;
+};
+
+TEST(StoppedRun, LeavesNoSlotPastItsTrialsForEveryMethod)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=60\nLT=5\nN=3\n");
+    const ConfigFile config(dir / "bkonfig.ini", '.');
+    for (const MethodTraits& traits : AllMethods()) {
+        SCOPED_TRACE(traits.name);
+        SearchTrace trace;
+        StopRequest stop;
+        SlotWatchingView view(trace, stop, 4);
+        MainFields fields;
+        RunContext context{trace, view, config, GoldenFile("nrfile.txt")};
+        context.stop = &stop;
+        StartRun(traits.method, context, fields);
+        ASSERT_TRUE(trace.Stopped);
+        ASSERT_GT(trace.TrialCount, 0);
+        ASSERT_LT(trace.TrialCount, 60);
+        for (int j = 0; j < trace.TrialCount; ++j)
+            ASSERT_NE(trace.Points[j], nullptr) << j;
+        EXPECT_EQ(SlotWatchingView::FilledPastTrials(trace), 0);
+        EXPECT_TRUE(view.filledAtRedraw <= 0) << view.filledAtRedraw << " filled at the redraw";
+    }
+}
+
 // --- The batch tool ---
 
 TEST(BatchStop, WritesTheTrialsMadeSaysSoAndExits130)

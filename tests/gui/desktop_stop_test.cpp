@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -34,7 +36,8 @@ class DesktopStop : public test::MainWindow, public ::testing::WithParamInterfac
 TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRun)
 {
     const Case& c = GetParam();
-    WriteSettings("[Parametrai]\nIT=14000\nLT=5\nN=3\n");
+    // The origin inside the box: an unfilled slot would show on the projection.
+    WriteSettings("[Parametrai]\nIT=14000\nLT=5\nN=3\nXZ1=-1\nXZ2=-1\nXZ3=-1\n");
     (bayes.get()->*c.item)->trigger();
     bool buttonShown = false;
     // The user acts as soon as the run's window is on screen, before its first trial ends.
@@ -66,11 +69,23 @@ TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRu
         EXPECT_EQ(window->Series1->count(), trace.TrialCount);
         EXPECT_NE(window->Image2->Canvas().Bitmap(), test::BlankFrame(248, 122));
     }
+    // Both windows say that the run was stopped, and after how many trials.
+    EXPECT_EQ(bayes->StatusBar1->currentMessage(),
+              QStringLiteral("Skaičiavimas sustabdytas po 1 bandymų"));
+    EXPECT_TRUE(window->Label4->isVisible());
+    EXPECT_EQ(window->Label4->text(), bayes->StatusBar1->currentMessage());
 
-    // And the window answers as after any run.
+    // And the window answers as after any run; its projection holds the one trial made, at the
+    // left edge, not the unfilled slots at the origin across the plot.
     QTest::keyClick(window->ComboBox1, Qt::Key_Down);
     EXPECT_EQ(window->ComboBox1->currentText(), QStringLiteral("2"));
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    const QImage& projection = window->Image2->Canvas().Bitmap();
+    int marked = 0;
+    for (int x = 10; x < projection.width() - 1; ++x)
+        for (int y = 1; y < projection.height() - 1; ++y)
+            marked += projection.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(marked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,6 +107,8 @@ TEST_F(StopKeys, EscOutsideTheRunWindowDoesNotStopIt)
     bayes->Run->trigger();
     EXPECT_FALSE(bayes->CurrentResults()->Trace().Stopped);
     EXPECT_EQ(bayes->CurrentResults()->Trace().TrialCount, 301);
+    EXPECT_FALSE(bayes->CurrentResults()->Label4->isVisible());
+    EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ TEST(Texts, FitTheirControlsInTheResultsWindow)
         }
 
     EXPECT_LE(Width(w.BitBtn1, w.BitBtn1->text()), CaptionRoom(w.BitBtn1));
+    EXPECT_LE(Width(w.BitBtn2, w.BitBtn2->text()), CaptionRoom(w.BitBtn2));
+    // The stopped run's mark at its longest ends before the buttons.
+    EXPECT_LE(Width(w.Label4, StoppedRunText(15000)), w.Label4->width());
+    EXPECT_LE(w.Label4->geometry().right(), w.BitBtn2->x());
 
     // The selector's widest item, variable 9999.
     w.ComboBox1->addItem(QStringLiteral("9999"));
