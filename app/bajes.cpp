@@ -184,6 +184,10 @@ void TBayes::Palyginti1Click()
         frame->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
         frame->show();
+        // All of it in sight, its own scroll bars taking up what the area cannot show.
+        const QRect area = MdiArea->viewport()->rect();
+        if (!area.contains(frame->geometry()))
+            frame->setGeometry(QRect(area.topLeft(), frame->size().boundedTo(area.size())));
     });
 }
 

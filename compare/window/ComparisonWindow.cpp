@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -298,20 +300,32 @@ void ComparisonWindow::BuildLayout()
 {
     const ConfigFile config(config_, decimalSeparator_);
     auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    Settings = new SettingsForm(config, this);
+    // The settings scroll where the window is too low for them; their column keeps one width
+    // whatever the tab beside it asks for.
+    auto* settingsArea = new QScrollArea(this);
+    settingsArea->setWidgetResizable(true);
+    settingsArea->setFrameShape(QFrame::NoFrame);
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* column = new QWidget(settingsArea);
+    auto* left = new QVBoxLayout(column);
+    left->setContentsMargins(0, 0, 0, 0);
+    Settings = new SettingsForm(config, column);
     left->addWidget(Settings, 1);
     auto* buttons = new QHBoxLayout;
-    Start1 = new QPushButton(QStringLiteral("Pradėti"), this);
-    Stop1 = new QPushButton(QStringLiteral("Sustabdyti"), this);
+    Start1 = new QPushButton(QStringLiteral("Pradėti"), column);
+    Stop1 = new QPushButton(QStringLiteral("Sustabdyti"), column);
     buttons->addWidget(Start1);
     buttons->addWidget(Stop1);
     left->addLayout(buttons);
-    SaveData1 = new QPushButton(QStringLiteral("Išsaugoti duomenis…"), this);
-    SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), this);
+    SaveData1 = new QPushButton(QStringLiteral("Išsaugoti duomenis…"), column);
+    SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), column);
     left->addWidget(SaveData1);
     left->addWidget(SaveChart1);
-    layout->addLayout(left, 0);
+    settingsArea->setWidget(column);
+    settingsArea->setFixedWidth(column->sizeHint().width() +
+                                settingsArea->verticalScrollBar()->sizeHint().width());
+    settingsArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    layout->addWidget(settingsArea, 0);
 
     auto* right = new QVBoxLayout;
     ProgressBar1 = new QProgressBar(this);

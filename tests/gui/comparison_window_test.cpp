@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -165,6 +166,39 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     for (QMdiSubWindow* frame : Windows())
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
+}
+
+// At the main window's own size every button can be brought into sight, and the settings keep
+// their width whichever tab is shown.
+TEST_F(Comparison, EveryButtonReachableAtTheDefaultSizeAndTheSettingsKeepTheirWidth)
+{
+    ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));
+    ComparisonWindow* window = Open(Small());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(RunToEnd(*window));
+    QWidget* viewport = bayes->MdiArea->viewport();
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    ASSERT_GE(buttons.size(), 4);
+    for (QPushButton* button : buttons) {
+        QWidget* scrolled = button;
+        while (scrolled && !qobject_cast<QScrollArea*>(scrolled))
+            scrolled = scrolled->parentWidget();
+        QRect shown = viewport->rect();
+        if (auto* area = qobject_cast<QScrollArea*>(scrolled)) {
+            area->ensureWidgetVisible(button, 0, 0);
+            shown &= QRect(area->viewport()->mapTo(viewport, QPoint()), area->viewport()->size());
+        }
+        const QRect place(button->mapTo(viewport, QPoint()), button->size());
+        EXPECT_TRUE(button->isVisible() && shown.contains(place))
+            << button->text().toStdString() << " at " << place.y() << ".." << place.bottom()
+            << ", shown " << shown.y() << ".." << shown.bottom();
+    }
+    const int width = window->Settings->width();
+    for (int tab = window->Tabs->count() - 1; tab >= 0; --tab) {
+        window->Tabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->Settings->width(), width) << tab;
+    }
 }
 
 TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)
