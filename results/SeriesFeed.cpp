@@ -29,10 +29,10 @@ bool SeriesFeed::Append(const double* values, int last)
     return Pending();
 }
 
-SeriesFeed::Scale SeriesFeed::NiceScale(double low, double high)
+SeriesFeed::Scale SeriesFeed::NiceScale(double low, double high, double leastStep)
 {
     // About four steps of 1, 2 or 5 times a power of ten, rounded outwards.
-    const double raw = (high - low) / 4.0;
+    const double raw = std::fmax((high - low) / 4.0, leastStep);
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     double step = 10.0 * magnitude;
     for (const double multiple : {1.0, 2.0, 5.0}) {
@@ -49,8 +49,10 @@ void SeriesFeed::Apply(QValueAxis* axis, const Scale& scale, Scale& applied)
 {
     if (scale == applied)
         return;
-    axis->setRange(scale.min, scale.max);
+    // The count first: a range change lays the axis out at once, a count change only when
+    // the events are processed, which a run does not do before the next paint.
     axis->setTickCount(scale.ticks);
+    axis->setRange(scale.min, scale.max);
     applied = scale;
 }
 
@@ -79,9 +81,10 @@ void SeriesFeed::Flush()
     }
     // A flat history still needs a band to draw in.
     const double pad = high > low ? 0.0 : std::fmax(1.0, std::fabs(high));
-    const Scale x = NiceScale(0.0, std::fmax(1.0, static_cast<double>(points_.size() - 1)));
+    // Ticks at whole trial numbers.
+    const Scale x = NiceScale(0.0, std::fmax(1.0, static_cast<double>(points_.size() - 1)), 1.0);
     Apply(axisX_, x, appliedX_);
-    Apply(axisY_, NiceScale(low - pad, high + pad), appliedY_);
+    Apply(axisY_, NiceScale(low - pad, high + pad, 0.0), appliedY_);
     if (level_)
         level_->replace({QPointF(x.min, levelY_), QPointF(x.max, levelY_)});
     series_->replace(points_);

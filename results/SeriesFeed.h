@@ -33,7 +33,7 @@ private:
         int ticks;
         bool operator==(const Scale&) const = default;
     };
-    static Scale NiceScale(double low, double high);
+    static Scale NiceScale(double low, double high, double leastStep);
     static void Apply(QValueAxis* axis, const Scale& scale, Scale& applied);
 
     QLineSeries* level_ = nullptr;
