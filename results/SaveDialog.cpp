@@ -12,6 +12,15 @@ QString WithDefaultExtension(const QString& fileName, const QString& defaultExte
     return fileName + QLatin1Char('.') + defaultExtension;
 }
 
+void UseProgramLabels(QFileDialog& dialog)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Ieškoti:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Failo vardas:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Failo tipas:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Išsaugoti"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Atšaukti"));
+}
+
 std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
                                            const QStringList& filters)
 {
@@ -29,11 +38,7 @@ std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
         dialog.selectNameFilter(filters.front());
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Ieškoti:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Failo vardas:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Failo tipas:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Išsaugoti"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Atšaukti"));
+    UseProgramLabels(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     // Not every native dialog adds the default extension itself.

@@ -6,7 +6,12 @@
 
 #include <optional>
 
+class QFileDialog;
+
 namespace sodrava {
+
+// The program's texts on the labels and buttons of Qt's own file dialog.
+void UseProgramLabels(QFileDialog& dialog);
 
 // Asks the user for the name of a file to save; nothing when cancelled. Tests stand in for it.
 class SaveFilePrompt {

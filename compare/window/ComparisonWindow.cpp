@@ -25,6 +25,7 @@
 #include "compare/Writers.h"
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
+#include "compare/window/ColumnHeadings.h"
 #include "compare/window/ComparisonCharts.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
@@ -46,7 +47,7 @@ constexpr int kSizedRows = 100;
 
 MessageBox Information(const std::string& text)
 {
-    return {text, "Information", MessageButtons::Ok, MessageIcon::Information};
+    return {text, "Informacija", MessageButtons::Ok, MessageIcon::Information};
 }
 
 struct GroupKey {
@@ -385,7 +386,10 @@ QWidget* ComparisonWindow::BuildTableTab()
     TestsFunction = new QComboBox(lower);
     TestsFunction->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(TestsFunction);
-    row->addWidget(new QLabel(QStringLiteral("(paryškinti: p_holm < 0.05)"), lower));
+    row->addWidget(new QLabel(QStringLiteral("(paryškinti: %1 < %2)")
+                                  .arg(ColumnHeading("p_holm"))
+                                  .arg(kSignificance),
+                              lower));
     row->addStretch(1);
     column->addLayout(row);
     TestsTable = NewTable(testsModel_, lower);

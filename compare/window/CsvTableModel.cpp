@@ -1,5 +1,7 @@
 #include "compare/window/CsvTableModel.h"
 
+#include "compare/window/ColumnHeadings.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -126,13 +128,15 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const
 
 QVariant CsvTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
-    return std::size_t(section) < table_.header.size()
-               ? QString::fromStdString(table_.header[std::size_t(section)])
-               : QVariant();
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (std::size_t(section) >= table_.header.size())
+        return {};
+    const std::string& column = table_.header[std::size_t(section)];
+    // The file's own name in the tip: what to look for in the exported files.
+    if (role == Qt::ToolTipRole)
+        return QString::fromStdString(column);
+    return role == Qt::DisplayRole ? QVariant(ColumnHeading(column)) : QVariant();
 }
 
 void CsvTableModel::sort(int column, Qt::SortOrder order)

@@ -17,7 +17,8 @@ CsvTable ParseCsv(const std::string& text);
 // The value of a numeric cell ("inf" and "-inf" count as numbers); empty for text or nothing.
 std::optional<double> CellNumber(const std::string& cell);
 
-// A table shown exactly as a comparison file writes it, sortable by any column: numbers by
+// A table whose cells are shown exactly as a comparison file writes them, under Lithuanian
+// headings, sortable by any column: numbers by
 // value with "inf" above every number, text by its characters, and empty cells last either
 // way. Rows that `marked` picks are shown in bold on a tinted ground.
 class CsvTableModel : public QAbstractTableModel {

@@ -3,16 +3,23 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "results/SaveDialog.h"
+
 namespace sodrava {
 
 std::optional<std::filesystem::path> FolderDialog::Execute()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        parent_, QStringLiteral("Išsaugoti duomenis"), last_, QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty())
+    // Qt's own dialog, since only it takes the program's texts.
+    QFileDialog dialog(parent_, QStringLiteral("Pasirinkti aplanką"), last_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    UseProgramLabels(dialog);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Aplankas:"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    last_ = chosen;
-    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+    last_ = dialog.selectedFiles().front();
+    return std::filesystem::path(QFile::encodeName(last_).toStdString());
 }
 
 }  // namespace sodrava

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMdiArea>
@@ -15,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -201,6 +206,74 @@ TEST_F(Comparison, EveryButtonReachableAtTheDefaultSizeAndTheSettingsKeepTheirWi
     }
 }
 
+// The tables speak Lithuanian in headings that fit, each with its file's column name in the tip.
+TEST_F(Comparison, TablesHaveLithuanianHeadingsThatFitAndTipTheFileNames)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    const fs::path tool = CompareTool(Small());
+    struct Case {
+        QTableView* view;
+        std::string file;
+        int tab;
+    };
+    for (const Case& c : {Case{window->SummaryTable, "summary.csv", 2},
+                          Case{window->TestsTable, "tests.csv", 2},
+                          Case{window->RunsTable, "runs.csv", 3}}) {
+        window->Tabs->setCurrentIndex(c.tab);
+        QCoreApplication::processEvents();
+        const std::vector<std::string> names = ParseCsv(test::ReadFile(tool / c.file)).header;
+        const QAbstractItemModel& model = *c.view->model();
+        ASSERT_GE(model.columnCount(), int(names.size())) << c.file;
+        const QFontMetrics metrics(c.view->horizontalHeader()->font());
+        QStringList headings;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QString heading = model.headerData(column, Qt::Horizontal).toString();
+            const QString name =
+                model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+            if (std::size_t(column) < names.size()) {
+                EXPECT_EQ(name.toStdString(), names[std::size_t(column)]) << c.file;
+            }
+            // Single letters (z, p) read the same in both languages.
+            EXPECT_TRUE(heading != name || heading.size() == 1) << heading.toStdString();
+            EXPECT_FALSE(heading.contains('_')) << heading.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(heading), c.view->columnWidth(column))
+                << heading.toStdString();
+            headings << heading;
+        }
+        EXPECT_EQ(headings.removeDuplicates(), 0) << c.file;
+    }
+}
+
+// The folder of "Išsaugoti duomenis…" is asked for in the program's words.
+TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
+{
+    bayes->Palyginti1Click();
+    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    ASSERT_NE(window, nullptr);
+    QString title;
+    QStringList buttons, labels;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && !button->text().isEmpty())
+                buttons << button->text();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible())
+                labels << label->text();
+        dialog->reject();
+    });
+    window->SaveData1Click();
+    EXPECT_EQ(title, QStringLiteral("Pasirinkti aplanką"));
+    for (const char* button : {"Išsaugoti", "Atšaukti"})
+        EXPECT_TRUE(buttons.contains(QString::fromUtf8(button))) << buttons.join(',').toStdString();
+    for (const char* label : {"Aplankas:", "Ieškoti:"})
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << labels.join(',').toStdString();
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)
 {
     WriteSettings("[Parametrai]\nIT=250\nLT=7\nN=4\nF=formula\nFX=x1*x1\n");
@@ -250,12 +323,14 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     EXPECT_EQ(FolderContents(config / "window"), FolderContents(tool));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text.rfind("Duomenys sėkmingai išsaugoti", 0), 0u);
+    EXPECT_EQ(boxes.boxes[0].caption, "Informacija");
 
     // The table: summary.csv cell for cell, with the messages beside.
     const CsvTable summary = ParseCsv(test::ReadFile(tool / "summary.csv"));
     const QAbstractItemModel& table = *window->SummaryTable->model();
     ASSERT_EQ(table.columnCount(), int(summary.header.size()) + 1);
-    EXPECT_EQ(table.headerData(table.columnCount() - 1, Qt::Horizontal).toString(), "messages");
+    EXPECT_EQ(table.headerData(table.columnCount() - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "messages");
     EXPECT_EQ(ModelRows(table, int(summary.header.size())), summary.rows);
     // Sorted by a column through its header, the rows follow its values.
     const int ert = int(std::find(summary.header.begin(), summary.header.end(), "gap_median") -
@@ -431,6 +506,7 @@ TEST_F(Comparison, SavesTheShownChartAsPngOrSvgFromTheSameDrawing)
     EXPECT_EQ(picture.filters, (QStringList{"PNG (*.png)", "SVG (*.svg)"}));
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_NE(boxes.boxes[1].text.find("sėkmingai išsaugotas"), std::string::npos);
+    EXPECT_EQ(boxes.boxes[1].caption, "Informacija");
     // Cancelled: nothing written, nothing said.
     picture.answer.reset();
     window->SaveChart1Click();
