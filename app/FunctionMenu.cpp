@@ -89,13 +89,15 @@ void FunctionMenu::Refresh()
     NaudotiSriti1->setEnabled(name && FindCatalogueFunction(*name) != nullptr);
 }
 
-void FunctionMenu::Write(const std::vector<std::pair<std::string, std::string>>& keys)
+ConfigFile FunctionMenu::Write(const std::vector<std::pair<std::string, std::string>>& keys)
 {
     // All of them in one locked replacement of the file.
     std::vector<ProfileKey> written;
     for (const auto& [key, value] : keys)
         written.push_back({key, value});
-    Settings().WriteKeys(written);
+    ConfigFile settings = Settings();
+    settings.WriteKeys(written);
+    return settings;
 }
 
 void FunctionMenu::Choose(const std::string& name)
@@ -171,7 +173,7 @@ void FunctionMenu::UseFunctionBox()
             keys.push_back({"XV" + number, RealText(box.upper)});
             keys.push_back({"XP" + number, RealText(box.lower + (box.upper - box.lower) / 2)});
         }
-        Write(keys);
+        emit VariablesWritten(Write(keys));
     });
 }
 

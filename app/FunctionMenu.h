@@ -31,9 +31,13 @@ public:
     // Checks the item of the settings' "F" (none for a name that is not known).
     void Refresh();
 
+signals:
+    // "Naudoti funkcijos sritį" wrote N and the rows; `settings` reads what it wrote.
+    void VariablesWritten(const ConfigFile& settings);
+
 private:
     ConfigFile Settings() const;
-    void Write(const std::vector<std::pair<std::string, std::string>>& keys);
+    ConfigFile Write(const std::vector<std::pair<std::string, std::string>>& keys);
     void Choose(const std::string& name);
     void OpenFormulaDialog();
     void OpenProgramDialog();

@@ -71,6 +71,11 @@ TBayes::TBayes(MainWindowSetup setup)
     Bajesas1->setChecked(true);
     Funkcija1 = new FunctionMenu(this, *errors_, decimalSeparator_);
     MainMenu1->addMenu(Funkcija1);
+    // Its dialogs would otherwise write back the N and rows the menu has just replaced.
+    connect(Funkcija1, &FunctionMenu::VariablesWritten, this, [this](const ConfigFile& settings) {
+        for (TParametrai* dialog : findChildren<TParametrai*>(Qt::FindDirectChildrenOnly))
+            dialog->ShowVariables(settings);
+    });
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
                                        &TBayes::Parametrai1Click);
     Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,

@@ -152,16 +152,21 @@ void TParametrai::FormCreate()
                                             QStringLiteral("Pradinės r.")});
     SpinEdit1->SetValue(config_.ReadInteger("IT", 20));
     SpinEdit2->SetValue(config_.ReadInteger("LT", 5));
+    ShowVariables(config_);
+}
+
+void TParametrai::ShowVariables(const ConfigFile& settings)
+{
     // A chosen function may run on two variables; the methods' own need three.
-    if (!config_.ReadText("F", "").empty())
+    if (!settings.ReadText("F", "").empty())
         SpinEdit3->SetRange(2, 9999);
-    SpinEdit3->SetValue(config_.ReadInteger("N", 3));
+    SpinEdit3->SetValue(settings.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();
     // All rows at once: growing the grid row by row costs time with the square of N.
     SetRowCount(n);
     for (int i = 1; i <= n; ++i)
         for (int column = 0; column < kColumns; ++column)
-            SetCellBytes(column, i, config_.ReadText(Key(column, i), kDefaults[column]));
+            SetCellBytes(column, i, settings.ReadText(Key(column, i), kDefaults[column]));
 }
 
 void TParametrai::SetRowCount(int rows)

@@ -32,6 +32,10 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Shows N and the rows of `settings` (as another writer left them), so that "Įvesti" does not
+    // write the old ones back; IT and LT keep what the dialog holds.
+    void ShowVariables(const ConfigFile& settings);
+
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

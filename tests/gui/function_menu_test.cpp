@@ -24,6 +24,8 @@
 #include "gui/MainWindowFixture.h"
 #include "params/ConfigFile.h"
 #include "params/NumberText.h"
+#include "params/SpinEdit.h"
+#include "params/param.h"
 #include "results/isved.h"
 
 namespace sodrava {
@@ -127,6 +129,37 @@ TEST_F(FunctionMenuTest, FunctionsBoxWritesNTheBoundsAndTheCentre)
     EXPECT_EQ(Key("XV3"), "5.12");
     EXPECT_EQ(Key("XP3"), "0");
     EXPECT_EQ(Key("XZ4"), "<missing>");
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+// An open "Parametrai" wrote the old N and a [0, 1] box back over the function's box.
+TEST_F(FunctionMenuTest, FunctionsBoxIsShownByEveryOpenDialogSoItsSaveKeepsIt)
+{
+    std::string rows;
+    for (int i = 1; i <= 20; ++i)
+        rows += "XZ" + std::to_string(i) + "=0\nXV" + std::to_string(i) + "=1\n";
+    WriteSettings("[Parametrai]\nIT=30\nN=20\n" + rows);
+    bayes->Parametrai1->trigger();
+    bayes->Parametrai1->trigger();
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 2);
+    Item("branin")->trigger();
+    bayes->Funkcija1->NaudotiSriti1->trigger();
+    for (const TParametrai* dialog : dialogs) {
+        EXPECT_EQ(dialog->findChild<SpinEdit*>(QStringLiteral("SpinEdit3"))->Value(), 2);
+        EXPECT_EQ(dialog->Cell(0, 1), "-5");
+        EXPECT_EQ(dialog->Cell(1, 2), "15");
+        EXPECT_EQ(dialog->Cell(2, 2), "7.5");
+    }
+    dialogs.front()->findChild<SpinEdit*>(QStringLiteral("SpinEdit1"))->SetValue(44);
+    dialogs.front()->BitBtn1Click();
+    EXPECT_EQ(Key("IT"), "44");
+    EXPECT_EQ(Key("N"), "2");
+    EXPECT_EQ(Key("XZ1"), "-5");
+    EXPECT_EQ(Key("XV1"), "10");
+    EXPECT_EQ(Key("XP1"), "2.5");
+    EXPECT_EQ(Key("XV2"), "15");
+    EXPECT_EQ(Key("XP2"), "7.5");
     EXPECT_TRUE(errors.texts.empty());
 }
 

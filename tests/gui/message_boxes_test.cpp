@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "widgets/QtMessages.h"
 #include "gui/MainWindowFixture.h"
+#include "results/isved.h"
 
 namespace sodrava {
 namespace {
@@ -94,6 +96,42 @@ TEST_F(MessageBoxes, ATickedBoxHidesTheRestOfTheRunAndTheStatusBarCountsThem)
         EXPECT_EQ(user.seen.size(), messages);
         EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
     }
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
+
+// Passes each box on and, at the given one, stops the run as the user's "Sustabdyti" does.
+class StoppingAtBox : public MessagePresenter {
+public:
+    StoppingAtBox(MessagePresenter& next, TBayes& bayes, int at) : next_(next), bayes_(bayes), at_(at) {}
+    void Show(const MessageBox& box) override
+    {
+        next_.Show(box);
+        if (++boxes == at_)
+            bayes_.CurrentResults()->BitBtn2->click();
+    }
+    int boxes = 0;
+
+private:
+    MessagePresenter& next_;
+    TBayes& bayes_;
+    int at_;
+};
+
+TEST_F(MessageBoxes, AStoppedRunWithHiddenBoxesSaysBothInTheStatusBar)
+{
+    bayes->UseMessageBoxes(presenter);
+    StoppingAtBox stopping(presenter, *bayes, 5);
+    bayes->UseMessages(stopping);
+    const User user(true);
+    bayes->Run->trigger();
+    const SearchTrace& trace = bayes->CurrentResults()->Trace();
+    ASSERT_TRUE(trace.Stopped);
+    ASSERT_EQ(user.seen.size(), 1u);
+    ASSERT_GE(stopping.boxes, 5);
+    EXPECT_EQ(bayes->StatusBar1->currentMessage(),
+              QStringLiteral("Skaičiavimas sustabdytas po %1 bandymų. Nerodyta pranešimų: %2")
+                  .arg(trace.TrialCount)
+                  .arg(stopping.boxes - 1));
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 

@@ -282,6 +282,16 @@ TEST_F(ParamTest, CancelAndEscCloseWithoutTouchingTheFile)
     TypeInto(SpinBox(dialog, "SpinEdit1"), QStringLiteral("44"));
     QTest::keyClick(SpinBox(dialog, "SpinEdit1"), Qt::Key_Escape);
     EXPECT_TRUE(Destroyed(dialog));
+
+    // Esc in the grid, and in a cell's editor once the edit is dropped.
+    dialog = Open();
+    QTableWidget* grid = Grid(dialog);
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid->viewport(), Qt::Key_7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Destroyed(dialog));
     EXPECT_EQ(Contents(), before);
 }
 
