@@ -206,6 +206,7 @@ void TBayes::ReplayJob(const compare::JobInput& input)
         if (!method)
             throw Error("Nežinomas metodas '" + input.job.method + "'");
         TIsvedimas* window = NewResultsWindow();
+        window->SetReplayedRun(input.job.run);
         RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())

@@ -209,6 +209,8 @@ void TIsvedimas::BeginRun(Method method)
     QString caption = QString::fromUtf8(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
+    if (replayedRun_)
+        caption += QStringLiteral(", paleidimas %1").arg(*replayedRun_);
     setWindowTitle(caption);
     if (trace_.FStar)
         series_->ShowLevel(*trace_.FStar);

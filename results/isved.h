@@ -51,6 +51,8 @@ public:
     // Asked for by Esc in the window or by "Sustabdyti" while the run goes on.
     const StopRequest& Stop() const { return stop_; }
 
+    // The run replays run `run` of a comparison: the caption says which.
+    void SetReplayedRun(int run) { replayedRun_ = run; }
     void BeginRun(Method method) override;
     void ReportCurrent(double value, const double* point, int n) override;
     void ReportBest(double value, const double* point, int n) override;
@@ -134,6 +136,7 @@ private:
     SearchTrace trace_;
     StopRequest stop_;
     std::optional<Method> method_;
+    std::optional<int> replayedRun_;
     ValuePlot valuePlot_;
     std::unique_ptr<SeriesFeed> series_;
     bool flushScheduled_ = false;

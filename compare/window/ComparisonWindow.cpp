@@ -256,8 +256,7 @@ void ComparisonWindow::Stop1Click()
         return;
     jobs_->Cancel();
     Stop1->setEnabled(false);
-    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
-                            QStringLiteral(" · stabdoma"));
+    ShowProgress();
 }
 
 void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
@@ -292,8 +291,8 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
 
 void ComparisonWindow::closeEvent(QCloseEvent* event)
 {
-    if (jobs_)
-        jobs_->Cancel();
+    // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
+    jobs_.reset();
     event->accept();
 }
 
@@ -425,10 +424,13 @@ void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
 
 void ComparisonWindow::ShowProgress()
 {
+    const bool stopping = jobs_ && jobs_->Cancelled();
+    progress_.running = jobs_ && !stopping;
     progress_.seconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0.0;
     ProgressBar1->setRange(0, std::max(1, progress_.total));
     ProgressBar1->setValue(progress_.done);
-    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)));
+    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
+                            (stopping ? QStringLiteral(" · stabdoma") : QString()));
 }
 
 void ComparisonWindow::ScheduleRedraw()

@@ -24,7 +24,7 @@ std::string ProgressText(const ComparisonProgress& progress)
     if (progress.trials > 0 && progress.seconds > 0.0)
         text += " · " + std::to_string(std::llround(progress.TrialsPerSecond())) + " bandymų/s";
     const double left = progress.SecondsLeft();
-    if (left >= 0.0 && progress.done < progress.total) {
+    if (progress.running && left >= 0.0 && progress.done < progress.total) {
         const long long whole = std::llround(std::ceil(left));
         char clock[32];
         std::snprintf(clock, sizeof clock, "%lld:%02lld", whole / 60, whole % 60);

@@ -4,19 +4,21 @@
 namespace sodrava {
 
 // Where a comparison stands: jobs done of all, trials made by the finished jobs, seconds since
-// the start.
+// the start, and whether more jobs are still to come.
 struct ComparisonProgress {
     int done = 0;
     int total = 0;
     long long trials = 0;
     double seconds = 0.0;
+    bool running = true;
 
     double TrialsPerSecond() const;
     // Seconds until the last job ends at the pace so far; negative while nothing is known.
     double SecondsLeft() const;
 };
 
-// "12 iš 40 darbų · 3456 bandymų/s · liko 1:05"; the pace and time left once they are known.
+// "12 iš 40 darbų · 3456 bandymų/s · liko 1:05"; the pace and time left once they are known, the
+// time left only while the comparison runs.
 std::string ProgressText(const ComparisonProgress& progress);
 
 }  // namespace sodrava

@@ -25,6 +25,8 @@ TEST(ComparisonProgress, PaceAndTimeLeftFollowTheFinishedJobs)
         {{1, 100, 7, 0.7}, 10.0, 69.3, "1 iš 100 darbų · 10 bandymų/s · liko 1:10"},
         // Done: no time left is shown.
         {{40, 40, 80000, 8.0}, 10000.0, 0.0, "40 iš 40 darbų · 10000 bandymų/s"},
+        // Stopped short: the pace stays, the time left goes.
+        {{10, 40, 20000, 5.0, false}, 4000.0, 15.0, "10 iš 40 darbų · 4000 bandymų/s"},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(c.progress.TrialsPerSecond(), c.perSecond) << c.text;

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -391,6 +392,9 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     EXPECT_FALSE(window->Running());
     EXPECT_TRUE(window->Start1->isEnabled());
     EXPECT_TRUE(errors.texts.empty());
+    const std::string line = window->ProgressLabel1->text().toStdString();
+    EXPECT_EQ(line.find("liko"), std::string::npos) << line;
+    EXPECT_NE(line.find("sustabdyta"), std::string::npos) << line;
 
     const compare::ComparisonResult& result = window->Result();
     ASSERT_GE(result.runs.size(), 1u);
@@ -410,6 +414,35 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     const CsvTable summary = ParseCsv(test::ReadFile(config / "partial" / "summary.csv"));
     ASSERT_EQ(summary.rows.size(), 1u);
     EXPECT_EQ(summary.rows[0][3], std::to_string(result.runs.size()));
+}
+
+// Closing the window mid-comparison ends its jobs there and then: no thread outlives it.
+TEST_F(Comparison, ClosingMidComparisonEndsItsJobsBeforeTheWindowGoes)
+{
+    compare::CompareOptions options = Small();
+    options.runs = 400;
+    options.budget = 2000;
+    ComparisonWindow* window = Open(options);
+    QCoreApplication::processEvents();
+    const auto threads = [] {
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    };
+    const auto before = threads();
+    window->Start1Click();
+    ASSERT_TRUE(window->Running());
+    QElapsedTimer waited;
+    waited.start();
+    while (window->Progress().done == 0 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_GT(threads(), before);
+    const QPointer<ComparisonWindow> alive(window);
+    ASSERT_TRUE(Windows().back()->close());
+    EXPECT_FALSE(window->Running());
+    EXPECT_EQ(threads(), before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 
 TEST_F(Comparison, RefusesSettingsAMethodCannotTakeBeforeAnyJobWithItsMessage)
@@ -451,8 +484,10 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
 
     TIsvedimas* replay = bayes->CurrentResults();
     ASSERT_NE(replay, nullptr);
-    EXPECT_EQ(replay->windowTitle().toStdString().rfind(MethodOfBatchName(method)->caption, 0), 0u)
-        << replay->windowTitle().toStdString();
+    const std::string title = replay->windowTitle().toStdString();
+    EXPECT_EQ(title.rfind(MethodOfBatchName(method)->caption, 0), 0u) << title;
+    const std::string which = ", paleidimas " + std::to_string(number);
+    EXPECT_EQ(title.substr(title.size() - std::min(title.size(), which.size())), which) << title;
     const compare::RunRecord* job = nullptr;
     for (const compare::RunRecord& record : window->Result().runs)
         if (record.job.method == method && record.job.function == function &&
