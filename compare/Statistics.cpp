@@ -23,10 +23,12 @@ std::vector<double> Targets()
     return targets;
 }
 
+double Gap(double best, double fstar) { return std::max(best - fstar, 0.0); }
+
 Runtime RuntimeToTarget(const std::vector<double>& best, double fstar, double target)
 {
     for (std::size_t t = 0; t < best.size(); ++t)
-        if (best[t] - fstar <= target)
+        if (Gap(best[t], fstar) <= target)
             return {static_cast<int>(t) + 1, true};
     return {static_cast<int>(best.size()), false};
 }

@@ -27,9 +27,9 @@ T& FindOrAdd(std::vector<T>& items, Same same, T fresh)
     return items.back();
 }
 
-double Gap(const RunRecord& run, const Reference& reference)
+double FinalGap(const RunRecord& run, const Reference& reference)
 {
-    return run.FinalBest() - reference.fstar;
+    return Gap(run.FinalBest(), reference.fstar);
 }
 
 std::vector<Runtime> RuntimesAt(const Group& group, int k)
@@ -51,7 +51,7 @@ SummaryRow SummaryOf(const Group& group)
     std::vector<double> gaps;
     for (const RunRecord* run : group.runs) {
         row.budget = std::max(row.budget, run->job.budget);
-        gaps.push_back(Gap(*run, group.reference));
+        gaps.push_back(FinalGap(*run, group.reference));
     }
     const auto successes = std::count_if(gaps.begin(), gaps.end(),
                                          [](double gap) { return gap <= Target(kSuccessTarget); });
@@ -119,9 +119,9 @@ void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
             for (std::size_t j = i + 1; j < methods.size(); ++j) {
                 std::vector<double> a, b;
                 for (const RunRecord* run : methods[i]->runs)
-                    a.push_back(Gap(*run, g.reference));
+                    a.push_back(FinalGap(*run, g.reference));
                 for (const RunRecord* run : methods[j]->runs)
-                    b.push_back(Gap(*run, g.reference));
+                    b.push_back(FinalGap(*run, g.reference));
                 const MannWhitney test = MannWhitneyU(a, b);
                 result.tests.push_back({g.function, g.dim, methods[i]->method, methods[j]->method,
                                         static_cast<int>(a.size()), static_cast<int>(b.size()),

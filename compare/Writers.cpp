@@ -10,6 +10,7 @@
 #include <regex>
 #include <system_error>
 
+#include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "numerics/ShortestText.h"
 #include "params/AtomicFile.h"
@@ -52,7 +53,7 @@ void WriteIohRun(const RunRecord& run, double fstar, const TextSink& sink)
     for (int t = 0; t < run.Trials(); ++t) {
         const bool improves = t == 0 || run.best[t] < run.best[t - 1];
         if (improves || t + 1 == run.Trials())
-            sink(std::to_string(t + 1) + ' ' + Number(run.best[t] - fstar) + '\n');
+            sink(std::to_string(t + 1) + ' ' + Number(Gap(run.best[t], fstar)) + '\n');
     }
 }
 
@@ -72,7 +73,7 @@ std::string RunsCsv(const ComparisonResult& result)
         text += JobColumns(run.job) + ',' + std::to_string(run.Trials()) + ',';
         if (run.Trials() > 0)
             text += Number(run.FinalBest()) + ',' +
-                    Number(run.FinalBest() - ReferenceOf(result, run.job).fstar);
+                    Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
         else
             text += ',';
         text += ',' + std::to_string(run.messages) + '\n';
@@ -189,7 +190,7 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                         run.job.dim == dim && run.Trials() > 0) {
                         info += ", " + std::to_string(run.job.run) + ':' +
                                 std::to_string(run.Trials()) + '|' +
-                                Number(run.FinalBest() - ReferenceOf(result, run.job).fstar);
+                                Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
                         runs.push_back(&run);
                     }
                 info += '\n';

@@ -96,6 +96,35 @@ TEST(CompareSummary, HandMadeRunsGiveTheWorkedFigures)
     EXPECT_FALSE(formulaB.runtimeMedian[0].has_value());
 }
 
+// A method may land a few ulps below the catalogue's rounded f*: such a gap is 0 in every
+// output, while the measured value stays in runs.csv.
+TEST(CompareSummary, GapsBelowTheKnownMinimumCountAsZero)
+{
+    const ComparisonResult result = Summarise(
+        {MakeRun("a", "sphere", 2, 0, {1, -2.2e-16}), MakeRun("a", "sphere", 2, 1, {-7.8e-14}),
+         MakeRun("a", "sphere", 2, 2, {-2e-15, -2e-15})},
+        Known);
+    ASSERT_EQ(result.summary.size(), 1u);
+    const SummaryRow& row = result.summary[0];
+    EXPECT_EQ(row.gapMedian, 0.0);
+    EXPECT_EQ(row.gapQ1, 0.0);
+    EXPECT_EQ(row.gapBest, 0.0);
+    EXPECT_EQ(row.gapWorst, 0.0);
+    EXPECT_EQ(row.successRate, 1.0);
+    EXPECT_NE(RunsCsv(result).find("\na,sphere,2,0,2,-2.2e-16,0,0\n"), std::string::npos)
+        << RunsCsv(result);
+    const std::string run = "\"function evaluation\" \"best-so-far f(x)\"\n";
+    for (const OutputFile& file : IohFiles(result))
+        EXPECT_EQ(file.Contents(),
+                  file.path.extension() == ".dat"
+                      ? run + "1 1\n2 0\n" + run + "1 0\n" + run + "1 0\n2 0\n"
+                      : "suite = 'sodrava', funcId = 1, DIM = 2, algId = 'a'\n%\n"
+                        "data_f1_sphere/IOHprofiler_f1_DIM2.dat, 0:2|0, 1:1|0, 2:2|0\n")
+            << file.path;
+    EXPECT_EQ(Gap(2.5, 0.5), 2.0);
+    EXPECT_EQ(Gap(-1e-300, 0.0), 0.0);
+}
+
 TEST(CompareSummary, RuntimeDistributionCountsTargetsReachedPerFunctionAndPooled)
 {
     // Targets at or above a gap g: floor(5 (2 - log10 g)) + 1. On sphere, method a reaches

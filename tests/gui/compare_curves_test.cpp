@@ -62,6 +62,13 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
     EXPECT_EQ(result.summary[0].gapMedian, bayes.y.back());
     EXPECT_EQ(result.summary[0].gapQ1, bayes.low.back());
 
+    // A few ulps below f* is a gap of 0, as in the summary.
+    const ChartModel below =
+        ConvergenceChart({sodrava::Run("bayes", "branin", 0, {2, 1 - 2.2e-16})}, "branin", 2,
+                         {1.0, true});
+    ASSERT_EQ(below.curves.size(), 1u);
+    EXPECT_EQ(below.curves[0].y, (std::vector<double>{1, 0}));
+
     const ChartModel none = ConvergenceChart(HandMadeRuns(), "rastrigin", 2, {0.0, false});
     EXPECT_TRUE(none.curves.empty());
     EXPECT_FALSE(none.reference->known);
