@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -171,24 +170,6 @@ void RefuseOutputOverInput(const BatchCommand& command, const std::filesystem::p
         throw UsageError("--output and --nrfile name the same file");
 }
 
-// The settings, read once. A file named by --config must be there and readable; the default
-// one may be missing (the defaults), as in the desktop program.
-ConfigFile ReadSettings(const std::filesystem::path& file, bool named, char decimalSeparator)
-{
-    const auto cannotRead = [&](const std::string& reason) {
-        return Error("cannot read " + EscapedText(file.string()) + ": " + reason);
-    };
-    try {
-        ConfigFile config(file, decimalSeparator);
-        const ProfileRead::Status status = config.Read();
-        if (status == ProfileRead::Status::Unreadable ||
-            (named && status == ProfileRead::Status::Missing))
-            throw cannotRead(std::strerror(config.ReadErrno()));
-        return config;
-    } catch (const SettingsFileError& error) {
-        throw cannotRead(error.Reason());
-    }
-}
 
 }  // namespace
 
@@ -362,9 +343,9 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     }
     if (command.listFunctions) {
         try {
-            const ConfigFile config = ReadSettings(command.config.value_or(environment.config),
-                                                   command.config.has_value(),
-                                                   environment.decimalSeparator);
+            const ConfigFile config = ReadToolSettings(command.config.value_or(environment.config),
+                                                       command.config.has_value(),
+                                                       environment.decimalSeparator);
             WriteFunctionList(out, config.ReadInteger("N", 3));
         } catch (const std::exception& error) {
             err << "error: " << error.what() << '\n';
@@ -395,7 +376,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     bool outputRefused = false;  // its own message names it
     try {
         const ConfigFile config =
-            ReadSettings(configPath, command.config.has_value(), environment.decimalSeparator);
+            ReadToolSettings(configPath, command.config.has_value(), environment.decimalSeparator);
         // Made before the run, so that a place that cannot be written is known at once; a pipe
         // waits for its reader as with a shell's redirection.
         if (command.output) {

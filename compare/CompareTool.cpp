@@ -139,8 +139,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         if (!options.merge.empty())
             return Merge(options, out, err);
         options.methods = ExpandMethods(options.methods);
-        const ConfigFile user(options.config.value_or(environment.config),
-                              environment.decimalSeparator);
+        const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
+                                                 options.config.has_value(),
+                                                 environment.decimalSeparator);
         setups = ResolveFunctions(options.functions, options.dims, user);
         plan = {options.methods, setups, options.runs, options.budget, options.lt,
                 options.points, options.shard, {}};
@@ -153,6 +154,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     } catch (const UsageError& error) {
         err << "sodrava-compare: " << error.what() << '\n' << kCompareUsage;
         return 2;
+    } catch (const UnreadableSettingsError& error) {
+        err << "error: " << error.what() << '\n';
+        return 1;
     } catch (const std::exception& error) {
         // A function or a limit the methods cannot take: the message of a single run.
         err << "sodrava-compare: " << error.what() << '\n';

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -120,6 +121,23 @@ void ConfigFile::WriteText(std::string_view key, std::string_view value)
 void ConfigFile::WriteInteger(std::string_view key, int value)
 {
     WriteText(key, IntegerText(value));
+}
+
+ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char decimalSeparator)
+{
+    const auto cannotRead = [&](const std::string& reason) {
+        return UnreadableSettingsError("cannot read " + EscapedText(file.string()) + ": " + reason);
+    };
+    try {
+        ConfigFile config(file, decimalSeparator);
+        const ProfileRead::Status status = config.Read();
+        if (status == ProfileRead::Status::Unreadable ||
+            (named && status == ProfileRead::Status::Missing))
+            throw cannotRead(std::strerror(config.ReadErrno()));
+        return config;
+    } catch (const SettingsFileError& error) {
+        throw cannotRead(error.Reason());
+    }
 }
 
 ConversionError NotARealError(std::string_view text)

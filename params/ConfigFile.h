@@ -31,6 +31,12 @@ private:
     std::string reason_;
 };
 
+// A settings file a command-line tool cannot use: "cannot read FILE: REASON".
+class UnreadableSettingsError : public Error {
+public:
+    using Error::Error;
+};
+
 // Section "Parametrai" of a settings file, read once when the object is made: a run start or a
 // dialog reads the file a single time, whatever the number of keys. A missing or unreadable file
 // reads as empty (every key its default); Read() tells which.
@@ -72,6 +78,11 @@ private:
     ProfileSection section_{{}, {}};
     bool inMemory_ = false;
 };
+
+// The settings of a command-line tool, read once. A file the user named must be there and
+// readable; the usual one may be missing (the defaults), as in the desktop program. Throws
+// UnreadableSettingsError.
+ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char decimalSeparator);
 
 // "'%s' is not a valid floating point value", the text shown with its control characters
 // written out.

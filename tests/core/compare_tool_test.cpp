@@ -341,6 +341,32 @@ TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
 
+// A typo in --config ran on the defaults and exited 0.
+TEST(CompareTool, ASettingsFileNamedByConfigThatCannotBeReadEndsAtOnce)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.ini");
+    const struct {
+        std::filesystem::path config;
+        std::string reason;
+    } cases[] = {
+        {dir / "typo.ini", "No such file or directory"},
+        {dir / "folder.ini", "Is a directory"},
+        {dir / "pipe.ini", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const ToolResult result =
+            Compare(dir, {"--functions", "formula", "--config", c.config.string(), "--quiet",
+                          "--output", (dir / "out").string()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "error: cannot read " + c.config.string() + ": " + c.reason + "\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    }
+}
+
 TEST(CompareTool, WrongUsageExitsTwo)
 {
     TempDir dir;
