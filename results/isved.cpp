@@ -49,7 +49,11 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 QString StoppedRunText(int trials)
 {
-    return QStringLiteral("Skaičiavimas sustabdytas po %1 bandymų").arg(trials);
+    // Lithuanian takes the singular after 1, 21, 31, ... but not after 11, 111, ...
+    const bool singular = trials % 10 == 1 && trials % 100 != 11;
+    return QStringLiteral("Skaičiavimas sustabdytas po %1 %2")
+        .arg(trials)
+        .arg(singular ? QStringLiteral("bandymo") : QStringLiteral("bandymų"));
 }
 
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -71,7 +73,7 @@ TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRu
     }
     // Both windows say that the run was stopped, and after how many trials.
     EXPECT_EQ(bayes->StatusBar1->currentMessage(),
-              QStringLiteral("Skaičiavimas sustabdytas po 1 bandymų"));
+              QStringLiteral("Skaičiavimas sustabdytas po 1 bandymo"));
     EXPECT_TRUE(window->Label4->isVisible());
     EXPECT_EQ(window->Label4->text(), bayes->StatusBar1->currentMessage());
 
@@ -109,6 +111,17 @@ TEST_F(StopKeys, EscOutsideTheRunWindowDoesNotStopIt)
     EXPECT_EQ(bayes->CurrentResults()->Trace().TrialCount, 301);
     EXPECT_FALSE(bayes->CurrentResults()->Label4->isVisible());
     EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
+}
+
+TEST(StoppedRunText, TakesTheSingularAfterOneButNotAfterEleven)
+{
+    for (const auto& [trials, word] : {std::pair{1, "bandymo"}, {21, "bandymo"}, {101, "bandymo"},
+                                       {2, "bandymų"}, {11, "bandymų"}, {111, "bandymų"},
+                                       {15000, "bandymų"}})
+        EXPECT_EQ(StoppedRunText(trials),
+                  QStringLiteral("Skaičiavimas sustabdytas po %1 ").arg(trials) +
+                      QString::fromUtf8(word))
+            << trials;
 }
 
 }  // namespace

@@ -129,9 +129,8 @@ TEST_F(MessageBoxes, AStoppedRunWithHiddenBoxesSaysBothInTheStatusBar)
     ASSERT_EQ(user.seen.size(), 1u);
     ASSERT_GE(stopping.boxes, 5);
     EXPECT_EQ(bayes->StatusBar1->currentMessage(),
-              QStringLiteral("Skaičiavimas sustabdytas po %1 bandymų. Nerodyta pranešimų: %2")
-                  .arg(trace.TrialCount)
-                  .arg(stopping.boxes - 1));
+              StoppedRunText(trace.TrialCount) +
+                  QStringLiteral(". Nerodyta pranešimų: %1").arg(stopping.boxes - 1));
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 
