@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace sodrava::compare {
 
@@ -125,6 +126,11 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
     }
     if (merging && comparing)
         throw UsageError("--merge takes only the folders, --output and --quiet");
+    // Found only when the results are written, a file in the folder's place would cost every job.
+    std::error_code error;
+    if (std::filesystem::exists(options.output, error) &&
+        !std::filesystem::is_directory(options.output, error))
+        throw UsageError("--output " + options.output.string() + " is not a folder");
     return options;
 }
 

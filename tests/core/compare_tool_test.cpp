@@ -370,6 +370,7 @@ TEST(CompareTool, ASettingsFileNamedByConfigThatCannotBeReadEndsAtOnce)
 TEST(CompareTool, WrongUsageExitsTwo)
 {
     TempDir dir;
+    test::WriteFile(dir / "results.csv", "kept\n");
     for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
              {"--methods", "mig2"},
              {"--methods", "mig1,mig1"},
@@ -382,11 +383,14 @@ TEST(CompareTool, WrongUsageExitsTwo)
              {"--merge"},
              {"--merge", "a", "--runs", "3"},
              {"--colour"},
+             {"--runs", "1", "--output", (dir / "results.csv").string()},
+             {"--merge", "a", "--output", (dir / "results.csv").string()},
          }) {
         const ToolResult result = Compare(dir, arguments);
         EXPECT_EQ(result.code, 2) << arguments[0] << ' ' << result.err;
         EXPECT_FALSE(result.err.empty());
     }
+    EXPECT_EQ(test::ReadFile(dir / "results.csv"), "kept\n");
     EXPECT_EQ(Compare(dir, {"--help"}).code, 0);
 }
 
