@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QApplication>
@@ -438,6 +441,12 @@ TEST_F(Comparison, ClosingMidComparisonEndsItsJobsBeforeTheWindowGoes)
     const QPointer<ComparisonWindow> alive(window);
     ASSERT_TRUE(Windows().back()->close());
     EXPECT_FALSE(window->Running());
+    // A joined thread can stay listed for a moment while the kernel tears it down; a worker
+    // still running would stay far longer, its jobs take minutes.
+    QElapsedTimer gone;
+    gone.start();
+    while (threads() != before && gone.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(threads(), before);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
