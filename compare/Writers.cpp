@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <regex>
+#include <string_view>
 #include <system_error>
 
 #include "compare/Statistics.h"
@@ -225,23 +225,56 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
 
 namespace {
 
+// Takes "[1-9][0-9]*" off the front of text.
+bool TakeNumber(std::string_view& text)
+{
+    if (text.empty() || text.front() < '1' || text.front() > '9')
+        return false;
+    std::size_t digits = 1;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    text.remove_prefix(digits);
+    return true;
+}
+
+bool TakeText(std::string_view& text, std::string_view part)
+{
+    if (!text.starts_with(part))
+        return false;
+    text.remove_prefix(part.size());
+    return true;
+}
+
+// PREFIX NUMBER "_" NAME SUFFIX, the name not empty.
+bool NumberedName(std::string_view text, std::string_view prefix, std::string_view suffix)
+{
+    return TakeText(text, prefix) && TakeNumber(text) && TakeText(text, "_") &&
+           text.size() > suffix.size() && text.ends_with(suffix);
+}
+
+// "IOHprofiler_fK_DIMD.dat"
+bool DataFileName(std::string_view text)
+{
+    return TakeText(text, "IOHprofiler_f") && TakeNumber(text) && TakeText(text, "_DIM") &&
+           TakeNumber(text) && text == ".dat";
+}
+
 // Whether an entry of an old ioh/ (its path inside it and its type) is one IohFiles makes.
 bool WrittenByIoh(const std::filesystem::path& inside, std::filesystem::file_type type)
 {
-    static const std::regex kMethod(R"([^.][^/]*)");
-    static const std::regex kInfo(R"(IOHprofiler_f[1-9][0-9]*_[^/]+\.info)");
-    static const std::regex kData(R"(data_f[1-9][0-9]*_[^/]+)");
-    static const std::regex kDat(R"(IOHprofiler_f[1-9][0-9]*_DIM[1-9][0-9]*\.dat)");
     using Type = std::filesystem::file_type;
     const std::vector<std::string> parts(inside.begin(), inside.end());
-    const auto is = [&](std::size_t k, const std::regex& pattern) {
-        return std::regex_match(parts[k], pattern);
+    const auto method = [](std::string_view name) { return !name.empty() && name[0] != '.'; };
+    const auto info = [](std::string_view name) {
+        return NumberedName(name, "IOHprofiler_f", ".info");
     };
+    const auto data = [](std::string_view name) { return NumberedName(name, "data_f", ""); };
     switch (parts.size()) {
-    case 1: return type == Type::directory && is(0, kMethod);
+    case 1: return type == Type::directory && method(parts[0]);
     case 2:
-        return (type == Type::regular && is(1, kInfo)) || (type == Type::directory && is(1, kData));
-    case 3: return type == Type::regular && is(1, kData) && is(2, kDat);
+        return (type == Type::regular && info(parts[1])) ||
+               (type == Type::directory && data(parts[1]));
+    case 3: return type == Type::regular && data(parts[1]) && DataFileName(parts[2]);
     default: return false;
     }
 }
