@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include <QAbstractItemModel>
@@ -427,8 +428,20 @@ TEST_F(Comparison, ClosingMidComparisonEndsItsJobsBeforeTheWindowGoes)
     options.budget = 2000;
     ComparisonWindow* window = Open(options);
     QCoreApplication::processEvents();
-    const auto threads = [] {
-        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    // Our threads are std::threads and carry the program's name; the toolkit names its own, and
+    // may start one at any time.
+    const auto name = [](const fs::path& comm) {
+        std::ifstream in(comm);
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    const auto threads = [&name] {
+        const std::string own = name("/proc/self/comm");
+        long count = 0;
+        for (const auto& task : fs::directory_iterator("/proc/self/task"))
+            count += name(task.path() / "comm") == own;
+        return count;
     };
     const auto before = threads();
     window->Start1Click();
