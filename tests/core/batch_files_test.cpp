@@ -29,13 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 ino_t Inode(const fs::path& file)
 {
@@ -81,7 +74,7 @@ TEST(BatchOutputOverAnInput, IsRefusedBeforeAnythingRuns)
         EXPECT_EQ(ReadFile(config), settings);
         EXPECT_EQ(ReadFile(dir / "nrfile.txt"), sequence);
     }
-    EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"bkonfig.ini", "link.ini", "nrfile.txt"}));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"bkonfig.ini", "link.ini", "nrfile.txt"}));
 }
 
 // --- Replaced only by a finished run ---
@@ -103,7 +96,7 @@ TEST(BatchOutputOfAFailedRun, LeavesAnEarlierFileAsItWasAndSaysSo)
     const BatchResult fresh = RunBatch(missingSequence);
     EXPECT_EQ(fresh.code, 1);
     EXPECT_EQ(Lines(fresh.err).back(), "sodrava-batch: " + output.string() + " not written");
-    EXPECT_TRUE(Entries(dir.Path()).empty());
+    EXPECT_TRUE(NamesIn(dir.Path()).empty());
 }
 
 // --- The temporary file ---
@@ -127,7 +120,7 @@ TEST(BatchOutputTemporary, NeverTouchesAFileOrLinkOfTheUsers)
         EXPECT_EQ(ReadFile(dir / "trials.csv.part"), "the user's own\n");
         EXPECT_EQ(ReadFile(dir / "victim"), "not to be written\n");
         EXPECT_TRUE(fs::is_symlink(dir / ".trials.csv.tmp1"));
-        EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{".trials.csv.tmp1", "trials.csv",
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{".trials.csv.tmp1", "trials.csv",
                                                               "trials.csv.part", "victim"}));
     }
 }
@@ -146,7 +139,7 @@ TEST(BatchOutputTemporary, NamesUpToTheSystemsLimitWork)
             ASSERT_EQ(result.code, 0) << result.err;
             EXPECT_EQ(ReadFile(output), RunBatch({"--method", "mig1"}).out);
         }
-        EXPECT_EQ(Entries(dir.Path()).size(), 2u);
+        EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
     }
 }
 
@@ -181,7 +174,7 @@ TEST(BatchOutputTemporary, TwoRunsAtOnceEachLeaveAWholeFileOfOneRun)
         EXPECT_TRUE(written == expected[0] || written == expected[1])
             << "a file of neither run, " << written.size() << " bytes";
     }
-    EXPECT_EQ(Entries(dir.Path()).size(), 7u) << "a temporary file was left";
+    EXPECT_EQ(NamesIn(dir.Path()).size(), 7u) << "a temporary file was left";
 }
 
 // --- Special files and links ---
@@ -203,7 +196,7 @@ TEST(BatchOutputSpecialFile, IsWrittenThroughAndNeverReplaced)
     EXPECT_EQ(throughNull.code, 0) << throughNull.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(Inode("/dev/null"), null);
-    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"pipe"});
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"pipe"});
 }
 
 TEST(BatchOutputSpecialFile, StandardOutputIsTheCallersFileAndStaysIt)
@@ -257,7 +250,7 @@ TEST(BatchOutputLink, ReplacesItsTargetAndKeepsTheLink)
     EXPECT_TRUE(fs::is_symlink(dir / "latest.csv"));
     EXPECT_EQ(fs::read_symlink(dir / "latest.csv"), "results/trials.csv");
     EXPECT_EQ(ReadFile(dir / "results" / "trials.csv"), RunBatch({"--method", "mig1"}).out);
-    EXPECT_EQ(Entries(dir / "results"), std::set<std::string>{"trials.csv"});
+    EXPECT_EQ(NamesIn(dir / "results"), std::set<std::string>{"trials.csv"});
 }
 
 // --- Signals ---
@@ -281,7 +274,7 @@ TEST(BatchOutputSignals, TerminateAndHangUpLeaveNoTemporaryAndTheOldFile)
         EXPECT_EQ(ReadFile(dir / "trials.csv"), "earlier\n");
         EXPECT_EQ(Lines(ReadFile(dir / "err")).back(),
                   "sodrava-batch: " + (dir / "trials.csv").string() + " left as it was");
-        EXPECT_EQ(Entries(dir.Path()),
+        EXPECT_EQ(NamesIn(dir.Path()),
                   (std::set<std::string>{"bkonfig.ini", "err", "out", "trials.csv"}));
     }
 }

@@ -17,14 +17,6 @@ namespace {
 
 const std::string kTool = SODRAVA_BINARY_DIR "/tools/sodrava-compare";
 
-std::map<std::string, std::string> Folder(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
-    return files;
-}
 
 TEST(CompareShards, GnuParallelShardsMergeIntoTheSingleProcessFolder)
 {
@@ -44,8 +36,8 @@ TEST(CompareShards, GnuParallelShardsMergeIntoTheSingleProcessFolder)
                            "' --merge shard1 shard2 shard3 --output merged --quiet > table.txt")
                               .c_str()),
               0);
-    const auto whole = Folder(dir / "whole");
-    EXPECT_EQ(Folder(dir / "merged"), whole);
+    const auto whole = FilesIn(dir / "whole");
+    EXPECT_EQ(FilesIn(dir / "merged"), whole);
     EXPECT_EQ(whole.count("trials.csv"), 1u);
     EXPECT_NE(ReadFile(dir / "table.txt").find("ackley"), std::string::npos);
 }

@@ -19,42 +19,16 @@
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
 #include "support/BatchSupport.h"
+#include "support/CompareSupport.h"
 #include "support/TestSupport.h"
 
 namespace sodrava::compare {
 namespace {
 
 using test::TempDir;
+using test::ToolResult;
 
-struct ToolResult {
-    int code = 0;
-    std::string out;
-    std::string err;
-};
 
-ToolResult Compare(const TempDir& dir, std::vector<std::string> arguments,
-                   const StopRequest* stop = nullptr)
-{
-    CompareEnvironment environment;
-    environment.config = dir / "bkonfig.ini";
-    environment.nrfile = test::GoldenFile("nrfile.txt");
-    environment.cores = 3;
-    environment.stop = stop;
-    std::ostringstream out, err;
-    const int code = RunCompareTool(arguments, environment, out, err);
-    return {code, out.str(), err.str()};
-}
-
-// Every file of a folder by its path inside it.
-std::map<std::string, std::string> Folder(const std::filesystem::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] =
-                test::ReadFile(entry.path());
-    return files;
-}
 
 // The default functions and methods, small enough for a test: 9 functions x 4 methods x 3 runs.
 std::vector<std::string> Small(const TempDir& dir, const std::string& output)
@@ -73,12 +47,12 @@ std::vector<std::string> With(std::vector<std::string> arguments,
 TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
 {
     TempDir dir;
-    const ToolResult one = Compare(dir, With(Small(dir, "one"), {"--jobs", "1", "--points"}));
+    const ToolResult one = test::RunCompare(dir, With(Small(dir, "one"), {"--jobs", "1", "--points"}));
     ASSERT_EQ(one.code, 0) << one.err;
-    const ToolResult many = Compare(dir, With(Small(dir, "many"), {"--jobs", "15", "--points"}));
+    const ToolResult many = test::RunCompare(dir, With(Small(dir, "many"), {"--jobs", "15", "--points"}));
     ASSERT_EQ(many.code, 0) << many.err;
-    const auto a = Folder(dir / "one");
-    EXPECT_EQ(a, Folder(dir / "many"));
+    const auto a = test::FilesIn(dir / "one");
+    EXPECT_EQ(a, test::FilesIn(dir / "many"));
     EXPECT_EQ(one.out, many.out);
     for (const char* name : {"runs.csv", "trials.csv", "summary.csv", "ecdf.csv", "tests.csv",
                              "comparison.txt", "ioh/exkor/IOHprofiler_f4_hartmann3.info",
@@ -92,11 +66,11 @@ TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
 
     // The reference methods seed their libraries from the run's generator: no thread shares one.
     const auto reference = With(Small(dir, "ref1"), {"--methods", "reference", "--jobs", "1"});
-    ASSERT_EQ(Compare(dir, reference).code, 0);
-    ASSERT_EQ(Compare(dir, With(Small(dir, "ref15"), {"--methods", "reference", "--jobs", "15"}))
+    ASSERT_EQ(test::RunCompare(dir, reference).code, 0);
+    ASSERT_EQ(test::RunCompare(dir, With(Small(dir, "ref15"), {"--methods", "reference", "--jobs", "15"}))
                   .code,
               0);
-    EXPECT_EQ(Folder(dir / "ref1"), Folder(dir / "ref15"));
+    EXPECT_EQ(test::FilesIn(dir / "ref1"), test::FilesIn(dir / "ref15"));
 }
 
 TEST(CompareProgress, ALineAtEachTenthElsewhereOneLineRedrawnOnATerminal)
@@ -129,7 +103,7 @@ TEST(CompareProgress, ALineAtEachTenthElsewhereOneLineRedrawnOnATerminal)
 TEST(CompareTool, EveryJobRepeatsAsASingleRunOfItsSettings)
 {
     TempDir dir;
-    ASSERT_EQ(Compare(dir, With(Small(dir, "out"), {"--functions", "hartmann3,rastrigin",
+    ASSERT_EQ(test::RunCompare(dir, With(Small(dir, "out"), {"--functions", "hartmann3,rastrigin",
                                                      "--dims", "4", "--points"})).code, 0);
     const std::string trials = test::ReadFile(dir / "out" / "trials.csv");
     const ConfigFile none(dir / "none.ini", '.');
@@ -169,25 +143,25 @@ TEST(CompareTool, EveryJobRepeatsAsASingleRunOfItsSettings)
 TEST(CompareTool, ThreeShardsMergeIntoTheWholeComparisonByteForByte)
 {
     TempDir dir;
-    ASSERT_EQ(Compare(dir, Small(dir, "whole")).code, 0);
+    ASSERT_EQ(test::RunCompare(dir, Small(dir, "whole")).code, 0);
     std::vector<std::string> merge = {"--merge"};
     for (int i = 1; i <= 3; ++i) {
         const std::string shard = "shard" + std::to_string(i);
         const ToolResult part =
-            Compare(dir, With(Small(dir, shard), {"--shard", std::to_string(i) + "/3"}));
+            test::RunCompare(dir, With(Small(dir, shard), {"--shard", std::to_string(i) + "/3"}));
         ASSERT_EQ(part.code, 0) << part.err;
         merge.push_back((dir / shard).string());
     }
     // In any order.
     std::swap(merge[1], merge[3]);
     const ToolResult merged =
-        Compare(dir, With(merge, {"--output", (dir / "merged").string(), "--quiet"}));
+        test::RunCompare(dir, With(merge, {"--output", (dir / "merged").string(), "--quiet"}));
     ASSERT_EQ(merged.code, 0) << merged.err;
-    EXPECT_EQ(Folder(dir / "merged"), Folder(dir / "whole"));
+    EXPECT_EQ(test::FilesIn(dir / "merged"), test::FilesIn(dir / "whole"));
     EXPECT_EQ(test::Lines(test::ReadFile(dir / "shard2" / "runs.csv")).size(), 1u + 36u);
 
     // Not all the shards, one twice, or shards of another comparison: refused.
-    ASSERT_EQ(Compare(dir, With(Small(dir, "other"), {"--shard", "3/3", "--runs", "2"})).code, 0);
+    ASSERT_EQ(test::RunCompare(dir, With(Small(dir, "other"), {"--shard", "3/3", "--runs", "2"})).code, 0);
     const std::string s1 = (dir / "shard1").string(), s2 = (dir / "shard2").string(),
                       s3 = (dir / "shard3").string(), other = (dir / "other").string();
     for (const std::vector<std::string>& folders :
@@ -195,7 +169,7 @@ TEST(CompareTool, ThreeShardsMergeIntoTheWholeComparisonByteForByte)
         std::vector<std::string> arguments = {"--merge"};
         arguments.insert(arguments.end(), folders.begin(), folders.end());
         const ToolResult refused =
-            Compare(dir, With(arguments, {"--output", (dir / "bad").string(), "--quiet"}));
+            test::RunCompare(dir, With(arguments, {"--output", (dir / "bad").string(), "--quiet"}));
         EXPECT_EQ(refused.code, 1) << folders.size();
         EXPECT_FALSE(std::filesystem::exists(dir / "bad"));
     }
@@ -210,7 +184,7 @@ TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
         more.insert(more.end(), {"--output", (dir / output).string()});
         return With(small, more);
     };
-    ASSERT_EQ(Compare(dir, into("whole")).code, 0);
+    ASSERT_EQ(test::RunCompare(dir, into("whole")).code, 0);
     const std::string whole = test::ReadFile(dir / "whole" / kPlanFile);
     EXPECT_EQ(whole.find("cancelled"), std::string::npos);
 
@@ -229,14 +203,14 @@ TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
     }
 
     // A shard cancelled before its first job counts its own slice, and the merge refuses it.
-    ASSERT_EQ(Compare(dir, into("shard1", {"--shard", "1/2"})).code, 0);
+    ASSERT_EQ(test::RunCompare(dir, into("shard1", {"--shard", "1/2"})).code, 0);
     StopRequest stop;
     stop.Request();
-    EXPECT_EQ(Compare(dir, into("shard2", {"--shard", "2/2"}), &stop).code, 1);
+    EXPECT_EQ(test::RunCompare(dir, into("shard2", {"--shard", "2/2"}), &stop).code, 1);
     EXPECT_TRUE(test::ReadFile(dir / "shard2" / kPlanFile).ends_with("shard=2/2\n" +
         whole.substr(whole.find("function=")) + "cancelled=0/8\n"));
     const ToolResult merged =
-        Compare(dir, {"--merge", (dir / "shard1").string(), (dir / "shard2").string(),
+        test::RunCompare(dir, {"--merge", (dir / "shard1").string(), (dir / "shard2").string(),
                       "--output", (dir / "merged").string(), "--quiet"});
     EXPECT_EQ(merged.code, 1);
     EXPECT_NE(merged.err.find((dir / "shard2").string() +
@@ -251,7 +225,7 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
     TempDir dir;
     const auto run = [&](const std::string& output, const std::string& methods,
                          const std::string& functions) {
-        return Compare(dir, {"--methods", methods, "--functions", functions, "--runs", "2",
+        return test::RunCompare(dir, {"--methods", methods, "--functions", functions, "--runs", "2",
                              "--budget", "30", "--lt", "5", "--quiet", "--output",
                              (dir / output).string()});
     };
@@ -268,11 +242,11 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
 
     ASSERT_EQ(run("out", "mig1", "shekel5").code, 0);
     ASSERT_EQ(run("fresh", "mig1", "shekel5").code, 0);
-    const auto second = Folder(dir / "out");
-    EXPECT_EQ(ioh(second), ioh(Folder(dir / "fresh")));
+    const auto second = test::FilesIn(dir / "out");
+    EXPECT_EQ(ioh(second), ioh(test::FilesIn(dir / "fresh")));
     EXPECT_FALSE(ioh(second).empty());
     EXPECT_EQ(second.at("notes.txt"), "mine");
-    EXPECT_EQ(second.at("runs.csv"), Folder(dir / "fresh").at("runs.csv"));
+    EXPECT_EQ(second.at("runs.csv"), test::FilesIn(dir / "fresh").at("runs.csv"));
     struct stat info {};
     ASSERT_EQ(::stat((dir / "out" / "ioh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0750u);
@@ -302,13 +276,13 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
     };
     for (const auto& [path, plant] : planted) {
         plant();
-        const auto before = Folder(out);
+        const auto before = test::FilesIn(out);
         const ToolResult refused = run("out", "lpmin", "branin");
         EXPECT_EQ(refused.code, 1) << path;
         EXPECT_NE(refused.err.find("nepakeistas: " + path.string() + " nėra palyginimo failas"),
                   std::string::npos)
             << refused.err;
-        EXPECT_EQ(Folder(out), before) << path;
+        EXPECT_EQ(test::FilesIn(out), before) << path;
         if (std::filesystem::is_symlink(path) && path.filename() == "ioh") {
             std::filesystem::remove(path);
             std::filesystem::rename(dir / "elsewhere", path);
@@ -317,8 +291,8 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
     }
     ASSERT_EQ(run("out", "lpmin", "branin").code, 0);
     ASSERT_EQ(run("fresh", "lpmin", "branin").code, 0);
-    EXPECT_EQ(Folder(out), [&] {
-        auto expected = Folder(dir / "fresh");
+    EXPECT_EQ(test::FilesIn(out), [&] {
+        auto expected = test::FilesIn(dir / "fresh");
         expected["notes.txt"] = "mine";
         return expected;
     }());
@@ -327,13 +301,13 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
 TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
 {
     TempDir dir;
-    const ToolResult lpmin = Compare(dir, {"--budget", "20000", "--output", (dir / "x").string()});
+    const ToolResult lpmin = test::RunCompare(dir, {"--budget", "20000", "--output", (dir / "x").string()});
     EXPECT_EQ(lpmin.code, 2);
     EXPECT_NE(lpmin.err.find("Netinkamas iteracijų skaičius IT = 20000: metodui Mig1"),
               std::string::npos)
         << lpmin.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
-    const ToolResult dims = Compare(dir, {"--methods", "lpmin", "--functions", "ackley", "--dims",
+    const ToolResult dims = test::RunCompare(dir, {"--methods", "lpmin", "--functions", "ackley", "--dims",
                                           "3,25", "--output", (dir / "x").string()});
     EXPECT_EQ(dims.code, 2);
     EXPECT_NE(dims.err.find("metodui LPmin leidžiama nuo 3 iki 21"), std::string::npos)
@@ -358,7 +332,7 @@ TEST(CompareTool, ASettingsFileNamedByConfigThatCannotBeReadEndsAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config);
         const ToolResult result =
-            Compare(dir, {"--functions", "formula", "--config", c.config.string(), "--quiet",
+            test::RunCompare(dir, {"--functions", "formula", "--config", c.config.string(), "--quiet",
                           "--output", (dir / "out").string()});
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.err, "error: cannot read " + c.config.string() + ": " + c.reason + "\n");
@@ -386,12 +360,12 @@ TEST(CompareTool, WrongUsageExitsTwo)
              {"--runs", "1", "--output", (dir / "results.csv").string()},
              {"--merge", "a", "--output", (dir / "results.csv").string()},
          }) {
-        const ToolResult result = Compare(dir, arguments);
+        const ToolResult result = test::RunCompare(dir, arguments);
         EXPECT_EQ(result.code, 2) << arguments[0] << ' ' << result.err;
         EXPECT_FALSE(result.err.empty());
     }
     EXPECT_EQ(test::ReadFile(dir / "results.csv"), "kept\n");
-    EXPECT_EQ(Compare(dir, {"--help"}).code, 0);
+    EXPECT_EQ(test::RunCompare(dir, {"--help"}).code, 0);
 }
 
 TEST(CompareTool, ARunErrorNamesTheJobAndKeepsWhatFinished)
@@ -401,7 +375,7 @@ TEST(CompareTool, ARunErrorNamesTheJobAndKeepsWhatFinished)
     test::WriteFile(dir / "bkonfig.ini",
                     "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
                     "FX=sqrt(x1 - 0.5) + x2\n");
-    const ToolResult result = Compare(dir, {"--methods", "mig1", "--functions", "formula",
+    const ToolResult result = test::RunCompare(dir, {"--methods", "mig1", "--functions", "formula",
                                             "--runs", "2", "--budget", "50", "--jobs", "1",
                                             "--quiet", "--output", (dir / "out").string()});
     EXPECT_EQ(result.code, 1);
@@ -417,7 +391,7 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
     test::WriteFile(dir / "bkonfig.ini",
                     "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
                     "FX=1e12*(x1+2)\n");
-    const ToolResult result = Compare(dir, {"--methods", "exkor,mig1", "--functions", "formula",
+    const ToolResult result = test::RunCompare(dir, {"--methods", "exkor,mig1", "--functions", "formula",
                                             "--runs", "2", "--budget", "40", "--quiet",
                                             "--output", (dir / "out").string()});
     ASSERT_EQ(result.code, 0) << result.err;
@@ -469,7 +443,7 @@ TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
     EXPECT_EQ(finished[2].Trials(), 81);
 
     // Cancelled before the start: nothing runs, the folder holds the empty files.
-    const ToolResult early = Compare(dir, {"--runs", "2", "--quiet", "--output",
+    const ToolResult early = test::RunCompare(dir, {"--runs", "2", "--quiet", "--output",
                                            (dir / "early").string()}, &stop);
     EXPECT_EQ(early.code, 1);
     EXPECT_EQ(test::ReadFile(dir / "early" / "runs.csv"),

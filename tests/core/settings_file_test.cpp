@@ -24,13 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> Entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 struct stat Status(const fs::path& file)
 {
@@ -66,7 +59,7 @@ TEST(SettingsSave, WritesEveryKeyInOneReplacementKeepingOtherLines)
              {"IT", "20"}, {"LT", "5"}, {"n", "2"}, {"XZ1", "0"}, {"IT", "21"}, {"N", "3"}})
         config.WriteText(key, value);
     EXPECT_EQ(ReadFile(file), whole);
-    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"bkonfig.ini"}) << "no lock file left";
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"bkonfig.ini"}) << "no lock file left";
 }
 
 TEST(SettingsSave, ALineBreakInAValueNamesItsKeyAndWritesNothing)
@@ -122,7 +115,7 @@ TEST(SettingsSave, TwoProcessesSavingInALoopEachLandWhole)
     EXPECT_TRUE(last == "A" || last == "B");
     EXPECT_EQ(config.ReadText("LT", ""), last) << "the last save decides every key it writes";
     EXPECT_EQ(config.ReadText("N", ""), last);
-    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"bkonfig.ini"});
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"bkonfig.ini"});
 }
 
 // Root's save left a user's 0600 file owned by root: the user's next runs took the defaults.
@@ -159,7 +152,7 @@ TEST(SettingsSave, AReadOnlyFileIsRefusedAndKept)
     EXPECT_EQ(WriteMessage(config, {{"IT", "8"}}), "Unable to write to " + file.string());
     EXPECT_EQ(ReadFile(file), "[Parametrai]\nIT=7\n");
     EXPECT_EQ(Status(file).st_mode & 07777, 0444u);
-    EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"bkonfig.ini"});
+    EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"bkonfig.ini"});
 }
 
 TEST(SettingsSave, ALinkedFileKeepsItsLink)
@@ -191,7 +184,7 @@ TEST(SettingsSave, RemovesOnlyOurOwnStaleTemporaries)
     WriteFile(dir / ".bkonfig.ini.tmp777", "a save under way");
     ConfigFile config(file, '.');
     config.WriteInteger("IT", 8);
-    EXPECT_EQ(Entries(dir.Path()),
+    EXPECT_EQ(NamesIn(dir.Path()),
               (std::set<std::string>{".bkonfig.ini.tmp777", ".bkonfig.ini.tmpx1",
                                      ".other.ini.tmp12345", "bkonfig.ini", "bkonfig.ini.tmp12345"}));
 }

@@ -1,7 +1,15 @@
 #pragma once
-#include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 
 #include "widgets/QtMessages.h"
 #include "support/TestSupport.h"
@@ -33,6 +41,38 @@ inline QImage BlankFrame(int width, int height)
         image.setPixel(width - 1, y, kBlack);
     }
     return image;
+}
+
+// What a file dialog shows: its title and the texts of its visible buttons and labels.
+struct FileDialogTexts {
+    QString title;
+    QStringList buttons;
+    QStringList labels;
+};
+
+// Reads the file dialog that `open` shows, then cancels it.
+inline FileDialogTexts ReadFileDialog(const std::function<void()>& open)
+{
+    FileDialogTexts texts;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        texts.title = dialog->windowTitle();
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && !button->text().isEmpty())
+                texts.buttons << button->text();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts.labels << label->text();
+        dialog->reject();
+    });
+    open();
+    if (!seen)
+        texts.title = QStringLiteral("(no file dialog)");
+    return texts;
 }
 
 }  // namespace sodrava::test

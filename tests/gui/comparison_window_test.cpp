@@ -70,15 +70,6 @@ public:
     }
 };
 
-// Every file under a folder with its bytes, by path inside the folder.
-std::map<std::string, std::string> FolderContents(const fs::path& folder)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = test::ReadFile(entry.path());
-    return files;
-}
 
 std::vector<std::vector<std::string>> ModelRows(const QAbstractItemModel& model, int columns)
 {
@@ -256,21 +247,7 @@ TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
     bayes->Palyginti1Click();
     auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
     ASSERT_NE(window, nullptr);
-    QString title;
-    QStringList buttons, labels;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        title = dialog->windowTitle();
-        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible() && !button->text().isEmpty())
-                buttons << button->text();
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            if (label->isVisible())
-                labels << label->text();
-        dialog->reject();
-    });
-    window->SaveData1Click();
+    const auto [title, buttons, labels] = test::ReadFileDialog([&] { window->SaveData1Click(); });
     EXPECT_EQ(title, QStringLiteral("Pasirinkti aplanką"));
     for (const char* button : {"Išsaugoti", "Atšaukti"})
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(button))) << buttons.join(',').toStdString();
@@ -325,7 +302,7 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     // The data folder: byte for byte the tool's.
     folder.answer = config / "window";
     window->SaveData1Click();
-    EXPECT_EQ(FolderContents(config / "window"), FolderContents(tool));
+    EXPECT_EQ(test::FilesIn(config / "window"), test::FilesIn(tool));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text.rfind("Duomenys sėkmingai išsaugoti", 0), 0u);
     EXPECT_EQ(boxes.boxes[0].caption, "Informacija");

@@ -182,21 +182,8 @@ TEST_F(ResultsWindows, SaveDialogSpeaksLithuanian)
 {
     bayes->Ex1->trigger();
     bayes->Run->trigger();
-    QString title;
-    QStringList buttons, labels;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        title = dialog->windowTitle();
-        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible() && !button->text().isEmpty())
-                buttons << button->text();
-        for (const QLabel* label : dialog->findChildren<QLabel*>())
-            if (label->isVisible())
-                labels << label->text();
-        dialog->reject();
-    });
-    bayes->CurrentResults()->SaugotiBMPformatu1Click();
+    const auto [title, buttons, labels] =
+        test::ReadFileDialog([&] { bayes->CurrentResults()->SaugotiBMPformatu1Click(); });
     EXPECT_EQ(title, QStringLiteral("Išsaugoti kaip"));
     EXPECT_TRUE(buttons.contains(QStringLiteral("Išsaugoti"))) << buttons.join(',').toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("Atšaukti"))) << buttons.join(',').toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ private:
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& contents);
+
+// Every regular file under a folder with its bytes, by its path inside the folder.
+std::map<std::string, std::string> FilesIn(const std::filesystem::path& folder);
+// The names directly in a folder.
+std::set<std::string> NamesIn(const std::filesystem::path& folder);
 
 // Records every message box shown through it.
 class RecordingPresenter : public MessagePresenter {
