@@ -7,6 +7,8 @@
 
 #include <boost/math/distributions/normal.hpp>
 
+#include "functions/Catalogue.h"
+
 namespace sodrava::compare {
 
 double Target(int k)
@@ -22,8 +24,6 @@ std::vector<double> Targets()
         targets[k] = Target(k);
     return targets;
 }
-
-double Gap(double best, double fstar) { return std::max(best - fstar, 0.0); }
 
 Runtime RuntimeToTarget(const std::vector<double>& best, double fstar, double target)
 {

@@ -15,10 +15,6 @@ inline constexpr int kSummaryTargets[3] = {20, 30, 40};
 // A run succeeds when its final gap is at most this.
 inline constexpr int kSuccessTarget = 40;
 
-// Gap of a best-so-far value to f*: never below 0, since the catalogue's f* is the true minimum
-// rounded and a method may land a few ulps under it.
-double Gap(double best, double fstar);
-
 // Runtime to a target: the trials (from 1) up to and including the first whose best-so-far gap
 // is at most the target; a run that never gets there has its trials made and no success.
 struct Runtime {

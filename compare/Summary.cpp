@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "compare/Statistics.h"
+#include "functions/Catalogue.h"
 
 namespace sodrava::compare {
 

@@ -12,6 +12,7 @@
 
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
+#include "functions/Catalogue.h"
 #include "numerics/ShortestText.h"
 #include "params/AtomicFile.h"
 

@@ -20,6 +20,7 @@
 
 #include "widgets/RunInput.h"
 #include "numerics/EscapedText.h"
+#include "functions/Catalogue.h"
 #include "params/NumberText.h"
 #include "results/ChartExport.h"
 #include "widgets/Faces.h"
@@ -277,7 +278,7 @@ void TIsvedimas::ReportBest(double value, const double* point, int n)
         Edit1->setToolTip(Edit1->toolTip() + QStringLiteral("\nf* = ") +
                           QString::fromStdString(FormatNumber(*trace_.FStar, decimalSeparator_)) +
                           QStringLiteral(", skirtumas nuo f* = ") +
-                          QString::fromStdString(FormatNumber(value - *trace_.FStar,
+                          QString::fromStdString(FormatNumber(Gap(value, *trace_.FStar),
                                                               decimalSeparator_)));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/MethodTraits.h"
 #include "compare/Statistics.h"
+#include "functions/Catalogue.h"
 
 namespace sodrava {
 
@@ -63,7 +64,7 @@ ChartModel ConvergenceChart(const std::vector<compare::RunRecord>& runs,
         for (std::size_t t = 1; t <= longest; ++t) {
             for (std::size_t r = 0; r < gaps.size(); ++r) {
                 const std::vector<double>& best = byMethod[m][r]->best;
-                gaps[r] = compare::Gap(best[std::min(t, best.size()) - 1], reference.fstar);
+                gaps[r] = Gap(best[std::min(t, best.size()) - 1], reference.fstar);
             }
             curve.x.push_back(double(t));
             curve.y.push_back(*compare::Quantile(gaps, 0.5));

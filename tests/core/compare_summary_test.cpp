@@ -7,6 +7,7 @@
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
+#include "functions/Catalogue.h"
 
 namespace sodrava::compare {
 namespace {

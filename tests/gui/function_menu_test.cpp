@@ -3,6 +3,7 @@
 // line and the gap to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -271,6 +272,11 @@ TEST_F(FunctionMenuTest, RunOnAChosenFunctionNamesItAndDrawsItsLeastValue)
     EXPECT_EQ(window->Edit1->toolTip(),
               window->Edit1->text() + QStringLiteral("\nf* = -3.86277978733266, skirtumas nuo f* = ") +
                   QString::fromStdString(FormatNumber(best - fStar, '.')));
+    // A best a rounding below the rounded f* has no gap, as in the comparison.
+    const double below = std::nextafter(fStar, -HUGE_VAL);
+    window->ReportBest(below, trace.Points[trace.BestTrial], 3);
+    EXPECT_TRUE(window->Edit1->toolTip().endsWith(QStringLiteral("skirtumas nuo f* = 0")))
+        << window->Edit1->toolTip().toStdString();
 
     // The method's own function: no suffix, no line.
     WriteSettings("[Parametrai]\nIT=20\n");
