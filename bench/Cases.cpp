@@ -72,6 +72,11 @@ std::string FunctionRunCase(bool formula)
 
 std::string CompareCase(const std::string& how) { return "Compare/" + how; }
 
+std::string MemoryCase(int dims)
+{
+    return dims == 3 ? "memory" : "memory-N" + std::to_string(dims);
+}
+
 std::string ProgramRunCase(bool program)
 {
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");

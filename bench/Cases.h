@@ -46,6 +46,8 @@ inline constexpr int kComparisonBudget = 2000;  // IT of the default comparison
 // runs without recording) and its peak resident size at the largest IT all four methods take.
 std::string CompareCase(const std::string& how);  // "Compare/jobs-1", "Compare/jobs-15", ...
 inline constexpr int kCompareMemoryIT = 14990;  // Bayes takes IT + LT up to 15000, LT 10
+inline constexpr int kCompareMemoryLargeN = 20;  // the functions of any dimension, second case
+std::string MemoryCase(int dims);  // "memory" at the default N 3, "memory-N20"
 inline constexpr const char* kCpuSeconds = "cpu_s";
 inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
 

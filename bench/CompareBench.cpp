@@ -82,7 +82,8 @@ void BareRuns(benchmark::State& state)
 }
 
 // The whole tool, files included, once: its peak resident size beside what its trials take.
-void Memory(benchmark::State& state)
+// With the functions of any dimension at N = dims: the runs still going hold their points.
+void Memory(benchmark::State& state, int dims)
 {
     const bool reset = ResetPeakResident();
     compare::CompareEnvironment environment;
@@ -92,8 +93,8 @@ void Memory(benchmark::State& state)
     std::ostringstream out, err;
     for (auto _ : state) {
         const int code = compare::RunCompareTool(
-            {"--budget", std::to_string(kCompareMemoryIT), "--quiet", "--output",
-             (BenchFolder() / "comparison").string()},
+            {"--budget", std::to_string(kCompareMemoryIT), "--dims", std::to_string(dims),
+             "--quiet", "--output", (BenchFolder() / "comparison").string()},
             environment, out, err);
         if (code != 0) {
             state.SkipWithError(err.str().c_str());
@@ -135,8 +136,10 @@ void RegisterCompareCases()
         ->Iterations(1)
         ->Repetitions(3)
         ->DisplayAggregatesOnly(true);
-    // Last in the suite's order of memory: it grows the heap the most.
-    benchmark::RegisterBenchmark(CompareCase("memory").c_str(), Memory)->Iterations(1);
+    // Last in the suite's order of memory: they grow the heap the most, the larger N last.
+    for (const int dims : {3, kCompareMemoryLargeN})
+        benchmark::RegisterBenchmark(CompareCase(MemoryCase(dims)).c_str(), Memory, dims)
+            ->Iterations(1);
 }
 
 }  // namespace sodrava::bench

@@ -220,11 +220,15 @@ std::vector<Row> TargetRows(const Measurements& m)
                             " IT " + std::to_string(FullCapacity(method).IT),
                         Counter(m, DesktopCase(method), kPeakResidentMiB),
                         Bound::None, 0.0, " MiB"});
-    rows.push_back({"Peak resident size, default comparison IT " +
-                        std::to_string(kCompareMemoryIT) + " with its files",
-                    Counter(m, CompareCase("memory"), kPeakResidentMiB), Bound::None, 0.0, " MiB"});
-    rows.push_back({"  of which its trials kept (value and best, 16 bytes each)",
-                    Counter(m, CompareCase("memory"), kTrialsKeptMiB), Bound::None, 0.0, " MiB"});
+    for (const int dims : {3, kCompareMemoryLargeN}) {
+        const std::string memory = CompareCase(MemoryCase(dims));
+        rows.push_back({"Peak resident size, default comparison IT " +
+                            std::to_string(kCompareMemoryIT) + ", --dims " + std::to_string(dims) +
+                            ", with its files",
+                        Counter(m, memory, kPeakResidentMiB), Bound::None, 0.0, " MiB"});
+        rows.push_back({"  of which its trials kept (value and best, 16 bytes each)",
+                        Counter(m, memory, kTrialsKeptMiB), Bound::None, 0.0, " MiB"});
+    }
     rows.push_back({"Comparison window: redraws during the default comparison",
                     Counter(m, ComparisonCase(), kRedraws), Bound::None, 0.0, ""});
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
