@@ -43,6 +43,19 @@ public:
     bool UnnamedTemporaries() const override { return false; }
 };
 
+// The check once with the system's unnamed temporaries, once with named ones.
+template <class Check>
+void WithEachKindOfTemporary(Check check)
+{
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
+        const NamedTemporaries namedSteps;
+        const FileSteps systemSteps;
+        const ScopedFileSteps scope(named ? static_cast<const FileSteps&>(namedSteps) : systemSteps);
+        check();
+    }
+}
+
 // --- The output over an input ---
 
 TEST(BatchOutputOverAnInput, IsRefusedBeforeAnythingRuns)
@@ -103,11 +116,7 @@ TEST(BatchOutputOfAFailedRun, LeavesAnEarlierFileAsItWasAndSaysSo)
 
 TEST(BatchOutputTemporary, NeverTouchesAFileOrLinkOfTheUsers)
 {
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
-        const NamedTemporaries namedSteps;
-        const FileSteps systemSteps;
-        const ScopedFileSteps scope(named ? static_cast<const FileSteps&>(namedSteps) : systemSteps);
+    WithEachKindOfTemporary([] {
         TempDir dir;
         const fs::path output = dir / "trials.csv";
         // The names a temporary once had: the user's own file and a link planted at it.
@@ -122,16 +131,12 @@ TEST(BatchOutputTemporary, NeverTouchesAFileOrLinkOfTheUsers)
         EXPECT_TRUE(fs::is_symlink(dir / ".trials.csv.tmp1"));
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{".trials.csv.tmp1", "trials.csv",
                                                               "trials.csv.part", "victim"}));
-    }
+    });
 }
 
 TEST(BatchOutputTemporary, NamesUpToTheSystemsLimitWork)
 {
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "named temporary" : "unnamed temporary");
-        const NamedTemporaries namedSteps;
-        const FileSteps systemSteps;
-        const ScopedFileSteps scope(named ? static_cast<const FileSteps&>(namedSteps) : systemSteps);
+    WithEachKindOfTemporary([] {
         TempDir dir;
         for (const std::size_t length : {240u, 255u}) {
             const fs::path output = dir / std::string(length, 'a');
@@ -140,7 +145,7 @@ TEST(BatchOutputTemporary, NamesUpToTheSystemsLimitWork)
             EXPECT_EQ(ReadFile(output), RunBatch({"--method", "mig1"}).out);
         }
         EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
-    }
+    });
 }
 
 // Two runs used to share one "FILE.part": a 58 MB mixture, and one of them reported success.

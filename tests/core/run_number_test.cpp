@@ -16,6 +16,7 @@ namespace sodrava::test {
 namespace {
 
 // IT 12, LT 3, N 3 on [-1, 2] x [0, 4] x [5, 6], initial point (0.5, 1, 5.5).
+constexpr double kLower[] = {-1, 0, 5}, kUpper[] = {2, 4, 6};
 std::string Settings(const std::string& extra = "")
 {
     return "[Parametrai]\nIT=12\nLT=3\nN=3\nXZ1=-1\nXZ2=0\nXZ3=5\nXV1=2\nXV2=4\nXV3=6\n"
@@ -101,27 +102,30 @@ TEST(RunNumber, EachRunRepeatsDiffersFromTheOthersAndStaysInTheBox)
         EXPECT_TRUE(SameTrials(BatchTrials(dir, method, Settings(), {"--run", "1"}), one)) << method;
         EXPECT_FALSE(SameTrials(one, classic)) << method;
         EXPECT_FALSE(SameTrials(BatchTrials(dir, method, Settings("R=2\n")), one)) << method;
-        const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
         for (const auto& row : one.rows)
             for (int k = 0; k < 3; ++k) {
-                EXPECT_GE(row[1 + k], lower[k]) << method;
-                EXPECT_LE(row[1 + k], upper[k]) << method;
+                EXPECT_GE(row[1 + k], kLower[k]) << method;
+                EXPECT_LE(row[1 + k], kUpper[k]) << method;
             }
     }
+}
+
+// The first trial of run r is the first uniform point of the box drawn from r's state.
+void ExpectFirstPointDrawnForRun(const Csv& trials, int run)
+{
+    SequenceData data;
+    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), run);
+    double point[3];
+    RandomPointInBox(data, point, kLower, kUpper, 3);
+    ASSERT_FALSE(trials.rows.empty());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(SameBits(trials.rows[0][1 + k], point[k])) << k;
 }
 
 TEST(RunNumber, MigDrawsItsFirstPointFromTheDerivedState)
 {
     TempDir dir;
-    const Csv run = BatchTrials(dir, "mig1", Settings("R=5\n"));
-    SequenceData data;
-    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 5);
-    const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
-    double point[3];
-    RandomPointInBox(data, point, lower, upper, 3);
-    ASSERT_FALSE(run.rows.empty());
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(SameBits(run.rows[0][1 + k], point[k])) << k;
+    ExpectFirstPointDrawnForRun(BatchTrials(dir, "mig1", Settings("R=5\n")), 5);
 }
 
 TEST(RunNumber, LpminShiftsTheSequenceByDrawsFromTheDerivedState)
@@ -131,7 +135,6 @@ TEST(RunNumber, LpminShiftsTheSequenceByDrawsFromTheDerivedState)
     SequenceData data;
     LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 1);
     const double shift[] = {UniformRandom(data), UniformRandom(data), UniformRandom(data)};
-    const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
     ASSERT_GE(run.rows.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         double unit[3];
@@ -139,7 +142,7 @@ TEST(RunNumber, LpminShiftsTheSequenceByDrawsFromTheDerivedState)
         for (int k = 0; k < 3; ++k) {
             // (u + s) mod 1, then into the box.
             const double u = std::fmod(unit[k] + shift[k], 1.0);
-            EXPECT_NEAR(run.rows[i][1 + k], lower[k] + (upper[k] - lower[k]) * u, 1e-12)
+            EXPECT_NEAR(run.rows[i][1 + k], kLower[k] + (kUpper[k] - kLower[k]) * u, 1e-12)
                 << i << ' ' << k;
         }
     }
@@ -151,15 +154,7 @@ TEST(RunNumber, ExkorStartsFromAUniformPointOfTheBox)
     const Csv classic = BatchTrials(dir, "exkor", Settings());
     ASSERT_FALSE(classic.rows.empty());
     EXPECT_EQ(classic.rows[0][1], 0.5);  // the initial point of the settings
-    const Csv run = BatchTrials(dir, "exkor", Settings("R=2\n"));
-    SequenceData data;
-    LoadRunSequenceData(data, GoldenFile("nrfile.txt"), 2);
-    const double lower[] = {-1, 0, 5}, upper[] = {2, 4, 6};
-    double point[3];
-    RandomPointInBox(data, point, lower, upper, 3);
-    ASSERT_FALSE(run.rows.empty());
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(SameBits(run.rows[0][1 + k], point[k])) << k;
+    ExpectFirstPointDrawnForRun(BatchTrials(dir, "exkor", Settings("R=2\n")), 2);
 }
 
 TEST(RunNumber, NegativeRunsAreRefused)

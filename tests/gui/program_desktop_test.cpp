@@ -17,24 +17,34 @@
 namespace sodrava {
 namespace {
 
-// The second trial's answer takes half a second; a timer due meanwhile must fire during it.
-TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
-{
-    test::TempDir folder;
-    test::WriteFile(folder / "bkonfig.ini", "[Parametrai]\nIT=5\nLT=5\nN=3\n");
-    const ConfigFile config(folder / "bkonfig.ini", '.');
+// A results window shown, and a Mig1 run of IT 5, LT 5, N 3 on a program, started into it.
+class RunWindow : public ::testing::Test {
+protected:
+    RunWindow() { window.show(); }
+
+    void RunOnProgram(const std::string& command)
+    {
+        FunctionSettings program;
+        program.name = kProgramName;
+        program.program = command;
+        const std::unique_ptr<RunObjective> objective =
+            MakeRunObjective(program, 3, HostOf(context));
+        context.objective = objective.get();
+        StartRun(Method::Mig1, context, fields);
+        window.EndRun();
+    }
+
+    const ConfigFile config = ConfigFile::FromText("[Parametrai]\nIT=5\nLT=5\nN=3\n", '.');
     test::RecordingErrors errors;
     test::RecordingPresenter boxes;
-    TIsvedimas window(errors, boxes, '.');
-    window.show();
+    TIsvedimas window{errors, boxes, '.'};
     MainFields fields;
     RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt")};
-    FunctionSettings program;
-    program.name = kProgramName;
-    program.program =
-        "read -r l; echo 1; read -r l; sleep 0.5; echo 1; while read -r l; do echo 1; done";
-    const std::unique_ptr<RunObjective> objective = MakeRunObjective(program, 3, HostOf(context));
-    context.objective = objective.get();
+};
+
+// The second trial's answer takes half a second; a timer due meanwhile must fire during it.
+TEST_F(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
+{
     // Until its answer has come, the trial's value stays as allocated.
     int trialsWhenDue = -1;
     double valueWhenDue = -1.0;
@@ -42,31 +52,17 @@ TEST(RunWindow, StaysLiveWhileTheRunWaitsForItsProgram)
         trialsWhenDue = window.Trace().TrialCount;
         valueWhenDue = window.Trace().Values.at(1);
     });
-    StartRun(Method::Mig1, context, fields);
-    window.EndRun();
+    RunOnProgram(
+        "read -r l; echo 1; read -r l; sleep 0.5; echo 1; while read -r l; do echo 1; done");
     EXPECT_EQ(window.Trace().TrialCount, 6);
     EXPECT_EQ(trialsWhenDue, 1);
     EXPECT_EQ(valueWhenDue, 0.0);
 }
 
 // A click on the window's stop button while the program thinks ends the run as stopped, at once.
-TEST(RunWindow, ItsStopButtonEndsTheWaitForTheProgram)
+TEST_F(RunWindow, ItsStopButtonEndsTheWaitForTheProgram)
 {
-    test::TempDir folder;
-    test::WriteFile(folder / "bkonfig.ini", "[Parametrai]\nIT=5\nLT=5\nN=3\n");
-    const ConfigFile config(folder / "bkonfig.ini", '.');
-    test::RecordingErrors errors;
-    test::RecordingPresenter boxes;
-    TIsvedimas window(errors, boxes, '.');
-    window.show();
-    MainFields fields;
-    RunContext context{window.Trace(), window, config, test::GoldenFile("nrfile.txt")};
     context.stop = &window.Stop();
-    FunctionSettings program;
-    program.name = kProgramName;
-    program.program = "read -r l; echo 1; read -r l; sleep 30";
-    const std::unique_ptr<RunObjective> objective = MakeRunObjective(program, 3, HostOf(context));
-    context.objective = objective.get();
     QTimer::singleShot(200, &window, [&] {
         QPushButton* button = window.BitBtn2;
         const QPointF at = button->rect().center();
@@ -78,8 +74,7 @@ TEST(RunWindow, ItsStopButtonEndsTheWaitForTheProgram)
                                         Qt::NoModifier));
     });
     const auto start = std::chrono::steady_clock::now();
-    StartRun(Method::Mig1, context, fields);
-    window.EndRun();
+    RunOnProgram("read -r l; echo 1; read -r l; sleep 30");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_TRUE(window.Trace().Stopped);
     EXPECT_EQ(window.Trace().TrialCount, 1);
