@@ -8,6 +8,7 @@
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
 #include "functions/ObjectiveFactory.h"
+#include "functions/ProgramObjective.h"
 
 namespace sodrava::compare {
 
@@ -137,7 +138,9 @@ void CheckJobLimits(const std::vector<JobInput>& inputs)
         const FunctionSettings function = ReadFunctionSettings(settings);
         CheckRunSettings(MethodOfBatchName(input.job.method)->method, trace, fields, false);
         // A program is started by its runs only.
-        if (function.name != kProgramName)
+        if (function.name == kProgramName)
+            CheckProgramSettings(function.program, function.timeLimit);
+        else
             MakeRunObjective(function, fields.N);
     }
 }

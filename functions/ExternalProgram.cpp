@@ -51,16 +51,8 @@ std::string HowItEnded(int status)
     return "išėjo su kodu " + std::to_string(WEXITSTATUS(status));
 }
 
-bool Blank(const std::string& command)
-{
-    return command.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
 ProgramProcess StartProcess(const ExternalProgramSettings& settings)
 {
-    if (Blank(settings.command))
-        throw ExternalProgramError(ProgramFault::CannotStart, -1,
-                                   "Išorinė programa: komanda tuščia.");
     try {
         return ProgramProcess(settings.command, settings.collectStderr, settings.wait,
                               settings.endTimes);

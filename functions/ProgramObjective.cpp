@@ -37,12 +37,20 @@ ObjectiveHost HostOf(RunContext& context)
             &context.trace};
 }
 
-std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,
-                                                   int N, const ObjectiveHost& host)
+void CheckProgramSettings(const std::string& command, double timeLimit)
 {
     if (!(timeLimit > 0.0) || !std::isfinite(timeLimit))
         throw FunctionError("Išorinė programa: laiko riba FT turi būti teigiamas sekundžių "
                             "skaičius, o ne " + ShortestText(timeLimit) + ".");
+    if (command.find_first_not_of(" \t\r\n") == std::string::npos)
+        throw ExternalProgramError(ProgramFault::CannotStart, -1,
+                                   "Išorinė programa: komanda tuščia.");
+}
+
+std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,
+                                                   int N, const ObjectiveHost& host)
+{
+    CheckProgramSettings(command, timeLimit);
     ExternalProgramSettings settings;
     settings.command = command;
     settings.dimension = N;

@@ -16,9 +16,12 @@ struct ObjectiveHost {
 // The host of a run: its view's WhileWaiting, its stop, its trace, its front end's choice.
 ObjectiveHost HostOf(RunContext& context);
 
+// What can be refused without starting the program: a time limit that is not a positive number
+// (FunctionError), a blank command (ExternalProgramError, as a program that cannot start).
+void CheckProgramSettings(const std::string& command, double timeLimit);
+
 // A run's objective computed by an external program, started here for the whole run.
-// Throws FunctionError for a time limit that is not a positive number, ExternalProgramError when
-// the program cannot be started.
+// Throws as CheckProgramSettings, and ExternalProgramError when the program cannot be started.
 std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,
                                                    int N, const ObjectiveHost& host);
 

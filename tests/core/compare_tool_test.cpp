@@ -313,6 +313,14 @@ TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
     EXPECT_NE(dims.err.find("metodui LPmin leidžiama nuo 3 iki 21"), std::string::npos)
         << dims.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+    // A blank program command ended the first job, after the jobs had started.
+    test::WriteFile(dir / "program.ini", "[Parametrai]\nFP= \n");
+    const ToolResult program =
+        test::RunCompare(dir, {"--functions", "program", "--config", (dir / "program.ini").string(),
+                               "--quiet", "--output", (dir / "x").string()});
+    EXPECT_EQ(program.code, 2);
+    EXPECT_EQ(program.err, "sodrava-compare: Išorinė programa: komanda tuščia.\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
 }
 
 // A typo in --config ran on the defaults and exited 0.
