@@ -354,11 +354,14 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
 
 TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
 {
+    // One worker on runs of some milliseconds each: the stop comes long before the last job.
+    // Mig1's quick runs on two workers were sometimes all done by the time the window saw one.
     compare::CompareOptions options = Small();
-    options.methods = {"mig1"};
+    options.methods = {"bayes"};
     options.functions = {"hartmann3"};
     options.runs = 400;
     options.budget = 2000;
+    options.jobs = 1;
     ComparisonWindow* window = Open(options);
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     window->Start1Click();
@@ -382,12 +385,12 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     EXPECT_LT(result.runs.size(), 400u);
     EXPECT_EQ(window->Progress().done, int(result.runs.size()));
     // Each kept run is whole: the trials the same job makes alone.
-    for (const compare::RunRecord& run : result.runs)
-        EXPECT_EQ(run.Trials(), 2001) << run.job.run;
     const compare::RunRecord& last = result.runs.back();
     const compare::RunRecord alone =
         compare::RunOneJob(window->Inputs()[std::size_t(last.job.run)], test::GoldenFile("nrfile.txt"), false);
     EXPECT_EQ(alone.values, last.values);
+    for (const compare::RunRecord& run : result.runs)
+        EXPECT_EQ(run.Trials(), alone.Trials()) << run.job.run;
     folder.answer = config / "partial";
     window->SaveData1Click();
     const CsvTable runsCsv = ParseCsv(test::ReadFile(config / "partial" / "runs.csv"));
