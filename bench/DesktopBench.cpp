@@ -14,14 +14,14 @@
 #include "BenchSupport.h"
 #include "Cases.h"
 #include "Registration.h"
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 #include "numerics/SequenceData.h"
 #include "numerics/Task.h"
 #include "params/ConfigFile.h"
-#include "params/param.h"
-#include "results/ChartExport.h"
-#include "results/SaveDialog.h"
-#include "results/isved.h"
+#include "params/window/param.h"
+#include "results/window/ChartExport.h"
+#include "results/window/SaveDialog.h"
+#include "results/window/isved.h"
 
 namespace sodrava::bench {
 

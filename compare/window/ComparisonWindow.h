@@ -15,7 +15,7 @@
 #include "compare/Results.h"
 #include "compare/Summary.h"
 #include "compare/window/ProgressText.h"
-#include "results/SaveDialog.h"
+#include "results/window/SaveDialog.h"
 
 class QComboBox;
 class QLabel;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 
-#include "results/SaveDialog.h"
+#include "results/window/SaveDialog.h"
 
 namespace sodrava {
 

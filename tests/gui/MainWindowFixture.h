@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
 #include "support/BatchSupport.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
-#include "results/isved.h"
+#include "results/window/isved.h"
 #include "support/BadInputs.h"
 #include "support/TestSupport.h"
 

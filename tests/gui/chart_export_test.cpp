@@ -1,4 +1,4 @@
-#include "results/ChartExport.h"
+#include "results/window/ChartExport.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,10 +30,10 @@
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
 #include "params/AtomicFile.h"
-#include "results/BmpWriter.h"
-#include "results/JpegWriter.h"
-#include "results/SaveDialog.h"
-#include "results/isved.h"
+#include "results/window/BmpWriter.h"
+#include "results/window/JpegWriter.h"
+#include "results/window/SaveDialog.h"
+#include "results/window/isved.h"
 #include "support/FailingFileSteps.h"
 #include "support/TestSupport.h"
 

@@ -46,7 +46,7 @@
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
-#include "results/isved.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

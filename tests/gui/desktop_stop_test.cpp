@@ -16,8 +16,8 @@
 
 #include "gui/MainWindowFixture.h"
 #include "params/NumberText.h"
-#include "results/PlotImage.h"
-#include "results/isved.h"
+#include "results/window/PlotImage.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

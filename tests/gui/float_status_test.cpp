@@ -7,8 +7,8 @@
 #include <cfenv>
 
 #include "gui/MainWindowFixture.h"
-#include "results/PlotImage.h"
-#include "results/isved.h"
+#include "results/window/PlotImage.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "gui/GuiSupport.h"
-#include "params/param.h"
+#include "params/window/param.h"
 #include "support/ForeignConfig.h"
 #include "support/TestSupport.h"
 

@@ -18,16 +18,16 @@
 
 #include <sys/stat.h>
 
-#include "app/FunctionDialogs.h"
-#include "app/FunctionMenu.h"
-#include "app/bajes.h"
+#include "app/window/FunctionDialogs.h"
+#include "app/window/FunctionMenu.h"
+#include "app/window/bajes.h"
 #include "functions/Catalogue.h"
 #include "gui/MainWindowFixture.h"
 #include "params/ConfigFile.h"
 #include "params/NumberText.h"
-#include "params/SpinEdit.h"
-#include "params/param.h"
-#include "results/isved.h"
+#include "params/window/SpinEdit.h"
+#include "params/window/param.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

@@ -20,15 +20,15 @@
 #include <memory>
 #include <string>
 
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
 #include "numerics/Errors.h"
 #include "params/NumberText.h"
-#include "params/param.h"
-#include "results/PlotImage.h"
-#include "results/StringGrid.h"
-#include "results/isved.h"
+#include "params/window/param.h"
+#include "results/window/PlotImage.h"
+#include "results/window/StringGrid.h"
+#include "results/window/isved.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 
 #include "widgets/QtMessages.h"
 #include "gui/MainWindowFixture.h"
-#include "results/isved.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

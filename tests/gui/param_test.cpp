@@ -1,4 +1,4 @@
-#include "params/param.h"
+#include "params/window/param.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "params/ProfileFile.h"
-#include "params/SpinEdit.h"
+#include "params/window/SpinEdit.h"
 #include "gui/GuiSupport.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "results/PlotCanvas.h"
+#include "results/window/PlotCanvas.h"
 
 namespace sodrava {
 namespace {

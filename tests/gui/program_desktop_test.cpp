@@ -10,7 +10,7 @@
 #include "functions/ObjectiveFactory.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
-#include "results/isved.h"
+#include "results/window/isved.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 

@@ -11,8 +11,8 @@
 
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
-#include "results/PlotImage.h"
-#include "results/isved.h"
+#include "results/window/PlotImage.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

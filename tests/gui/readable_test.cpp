@@ -20,10 +20,10 @@
 #include <QToolTip>
 
 #include "gui/MainWindowFixture.h"
-#include "params/param.h"
+#include "params/window/param.h"
 #include "widgets/Panel.h"
-#include "results/StringGrid.h"
-#include "results/isved.h"
+#include "results/window/StringGrid.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

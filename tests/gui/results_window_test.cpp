@@ -18,9 +18,9 @@
 
 #include "gui/GuiSupport.h"
 #include "widgets/Panel.h"
-#include "results/PlotImage.h"
-#include "results/StringGrid.h"
-#include "results/isved.h"
+#include "results/window/PlotImage.h"
+#include "results/window/StringGrid.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "app/RunStart.h"
 #include "gui/MainWindowFixture.h"
-#include "results/PlotImage.h"
-#include "results/StringGrid.h"
-#include "results/isved.h"
+#include "results/window/PlotImage.h"
+#include "results/window/StringGrid.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 namespace {

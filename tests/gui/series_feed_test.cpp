@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "results/SeriesFeed.h"
+#include "results/window/SeriesFeed.h"
 
 namespace sodrava {
 namespace {

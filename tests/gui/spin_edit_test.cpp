@@ -1,4 +1,4 @@
-#include "params/SpinEdit.h"
+#include "params/window/SpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

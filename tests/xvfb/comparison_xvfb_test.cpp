@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 #include "compare/window/ComparisonWindow.h"
 #include "compare/window/SettingsForm.h"
 #include "gui/GuiSupport.h"

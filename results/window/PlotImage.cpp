@@ -1,4 +1,4 @@
-#include "results/PlotImage.h"
+#include "results/window/PlotImage.h"
 
 #include <QPainter>
 

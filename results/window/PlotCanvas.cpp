@@ -1,4 +1,4 @@
-#include "results/PlotCanvas.h"
+#include "results/window/PlotCanvas.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "results/SaveDialog.h"
+#include "results/window/SaveDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,16 +13,16 @@
 #include <QStyle>
 #include <exception>
 
-#include "app/FunctionMenu.h"
+#include "app/window/FunctionMenu.h"
 #include "app/MethodTraits.h"
 #include "compare/JobList.h"
 #include "compare/window/ComparisonWindow.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
-#include "params/param.h"
+#include "params/window/param.h"
 #include "widgets/Faces.h"
-#include "results/isved.h"
+#include "results/window/isved.h"
 
 namespace sodrava {
 

@@ -10,9 +10,9 @@
 #include "widgets/QtMessages.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
-#include "results/ProgressPlots.h"
-#include "results/SaveDialog.h"
-#include "results/SeriesFeed.h"
+#include "results/window/ProgressPlots.h"
+#include "results/window/SaveDialog.h"
+#include "results/window/SeriesFeed.h"
 
 class QAction;
 class QChartView;

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/bajes.h"
+#include "app/window/bajes.h"
 
 int main(int argc, char** argv)
 {

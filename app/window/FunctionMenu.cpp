@@ -1,11 +1,11 @@
-#include "app/FunctionMenu.h"
+#include "app/window/FunctionMenu.h"
 
 #include <QActionGroup>
 
 #include <algorithm>
 #include <optional>
 
-#include "app/FunctionDialogs.h"
+#include "app/window/FunctionDialogs.h"
 #include "functions/Catalogue.h"
 #include "functions/FormulaObjective.h"
 #include "functions/FunctionSettings.h"

@@ -1,4 +1,4 @@
-#include "results/StringGrid.h"
+#include "results/window/StringGrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

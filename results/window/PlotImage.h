@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "results/PlotCanvas.h"
+#include "results/window/PlotCanvas.h"
 
 namespace sodrava {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/SearchTrace.h"
-#include "results/PlotCanvas.h"
+#include "results/window/PlotCanvas.h"
 #include "results/PlotMapping.h"
 
 namespace sodrava {

@@ -1,4 +1,4 @@
-#include "results/SeriesFeed.h"
+#include "results/window/SeriesFeed.h"
 
 #include <QChart>
 #include <QLineSeries>

@@ -1,4 +1,4 @@
-#include "app/FunctionDialogs.h"
+#include "app/window/FunctionDialogs.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

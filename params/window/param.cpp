@@ -1,4 +1,4 @@
-#include "params/param.h"
+#include "params/window/param.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "params/SpinEdit.h"
+#include "params/window/SpinEdit.h"
 #include "params/UserDecimalSeparator.h"
 #include "widgets/Faces.h"
 #include "widgets/Panel.h"

@@ -1,4 +1,4 @@
-#include "results/BmpWriter.h"
+#include "results/window/BmpWriter.h"
 
 #include <cstdint>
 

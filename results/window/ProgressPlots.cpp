@@ -1,4 +1,4 @@
-#include "results/ProgressPlots.h"
+#include "results/window/ProgressPlots.h"
 
 #include <algorithm>
 #include <exception>

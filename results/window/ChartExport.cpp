@@ -1,4 +1,4 @@
-#include "results/ChartExport.h"
+#include "results/window/ChartExport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +8,9 @@
 
 #include "numerics/Messages.h"
 #include "params/AtomicFile.h"
-#include "results/BmpWriter.h"
-#include "results/JpegWriter.h"
-#include "results/SaveDialog.h"
+#include "results/window/BmpWriter.h"
+#include "results/window/JpegWriter.h"
+#include "results/window/SaveDialog.h"
 
 namespace sodrava {
 

@@ -1,4 +1,4 @@
-#include "results/isved.h"
+#include "results/window/isved.h"
 
 #include <QAction>
 #include <QChart>
@@ -22,12 +22,12 @@
 #include "numerics/EscapedText.h"
 #include "functions/Catalogue.h"
 #include "params/NumberText.h"
-#include "results/ChartExport.h"
+#include "results/window/ChartExport.h"
 #include "widgets/Faces.h"
 #include "numerics/FloatFlags.h"
 #include "widgets/Panel.h"
-#include "results/PlotImage.h"
-#include "results/StringGrid.h"
+#include "results/window/PlotImage.h"
+#include "results/window/StringGrid.h"
 
 namespace sodrava {
 

@@ -1,4 +1,4 @@
-#include "results/JpegWriter.h"
+#include "results/window/JpegWriter.h"
 
 #include <csetjmp>
 #include <cstdio>
