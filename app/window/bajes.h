@@ -70,6 +70,7 @@ public:
     QMenu* KitiMetodai1;  // "&Kiti metodai": the eight reference methods
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
+    QMenu* Kalba1;  // "&Kalba / Language": the language at the next start
     QAction* Run;
     QAction* Palyginti1;
     QAction* Ieiti1;
