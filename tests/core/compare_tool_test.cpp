@@ -450,6 +450,23 @@ TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
               std::string::npos);
 }
 
+// A run that ends before its budget is marked by the message that says why.
+TEST(CompareTool, AnLpminRunEndedEarlyIsMarkedInItsMessages)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nFX=1e15*(2+x1)\n");
+    const ToolResult result = test::RunCompare(
+        dir, {"--methods", "lpmin,mig1", "--functions", "formula", "--runs", "2", "--budget", "10",
+              "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 5u);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_TRUE(runs[r].starts_with("lpmin,") && runs[r].ends_with(",1")) << runs[r];
+    for (int r = 3; r <= 4; ++r)
+        EXPECT_TRUE(runs[r].starts_with("mig1,") && runs[r].ends_with(",0")) << runs[r];
+}
+
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
 {
     TempDir dir;
