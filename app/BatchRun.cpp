@@ -387,6 +387,8 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                 throw;
             }
         }
+        for (const std::string& warning : RunSettingsWarnings(config))
+            err << "warning: " << warning << '\n';
         StderrPresenter presenter(err, barPointer);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};

@@ -141,9 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "error: Netinkamas iteracijų skaičius IT = 2: metodui LPmin leidžiama nuo 3 iki "
                 "15000."},
         RunCase{"badReal", "mig1", "XV3=1..2\n", '.', 1,
-                "error: '1..2' is not a valid floating point value"},
-        RunCase{"periodUnderACommaSeparator", "mig1", "XZ1=0.5\n", ',', 1,
-                "error: '0.5' is not a valid floating point value"},
+                "error: XV3 in "},
+        RunCase{"periodUnderACommaSeparator", "mig1", "XZ1=0.5\n", ',', 0, "best: "},
         RunCase{"commaUnderACommaSeparator", "mig1", "XZ1=0,5\n", ',', 0, "best: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -393,11 +392,12 @@ TEST(BatchExecutable, ReadsRealsWithTheUsersDecimalSeparator)
     const std::string lithuanian = "LC_ALL=lt_LT.UTF-8 LANG=lt_LT.UTF-8";
     const Executed period =
         Execute(lithuanian, "--method mig1 --config '" + (dir / "period.ini").string() + "'");
-    EXPECT_EQ(period.code, 1);
-    EXPECT_EQ(period.err, "error: '0.5' is not a valid floating point value\n");
+    // A period is taken beside the user's comma, so a file moves between locales.
+    EXPECT_EQ(period.code, 0) << period.err;
     const Executed comma =
         Execute(lithuanian, "--method mig1 --config '" + (dir / "comma.ini").string() + "'");
     EXPECT_EQ(comma.code, 0) << comma.err;
+    EXPECT_EQ(period.out, comma.out);
     EXPECT_EQ(comma.out.find(';'), std::string::npos);
     EXPECT_NE(comma.out.find("0."), std::string::npos) << "the CSV keeps its period";
     const Executed english =

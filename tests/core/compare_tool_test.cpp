@@ -425,6 +425,31 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
     EXPECT_TRUE(runs[3].ends_with(",0")) << runs[3];  // mig1 shows none
 }
 
+// The user's N is read for the functions of the settings only, and a malformed one is said; the
+// formula is read whole into every job.
+TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
+{
+    TempDir dir;
+    const std::string formula = "x2" + std::string(2045, ' ') + "+ 1e6*x1";
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=abc\nFX=" + formula + "\n");
+    const std::string warning = "warning: N in " + (dir / "bkonfig.ini").string() +
+                                " is 'abc', not a whole number; 3 is used\n";
+    const ToolResult catalogue = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "branin", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "a").string()});
+    ASSERT_EQ(catalogue.code, 0) << catalogue.err;
+    EXPECT_EQ(catalogue.err, "");
+    const ToolResult user = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "formula", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "b").string()});
+    ASSERT_EQ(user.code, 0) << user.err;
+    EXPECT_EQ(user.err, warning);
+    const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_NE(JobSettingsText({"mig1", "formula", 3, 0, 5, 5}, setups[0]).find(formula),
+              std::string::npos);
+}
+
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
 {
     TempDir dir;

@@ -109,8 +109,8 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         EXPECT_GT(trials, 0) << name.toStdString();
         EXPECT_LE(trials, 40) << name.toStdString();
         EXPECT_EQ(window->Series1->count(), trials) << name.toStdString();
-        EXPECT_EQ(window->Edit2->text(), Text(window->Trace().Values[trials - 1]));
-        EXPECT_EQ(window->Edit1->text(), Text(window->Trace().Values[window->Trace().BestTrial]));
+        EXPECT_EQ(window->Edit2->toolTip(), Text(window->Trace().Values[trials - 1]));
+        EXPECT_EQ(window->Edit1->toolTip(), Text(window->Trace().Values[window->Trace().BestTrial]));
     }
 }
 
@@ -173,11 +173,11 @@ TEST_P(GoldenRuns, WindowShowsTheRunsTrialsReadoutsAndPlots)
     EXPECT_EQ(window->Image2->size(), QSize(248, 122));
     EXPECT_EQ(window->Image3->size(), QSize(257, 135));
 
-    EXPECT_EQ(window->Edit1->text(), Text(best.value));
+    EXPECT_EQ(window->Edit1->toolTip(), Text(best.value));
     for (int k = 1; k <= n; ++k)
         EXPECT_EQ(window->StringGrid1->Cell(1, k), Text(trials.rows[best.index][k])) << k;
     if (c.currentIsLastTrial) {
-        EXPECT_EQ(window->Edit2->text(), Text(trials.rows.back()[0]));
+        EXPECT_EQ(window->Edit2->toolTip(), Text(trials.rows.back()[0]));
         for (int k = 1; k <= n; ++k)
             EXPECT_EQ(window->StringGrid1->Cell(2, k), Text(trials.rows.back()[k])) << k;
     }
@@ -297,7 +297,7 @@ TEST_F(MainWindow, BadRealStopsTheRunWithItsMessageAndLeavesTheWindowOpen)
     bayes->Ex1->trigger();
     bayes->Run->trigger();
     ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_EQ(errors.texts[0], "'abc' is not a valid floating point value");
+    EXPECT_EQ(errors.texts[0], "XZ2 in " + ConfigFilePath().string() + ": 'abc' is not a valid floating point value");
     ASSERT_EQ(Windows().size(), 1);
     TIsvedimas* window = bayes->CurrentResults();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Išvedimas"));
