@@ -34,6 +34,7 @@
 #include "compare/window/SettingsForm.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
+#include "widgets/RunInput.h"
 
 namespace sodrava {
 
@@ -199,6 +200,7 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
     connect(&redrawTimer_, &QTimer::timeout, this, &ComparisonWindow::Redraw);
     SetRunning(false);
     resize(980, 640);
+    RunInputGate::LetThrough(this);
 }
 
 ComparisonWindow::~ComparisonWindow()
