@@ -2,11 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/BatchRun.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
@@ -17,21 +15,10 @@ using test::BatchResult;
 using test::Lines;
 using test::TempDir;
 
-BatchResult Evaluate(const std::vector<std::string>& arguments, const std::string& input)
+BatchResult Evaluate(std::vector<std::string> arguments, const std::string& input)
 {
-    BatchEnvironment environment;
-    environment.config = std::filesystem::path(SODRAVA_BINARY_DIR) / "no-such-folder/bkonfig.ini";
-    std::istringstream points(input);
-    environment.input = &points;
-    std::vector<std::string> all = {"--evaluate"};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::ostringstream out;
-    std::ostringstream err;
-    BatchResult result;
-    result.code = RunBatchTool(all, environment, out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    arguments.insert(arguments.begin(), "--evaluate");
+    return test::RunBatch(arguments, '.', nullptr, input);
 }
 
 TEST(Evaluate, PrintsEachValueInItsShortestText)
