@@ -219,17 +219,23 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     StatusBar1->clearMessage();
     boxes_->BeginRun();
     std::exception_ptr failure;
+    QString reason;
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         StartRun(method, context, fields_);
+    } catch (const std::exception& error) {
+        failure = std::current_exception();
+        reason = QString::fromUtf8(error.what());
     } catch (...) {
         failure = std::current_exception();
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (!reason.isEmpty())
+        window.ShowEndReason(reason);
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;
