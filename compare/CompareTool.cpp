@@ -8,6 +8,7 @@
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
@@ -143,6 +144,12 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
         setups = ResolveFunctions(options.functions, options.dims, user);
+        // The user's N is read only for the functions of the settings.
+        if (std::any_of(setups.begin(), setups.end(), [](const FunctionSetup& f) {
+                return f.name == kFormulaName || f.name == kProgramName;
+            }))
+            if (const auto warning = user.IntegerWarning("N", 3))
+                err << "warning: " << *warning << '\n';
         plan = {options.methods, setups, options.runs, options.budget, options.lt,
                 options.points, options.shard, {}};
         const std::vector<Job> jobs = plan.Jobs();

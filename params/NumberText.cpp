@@ -147,7 +147,8 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator)
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
         ++pos;
     const std::string_view whole = Digits(text, pos);
-    const bool separator = pos < text.size() && text[pos] == decimalSeparator;
+    const bool separator =
+        pos < text.size() && (text[pos] == decimalSeparator || text[pos] == '.');
     if (separator)
         ++pos;
     const std::string_view fraction = separator ? Digits(text, pos) : std::string_view();

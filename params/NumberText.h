@@ -14,8 +14,9 @@ std::string FormatNumber(double value, char decimalSeparator, int significantDig
 // nothing when malformed or outside 32 bits.
 std::optional<int> ParseInteger(std::string_view text);
 
-// Real syntax in the user's decimal separator (a period is refused when it is not the separator);
-// nothing when the text is not a number.
+// Real syntax in the user's decimal separator; where that is not a period a period is taken
+// too, so that a file moves between a desktop and a batch job (a comma stays refused under a
+// period). Nothing when the text is not a number.
 std::optional<double> ParseReal(std::string_view text, char decimalSeparator);
 
 }  // namespace sodrava

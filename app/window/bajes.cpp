@@ -241,6 +241,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         QStringList notes;
         if (window.Trace().Stopped)
             notes << StoppedRunText(window.Trace().TrialCount);
+        for (const std::string& warning : RunSettingsWarnings(config))
+            notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)
             notes << QStringLiteral("Nerodyta pranešimų: %1").arg(notShown);
         if (!notes.isEmpty())

@@ -425,6 +425,48 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
     EXPECT_TRUE(runs[3].ends_with(",0")) << runs[3];  // mig1 shows none
 }
 
+// The user's N is read for the functions of the settings only, and a malformed one is said; the
+// formula is read whole into every job.
+TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
+{
+    TempDir dir;
+    const std::string formula = "x2" + std::string(2045, ' ') + "+ 1e6*x1";
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=abc\nFX=" + formula + "\n");
+    const std::string warning = "warning: N in " + (dir / "bkonfig.ini").string() +
+                                " is 'abc', not a whole number; 3 is used\n";
+    const ToolResult catalogue = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "branin", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "a").string()});
+    ASSERT_EQ(catalogue.code, 0) << catalogue.err;
+    EXPECT_EQ(catalogue.err, "");
+    const ToolResult user = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "formula", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "b").string()});
+    ASSERT_EQ(user.code, 0) << user.err;
+    EXPECT_EQ(user.err, warning);
+    const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_NE(JobSettingsText({"mig1", "formula", 3, 0, 5, 5}, setups[0]).find(formula),
+              std::string::npos);
+}
+
+// A run that ends before its budget is marked by the message that says why.
+TEST(CompareTool, AnLpminRunEndedEarlyIsMarkedInItsMessages)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nFX=1e15*(2+x1)\n");
+    const ToolResult result = test::RunCompare(
+        dir, {"--methods", "lpmin,mig1", "--functions", "formula", "--runs", "2", "--budget", "10",
+              "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 5u);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_TRUE(runs[r].starts_with("lpmin,") && runs[r].ends_with(",1")) << runs[r];
+    for (int r = 3; r <= 4; ++r)
+        EXPECT_TRUE(runs[r].starts_with("mig1,") && runs[r].ends_with(",0")) << runs[r];
+}
+
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
 {
     TempDir dir;

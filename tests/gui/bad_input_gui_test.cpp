@@ -2,6 +2,7 @@
 // tool's text, a refused run leaves its window as it was created, and "bkonfig.ini" is untouched.
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QString>
 #include <cstdlib>
 #include <optional>
@@ -64,9 +65,17 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     bayes.RunClick();
 
     if (input.error) {
-        EXPECT_EQ(errors.texts, std::vector<std::string>{*input.error});
+        EXPECT_EQ(errors.texts, std::vector<std::string>{WithConfig(*input.error, config)});
     } else {
         EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+    }
+    // A default taken for a malformed value is said where the run's notes are.
+    const QString status = bayes.StatusBar1->currentMessage();
+    if (input.warning) {
+        EXPECT_TRUE(status.contains(QString::fromStdString(WithConfig(*input.warning, config))))
+            << status.toStdString();
+    } else {
+        EXPECT_FALSE(status.contains(QStringLiteral("is used"))) << status.toStdString();
     }
     const TIsvedimas* window = bayes.CurrentResults();
     ASSERT_NE(window, nullptr);

@@ -297,7 +297,7 @@ TEST_F(MainWindow, BadRealStopsTheRunWithItsMessageAndLeavesTheWindowOpen)
     bayes->Ex1->trigger();
     bayes->Run->trigger();
     ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_EQ(errors.texts[0], "'abc' is not a valid floating point value");
+    EXPECT_EQ(errors.texts[0], "XZ2 in " + ConfigFilePath().string() + ": 'abc' is not a valid floating point value");
     ASSERT_EQ(Windows().size(), 1);
     TIsvedimas* window = bayes->CurrentResults();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Išvedimas"));
