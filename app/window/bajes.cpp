@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
+#include <algorithm>
 #include <exception>
 
 #include "app/window/FunctionMenu.h"
@@ -63,10 +64,11 @@ TBayes::TBayes(MainWindowSetup setup)
     Metodas1->addSeparator();
     BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
     KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
-    for (const Method method : {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
-                                Method::NloptIsres, Method::NloptBobyqa, Method::PagmoCmaes,
-                                Method::PagmoDe, Method::PagmoPso})
-        AddMethodItem(KitiMetodai1, QString::fromUtf8(TraitsOf(method).name), method);
+    // Every method of the table without an item of its own, in table order.
+    for (const MethodTraits& traits : AllMethods())
+        if (std::none_of(methodItems_.begin(), methodItems_.end(),
+                         [&](const auto& item) { return item.second == traits.method; }))
+            AddMethodItem(KitiMetodai1, QString::fromUtf8(traits.name), traits.method);
     for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
