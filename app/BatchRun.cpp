@@ -387,6 +387,8 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                 throw;
             }
         }
+        for (const std::string& warning : RunSettingsWarnings(config))
+            err << "warning: " << warning << '\n';
         StderrPresenter presenter(err, barPointer);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};
@@ -435,9 +437,15 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         err << "error: " << *failure << '\n';
         return 1;
     }
-    if (trace.BestTrial >= 0)
-        err << "best: " << trace.BestTrial << ' ' << ShortestText(trace.Values[trace.BestTrial])
-            << '\n';
+    // A method shows a best only below its start value 1.796E16; trials above it have a best all
+    // the same, the lowest (the earliest of equal ones).
+    const int best = trace.BestTrial >= 0 || trace.TrialCount == 0
+                         ? trace.BestTrial
+                         : static_cast<int>(std::min_element(trace.Values.begin(),
+                                                             trace.Values.begin() + trace.TrialCount) -
+                                            trace.Values.begin());
+    if (best >= 0)
+        err << "best: " << best << ' ' << ShortestText(trace.Values[best]) << '\n';
     if (trace.Stopped) {
         err << "stopped: after " << trace.TrialCount << " trials\n";
         return kStoppedExit;

@@ -24,10 +24,10 @@ public:
     // method's variant of each plot.
     virtual void BeginRun(Method method) = 0;
 
-    // Edit2 and grid column 2 / Edit1 and grid column 1.
+    // The latest trial's value and point / the best trial's value and point.
     virtual void ReportCurrent(double value, const double* point, int n) = 0;
     virtual void ReportBest(double value, const double* point, int n) = 0;
-    // Edit2 alone (Exkor shows its record there before each line search).
+    // The latest value alone (Exkor shows its record there before each line search).
     virtual void ShowCurrentValue(double value) = 0;
 
     virtual void Isvesk_Reiksme(const double* values, int scale, int last) = 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
@@ -13,13 +14,15 @@ namespace {
 // The dialog's largest N; only a hand-edited file goes beyond it.
 constexpr int kMaxVariables = 9999;
 
+constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
+
 }  // namespace
 
 void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields)
 {
-    trace.IT = config.ReadInteger("IT", 20);
-    fields.LT = config.ReadInteger("LT", 5);
-    fields.N = config.ReadInteger("N", 3);
+    trace.IT = config.ReadInteger("IT", kDefaultIT);
+    fields.LT = config.ReadInteger("LT", kDefaultLT);
+    fields.N = config.ReadInteger("N", kDefaultN);
     trace.N = fields.N;
     // The guard refuses such an N; its bounds would be billions of reads and allocations first.
     if (fields.N > kMaxVariables)
@@ -34,6 +37,16 @@ void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& f
         trace.Upper[i - 1] = config.ReadReal("XV" + std::to_string(i), "1");
 }
 
+std::vector<std::string> RunSettingsWarnings(const ConfigFile& config)
+{
+    std::vector<std::string> warnings;
+    for (const auto& [key, defaultValue] :
+         {std::pair{"IT", kDefaultIT}, std::pair{"LT", kDefaultLT}, std::pair{"N", kDefaultN}})
+        if (auto warning = config.IntegerWarning(key, defaultValue))
+            warnings.push_back(std::move(*warning));
+    return warnings;
+}
+
 void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
                       bool ownFunction)
 {
@@ -46,7 +59,7 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
 
 int ReadRunNumber(const ConfigFile& config)
 {
-    const int run = config.ReadInteger("R", 0);
+    const int run = config.ReadWholeNumber("R").value_or(0);
     if (run < 0)
         throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
                             ": leidžiama ne mažiau kaip 0.");

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "app/MainFields.h"
 #include "app/Progress.h"
 #include "methods/SettingsRefusal.h"
@@ -10,13 +13,18 @@ namespace sodrava {
 // before it set.
 void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields);
 
+// The integer keys a run reads whose malformed value gives its default, one warning for each
+// such key ("IT in FILE is 'abc', not a whole number; 20 is used"), in the order they are read.
+std::vector<std::string> RunSettingsWarnings(const ConfigFile& config);
+
 // Refuses, before any allocation or trial, settings that would overflow the point store or read
 // outside a table; throws SettingsError.
 // N below 3 is refused for the method's own function only.
 void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
                       bool ownFunction = true);
 
-// Key "R", missing = 0; throws SettingsError below 0.
+// Key "R", missing = 0; throws SettingValueError when it is not a whole number, SettingsError
+// below 0.
 int ReadRunNumber(const ConfigFile& config);
 
 // The run start for a view that stands for the new results window: the settings and the

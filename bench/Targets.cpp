@@ -178,6 +178,8 @@ std::vector<Row> TargetRows(const Measurements& m)
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
                         ", a worker per core: window / sodrava-compare",
                     Counter(m, ComparisonCase(), kWindowOverTool), Bound::AtMost, 1.3});
+    rows.push_back({"Comparison window: longest pause of its event loop while the jobs run",
+                    Counter(m, ComparisonCase(), kLongestPauseMs), Bound::Below, 1000.0, " ms"});
 
     const std::string cores = std::to_string(AvailableCores());
     std::optional<double> parallel;

@@ -12,6 +12,7 @@
 #include "compare/Journal.h"
 #include "compare/JobList.h"
 #include "compare/OutputFolder.h"
+#include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
@@ -225,6 +226,12 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
         setups = ResolveFunctions(options.functions, options.dims, user);
+        // The user's N is read only for the functions of the settings.
+        if (std::any_of(setups.begin(), setups.end(), [](const FunctionSetup& f) {
+                return f.name == kFormulaName || f.name == kProgramName;
+            }))
+            if (const auto warning = user.IntegerWarning("N", 3))
+                err << "warning: " << *warning << '\n';
         plan.methods = options.methods;
         plan.functions = setups;
         plan.runs = options.runs;

@@ -270,7 +270,8 @@ TEST_F(FunctionMenuTest, RunOnAChosenFunctionNamesItAndDrawsItsLeastValue)
     const SearchTrace& trace = window->Trace();
     const double best = trace.Values[trace.BestTrial];
     EXPECT_EQ(window->Edit1->toolTip(),
-              window->Edit1->text() + QStringLiteral("\nf* = -3.86277978733266, skirtumas nuo f* = ") +
+              QString::fromStdString(FormatNumber(best, '.')) +
+                  QStringLiteral("\nf* = -3.86277978733266, skirtumas nuo f* = ") +
                   QString::fromStdString(FormatNumber(best - fStar, '.')));
     // A best a rounding below the rounded f* has no gap, as in the comparison.
     const double below = std::nextafter(fStar, -HUGE_VAL);
@@ -284,7 +285,8 @@ TEST_F(FunctionMenuTest, RunOnAChosenFunctionNamesItAndDrawsItsLeastValue)
     TIsvedimas* own = bayes->CurrentResults();
     EXPECT_EQ(own->windowTitle(), QStringLiteral("Isvedimas Mig1"));
     EXPECT_EQ(own->Chart1->chart()->series().size(), 1);
-    EXPECT_EQ(own->Edit1->toolTip(), own->Edit1->text());
+    EXPECT_EQ(own->Edit1->toolTip(), QString::fromStdString(FormatNumber(
+                                         own->Trace().Values[own->Trace().BestTrial], '.')));
 }
 
 TEST_F(FunctionMenuTest, RefusedFunctionIsShownInTheErrorBox)
