@@ -43,6 +43,7 @@ struct MethodTraits {
     MethodGroup group = MethodGroup::System;
 };
 
+// Throws std::out_of_range for a value no row holds.
 const MethodTraits& TraitsOf(Method method);
 // Every method, in the order the batch tool lists them.
 std::span<const MethodTraits> AllMethods();

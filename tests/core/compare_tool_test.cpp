@@ -383,13 +383,18 @@ TEST(CompareTool, ARunErrorNamesTheJobAndKeepsWhatFinished)
     test::WriteFile(dir / "bkonfig.ini",
                     "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
                     "FX=sqrt(x1 - 0.5) + x2\n");
-    const ToolResult result = test::RunCompare(dir, {"--methods", "mig1", "--functions", "formula",
-                                            "--runs", "2", "--budget", "50", "--jobs", "1",
-                                            "--quiet", "--output", (dir / "out").string()});
+    // On one worker Branin's two runs finish before the formula's first fails.
+    const ToolResult result = test::RunCompare(dir, {"--methods", "mig1", "--functions",
+                                            "branin,formula", "--runs", "2", "--budget", "50",
+                                            "--jobs", "1", "--quiet", "--output",
+                                            (dir / "out").string()});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("error: mig1 formula N=3 run 0: "), std::string::npos) << result.err;
-    EXPECT_EQ(test::ReadFile(dir / "out" / "runs.csv"),
-              "method,function,dim,run,trials,final_best,final_gap,messages\n");
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], "method,function,dim,run,trials,final_best,final_gap,messages");
+    EXPECT_TRUE(runs[1].starts_with("mig1,branin,2,0,51,")) << runs[1];
+    EXPECT_TRUE(runs[2].starts_with("mig1,branin,2,1,51,")) << runs[2];
 }
 
 TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)

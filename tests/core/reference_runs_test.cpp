@@ -137,11 +137,6 @@ TEST(BayesP, BeatsBayesOnHartmann3At300TrialsOver15RunNumbers)
     EXPECT_LT(medianP * 10.0, medianBayes) << medianP << " against " << medianBayes;
 }
 
-constexpr Method kNewMethods[] = {
-    Method::BayesP,      Method::NloptDirectL, Method::NloptCrs2,  Method::NloptMlslLds,
-    Method::NloptIsres,  Method::NloptBobyqa,  Method::PagmoCmaes, Method::PagmoDe,
-    Method::PagmoPso,
-};
 
 std::vector<double> Trials(const RecordedRun& run)
 {
@@ -161,7 +156,7 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
         int runNumber;
     };
     std::vector<Job> jobs;
-    for (const Method method : kNewMethods)
+    for (const Method method : MethodsNamed("reference"))
         for (const char* function : {"hartmann3", "shekel5"})
             for (const int runNumber : {0, 1, 2})
                 jobs.push_back({method, function, runNumber});

@@ -19,7 +19,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/MethodTraits.h"
 #include "app/window/bajes.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
@@ -67,16 +69,32 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
                                     "Bayes-&P (P-algoritmas)", "&Kiti metodai"}));
     EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
-    QStringList others;
+    ASSERT_FALSE(bayes->KitiMetodai1->actions().empty());
     for (const QAction* item : bayes->KitiMetodai1->actions()) {
-        others << item->text();
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
     }
-    EXPECT_EQ(others, (QStringList{"DIRECT-L (NLopt)", "CRS2 (NLopt)", "MLSL-LDS (NLopt)",
-                                   "ISRES (NLopt)", "BOBYQA (NLopt)", "CMA-ES (pagmo)",
-                                   "DE (pagmo)", "PSO (pagmo)"}));
     EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
+}
+
+// A method added to the table reaches the menu without a list of its own.
+TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
+{
+    std::vector<QAction*> items{bayes->Bajesas1, bayes->Exkoras1, bayes->Ex1, bayes->LPmin1,
+                                bayes->BayesP1};
+    for (QAction* item : bayes->KitiMetodai1->actions())
+        items.push_back(item);
+    std::vector<Method> reached;
+    for (QAction* item : items) {
+        item->trigger();
+        reached.push_back(bayes->CheckedMethod());
+    }
+    std::vector<Method> all;
+    for (const MethodTraits& traits : AllMethods())
+        all.push_back(traits.method);
+    std::sort(reached.begin(), reached.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(reached, all);
 }
 
 TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
@@ -87,11 +105,13 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         Method method;
     };
     std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}};
-    const Method others[] = {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
-                             Method::NloptIsres,   Method::NloptBobyqa, Method::PagmoCmaes,
-                             Method::PagmoDe,      Method::PagmoPso};
-    for (int k = 0; k < 8; ++k)
-        cases.push_back({bayes->KitiMetodai1->actions().at(k), others[k]});
+    // Each item under "Kiti metodai" is named as its method in the table.
+    for (QAction* item : bayes->KitiMetodai1->actions()) {
+        const auto row = std::find_if(AllMethods().begin(), AllMethods().end(),
+                                      [&](const MethodTraits& t) { return item->text() == t.name; });
+        ASSERT_NE(row, AllMethods().end()) << item->text().toStdString();
+        cases.push_back({item, row->method});
+    }
     for (const Case& c : cases) {
         c.item->trigger();
         EXPECT_EQ(bayes->CheckedMethod(), c.method);
