@@ -306,7 +306,10 @@ double TIsvedimas::FlatThreshold() const
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     {
-        const auto show = qScopeGuard([this] { Image3->update(); });
+        const auto show = qScopeGuard([this] {
+            Image3->SetEdgeMarks(valuePlot_.EdgeColumns());
+            Image3->update();
+        });
         valuePlot_.Draw(Image3->Canvas(), values, scale, last, Image3->width(), Image3->height(),
                         FlatThreshold());
     }
