@@ -61,6 +61,7 @@ TBayes::TBayes(MainWindowSetup setup)
                     {LPmin1, Method::Lpmin}};
     Metodas1->addSeparator();
     BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    BayesPL1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-P + vietinė paieška"), Method::BayesPL);
     KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
     for (const Method method : {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
                                 Method::NloptIsres, Method::NloptBobyqa, Method::PagmoCmaes,

@@ -67,6 +67,7 @@ public:
     QAction* Ex1;
     QAction* LPmin1;
     QAction* BayesP1;     // after a separator: "Bayes-&P (P-algoritmas)"
+    QAction* BayesPL1;    // "Bayes-P + vietinė paieška"
     QMenu* KitiMetodai1;  // "&Kiti metodai": the eight reference methods
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;

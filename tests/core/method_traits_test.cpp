@@ -32,6 +32,8 @@ TEST(MethodTraits, HoldEachMethodsFacts)
          Repaint::None},
         {Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p", 30, 0.0, Repaint::Window,
          Repaint::None},
+        {Method::BayesPL, "Bayes-PL", "Isvedimas Bayes-PL", "bayes-pl", 30, 0.0, Repaint::Window,
+         Repaint::None},
         {Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)", "nlopt-direct-l",
          20, 0.0, Repaint::Window, Repaint::None},
         {Method::NloptCrs2, "CRS2 (NLopt)", "Isvedimas CRS2 (NLopt)", "nlopt-crs2", 20, 0.0,
@@ -84,7 +86,7 @@ TEST(MethodTraits, ComparisonNamesStandForAMethodOrAGroup)
 {
     using M = Method;
     EXPECT_EQ(MethodsNamed("system"), (std::vector<M>{M::Mig1, M::Lpmin, M::Bayes, M::Exkor}));
-    const std::vector<M> reference{M::BayesP,     M::NloptDirectL, M::NloptCrs2,
+    const std::vector<M> reference{M::BayesP,     M::BayesPL,      M::NloptDirectL, M::NloptCrs2,
                                    M::NloptMlslLds, M::NloptIsres, M::NloptBobyqa,
                                    M::PagmoCmaes, M::PagmoDe,      M::PagmoPso};
     EXPECT_EQ(MethodsNamed("reference"), reference);

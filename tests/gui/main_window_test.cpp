@@ -65,7 +65,8 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
-                                    "Bayes-&P (P-algoritmas)", "&Kiti metodai"}));
+                                    "Bayes-&P (P-algoritmas)", "Bayes-P + vietinė paieška",
+                                    "&Kiti metodai"}));
     EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
     QStringList others;
     for (const QAction* item : bayes->KitiMetodai1->actions()) {
@@ -86,7 +87,7 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         QAction* item;
         Method method;
     };
-    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}};
+    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}, {bayes->BayesPL1, Method::BayesPL}};
     const Method others[] = {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
                              Method::NloptIsres,   Method::NloptBobyqa, Method::PagmoCmaes,
                              Method::PagmoDe,      Method::PagmoPso};
@@ -102,8 +103,9 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
         TIsvedimas* window = bayes->CurrentResults();
         ASSERT_NE(window, nullptr);
-        const QString name = c.item == bayes->BayesP1 ? QStringLiteral("Bayes-P")
-                                                      : c.item->text();
+        const QString name = c.item == bayes->BayesP1    ? QStringLiteral("Bayes-P")
+                             : c.item == bayes->BayesPL1 ? QStringLiteral("Bayes-PL")
+                                                         : c.item->text();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas ") + name);
         const int trials = window->Trace().TrialCount;
         EXPECT_GT(trials, 0) << name.toStdString();
