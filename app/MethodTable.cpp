@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "app/MainFields.h"
 #include "app/MethodTraits.h"
@@ -131,6 +133,8 @@ const MethodTraits& TraitsOf(Method method)
 {
     const auto row = std::find_if(kMethodTable.begin(), kMethodTable.end(),
                                   [method](const MethodTraits& t) { return t.method == method; });
+    if (row == kMethodTable.end())
+        throw std::out_of_range("no method of value " + std::to_string(static_cast<int>(method)));
     return *row;
 }
 

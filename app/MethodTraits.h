@@ -43,12 +43,13 @@ struct MethodTraits {
     MethodGroup group = MethodGroup::System;
 };
 
+// Throws std::out_of_range for a value no row holds.
 const MethodTraits& TraitsOf(Method method);
 // Every method, in the order the batch tool lists them.
 std::span<const MethodTraits> AllMethods();
 // The method of a batch name, or null.
 const MethodTraits* MethodOfBatchName(std::string_view name);
-// "mig1|lpmin|bayes|exkor".
+// Every batch name in table order, separated by "|" (the usage text's METHOD).
 std::string BatchMethodNames();
 // The methods a comparison's name stands for, in table order: a batch name, or a group,
 // "system", "reference" or "all"; empty for any other name.

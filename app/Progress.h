@@ -24,10 +24,10 @@ public:
     // method's variant of each plot.
     virtual void BeginRun(Method method) = 0;
 
-    // Edit2 and grid column 2 / Edit1 and grid column 1.
+    // The latest trial's value and point / the best trial's value and point.
     virtual void ReportCurrent(double value, const double* point, int n) = 0;
     virtual void ReportBest(double value, const double* point, int n) = 0;
-    // Edit2 alone (Exkor shows its record there before each line search).
+    // The latest value alone (Exkor shows its record there before each line search).
     virtual void ShowCurrentValue(double value) = 0;
 
     virtual void Isvesk_Reiksme(const double* values, int scale, int last) = 0;
@@ -55,6 +55,8 @@ struct RunContext {
     MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;
+    // N instead of the settings' (the batch tool); a catalogue function's box then replaces theirs.
+    std::optional<int> dimension = std::nullopt;
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
 

@@ -1,8 +1,11 @@
 #include "app/RunStart.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "functions/Catalogue.h"
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
 
@@ -13,13 +16,16 @@ namespace {
 // The dialog's largest N; only a hand-edited file goes beyond it.
 constexpr int kMaxVariables = 9999;
 
+constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
+
 }  // namespace
 
-void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields)
+void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields,
+                     std::optional<int> N)
 {
-    trace.IT = config.ReadInteger("IT", 20);
-    fields.LT = config.ReadInteger("LT", 5);
-    fields.N = config.ReadInteger("N", 3);
+    trace.IT = config.ReadInteger("IT", kDefaultIT);
+    fields.LT = config.ReadInteger("LT", kDefaultLT);
+    fields.N = N.value_or(config.ReadInteger("N", kDefaultN));
     trace.N = fields.N;
     // The guard refuses such an N; its bounds would be billions of reads and allocations first.
     if (fields.N > kMaxVariables)
@@ -34,6 +40,16 @@ void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& f
         trace.Upper[i - 1] = config.ReadReal("XV" + std::to_string(i), "1");
 }
 
+std::vector<std::string> RunSettingsWarnings(const ConfigFile& config)
+{
+    std::vector<std::string> warnings;
+    for (const auto& [key, defaultValue] :
+         {std::pair{"IT", kDefaultIT}, std::pair{"LT", kDefaultLT}, std::pair{"N", kDefaultN}})
+        if (auto warning = config.IntegerWarning(key, defaultValue))
+            warnings.push_back(std::move(*warning));
+    return warnings;
+}
+
 void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
                       bool ownFunction)
 {
@@ -46,7 +62,7 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
 
 int ReadRunNumber(const ConfigFile& config)
 {
-    const int run = config.ReadInteger("R", 0);
+    const int run = config.ReadWholeNumber("R").value_or(0);
     if (run < 0)
         throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
                             ": leidžiama ne mažiau kaip 0.");
@@ -56,8 +72,14 @@ int ReadRunNumber(const ConfigFile& config)
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
     SearchTrace& trace = context.trace;
-    ReadRunSettings(context.config, trace, fields);
+    ReadRunSettings(context.config, trace, fields, context.dimension);
     const FunctionSettings function = ReadFunctionSettings(context.config, context.function);
+    if (const CatalogueFunction* f = FindCatalogueFunction(function.name);
+        f && context.dimension && fields.N <= kMaxVariables)
+        for (int i = 0; i < std::min(fields.N, f->VariablesUsed(fields.N)); ++i) {
+            trace.Lower[i] = f->BoxOf(i).lower;
+            trace.Upper[i] = f->BoxOf(i).upper;
+        }
     const bool ownFunction = !context.objective && function.MethodsOwn();
     CheckRunSettings(method, trace, fields, ownFunction);
     if (!context.run)

@@ -11,6 +11,8 @@ public:
     void Reset() noexcept { requested_.store(false, std::memory_order_relaxed); }
 
 private:
+    // Only a lock-free atomic may be stored to from a signal handler.
+    static_assert(std::atomic<bool>::is_always_lock_free);
     std::atomic<bool> requested_{false};
 };
 

@@ -70,5 +70,6 @@ inline constexpr const char* kGrowth = "growth";     // full-capacity time / ten
 inline constexpr const char* kRedraws = "redraws";   // of the comparison window
 inline constexpr const char* kToolMs = "tool_ms";    // sodrava-compare on the default comparison
 inline constexpr const char* kWindowOverTool = "window_over_tool";
+inline constexpr const char* kLongestPauseMs = "longest_pause_ms";  // of the window's event loop
 
 }  // namespace sodrava::bench

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -57,12 +59,21 @@ std::optional<double> ToolSeconds(benchmark::State& state)
     return seconds;
 }
 
-// The same comparison in the desktop window, from "Pradėti" to the end of its last redraw.
+// The same comparison in the desktop window, from "Pradėti" to the end of its last redraw;
+// `longestPause` grows to the longest the event loop went without answering while the jobs ran.
 std::optional<double> WindowSeconds(benchmark::State& state, ComparisonWindow& window,
-                                    NoErrors& errors)
+                                    NoErrors& errors, double& longestPause)
 {
     QEventLoop loop;
     QObject::connect(&window, &ComparisonWindow::Finished, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (window.Running() && sinceTick.isValid())
+            longestPause = std::max(longestPause, double(sinceTick.elapsed()));
+        sinceTick.start();
+    });
+    ticker.start(5);
     const auto start = std::chrono::steady_clock::now();
     window.Start1Click();
     if (window.Running())
@@ -91,11 +102,12 @@ void WindowAgainstTool(benchmark::State& state)
     options.lt = 10;
     options.jobs = Cores();
     window.Settings->SetOptions(options);
-    double tool = 0.0, shown = 0.0;
+    double tool = 0.0, shown = 0.0, longestPause = 0.0;
     for (auto _ : state) {
         for (int round = 0; round < kRounds && !state.error_occurred(); ++round) {
             const std::optional<double> a = ToolSeconds(state);
-            const std::optional<double> b = a ? WindowSeconds(state, window, errors) : std::nullopt;
+            const std::optional<double> b =
+                a ? WindowSeconds(state, window, errors, longestPause) : std::nullopt;
             if (!a || !b)
                 break;
             tool += *a;
@@ -108,6 +120,7 @@ void WindowAgainstTool(benchmark::State& state)
     state.counters[kToolMs] = tool / kRounds * 1e3;
     state.counters[kWindowOverTool] = shown / tool;
     state.counters[kRedraws] = double(window.Redraws()) / kRounds;
+    state.counters[kLongestPauseMs] = longestPause;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
@@ -79,7 +80,7 @@ const char* const kCompareUsage =
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
-    "               (bayes-p and the eight library methods) and all\n"
+    "               (bayes-p, bayes-pl and the eight library methods) and all\n"
     "  --functions  catalogue names, formula, program (default: branin, goldstein-price,\n"
     "               six-hump-camel, hartmann3, hartmann6, shekel5, shekel10, rastrigin, ackley)\n"
     "  --dims       N of the functions of any dimension (default: 3)\n"
@@ -143,6 +144,12 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
         setups = ResolveFunctions(options.functions, options.dims, user);
+        // The user's N is read only for the functions of the settings.
+        if (std::any_of(setups.begin(), setups.end(), [](const FunctionSetup& f) {
+                return f.name == kFormulaName || f.name == kProgramName;
+            }))
+            if (const auto warning = user.IntegerWarning("N", 3))
+                err << "warning: " << *warning << '\n';
         plan = {options.methods, setups, options.runs, options.budget, options.lt,
                 options.points, options.shard, {}};
         const std::vector<Job> jobs = plan.Jobs();

@@ -105,7 +105,7 @@ void Report(int report)
     ::sigaction(SIGPIPE, &byDefault, nullptr);
     ::sigaction(SIGXFSZ, &byDefault, nullptr);
     // Whatever our process holds open without close-on-exec stays out of the program.
-    ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    CloseOnExecFrom(3);
     ::execve("/bin/sh", argv, environ);
     Report(report);
     ::_exit(127);

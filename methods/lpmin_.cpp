@@ -1,15 +1,18 @@
 #include "methods/lpmin_.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
 #include "numerics/LpTau.h"
+#include "numerics/Messages.h"
 #include "numerics/RunNumber.h"
 #include "numerics/SequenceData.h"
 #include "numerics/VectorHelpers.h"
+#include "params/NumberText.h"
 
 namespace sodrava {
 
@@ -21,6 +24,18 @@ void CheckLpminSettings(int IT, int, int N)
     if (N > 21)
         RefuseSetting(VariablesSetting(N), Method::Lpmin, "leidžiama nuo 3 iki 21");
 }
+
+namespace {
+
+std::string EarlyEndText(int trial, int IT, double value, double threshold)
+{
+    return "LPmin baigė paiešką po bandymo " + std::to_string(trial) + " (" +
+           std::to_string(trial + 1) + " iš " + std::to_string(IT) + "): jo reikšmės modulis " +
+           FormatNumber(std::fabs(value), '.') + " viršija ribą " + FormatNumber(threshold, '.') +
+           ".";
+}
+
+}  // namespace
 
 void RunLpmin(RunContext& context, const double* lower, const double* upper, int N, double& value,
               int IT, int K)
@@ -60,8 +75,11 @@ void RunLpmin(RunContext& context, const double* lower, const double* upper, int
         trace.Values[d] = F;
         trace.CountTrial(d, x.data(), N);
 
-        // The aborted trial stays in the trace but is never shown.
+        // The aborted trial stays in the trace but is never shown; the run says why it ended
+        // before its budget.
         if (std::fabs(F) > abortThreshold) {
+            ShowMessage(context.messages, {EarlyEndText(d, IT, F, abortThreshold), "LPmin",
+                                           MessageButtons::Ok, MessageIcon::Information});
             F = best;
             return;
         }

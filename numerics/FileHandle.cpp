@@ -1,9 +1,12 @@
 #include "numerics/FileHandle.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace sodrava {
@@ -60,6 +63,26 @@ FileHandle OpenRegularFile(const char* path, int& error)
     if (flags >= 0)
         ::fcntl(handle.Get(), F_SETFL, flags & ~O_NONBLOCK);
     return handle;
+}
+
+void CloseOnExecFrom(int first) noexcept
+{
+    if (::syscall(SYS_close_range, static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) != 0)
+        CloseOnExecEachFrom(first);
+}
+
+void CloseOnExecEachFrom(int first) noexcept
+{
+    rlimit limit{};
+    const rlim_t highest = 1 << 20;
+    const rlim_t last = ::getrlimit(RLIMIT_NOFILE, &limit) != 0 ? 1024
+                        : limit.rlim_cur == RLIM_INFINITY     ? highest
+                                                              : std::min(limit.rlim_cur, highest);
+    for (int fd = first; static_cast<rlim_t>(fd) < last; ++fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
 }
 
 }  // namespace sodrava

@@ -29,4 +29,10 @@ private:
 // to the errno of the refusal: EISDIR for a folder, EINVAL for a pipe, device or socket.
 FileHandle OpenRegularFile(const char* path, int& error);
 
+// Marks every descriptor from `first` up close-on-exec, so that a program started next inherits
+// none of them. Async-signal-safe: it runs between fork and exec.
+void CloseOnExecFrom(int first) noexcept;
+// The same one descriptor at a time, as a kernel without close_range's flag (before 5.11) needs.
+void CloseOnExecEachFrom(int first) noexcept;
+
 }  // namespace sodrava

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -81,15 +82,60 @@ ConfigFile ConfigFile::FromText(std::string contents, char decimalSeparator)
     return config;
 }
 
+bool ReadWhole(std::string_view key)
+{
+    for (const std::string_view own : {"F", "FX", "FP", "FT", "FI", "R"})
+        if (key.size() == own.size() &&
+            std::equal(key.begin(), key.end(), own.begin(), [](char a, char b) {
+                return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
+            }))
+            return true;
+    return false;
+}
+
 int ConfigFile::ReadInteger(std::string_view key, int defaultValue) const
 {
     return ParseInteger(ReadText(key, "")).value_or(defaultValue);
 }
 
+std::optional<std::string> ConfigFile::IntegerWarning(std::string_view key, int defaultValue) const
+{
+    const auto value = section_.Find(key);
+    if (!value)
+        return std::nullopt;
+    const std::string text = ReadText(key, "");
+    if (ParseInteger(text))
+        return std::nullopt;
+    return std::string(key) + " in " + SourceName() + " is '" + EscapedText(text) +
+           "', not a whole number; " + IntegerText(defaultValue) + " is used";
+}
+
+std::optional<int> ConfigFile::ReadWholeNumber(std::string_view key) const
+{
+    if (!section_.Find(key))
+        return std::nullopt;
+    const std::string text = ReadText(key, "");
+    if (const auto value = ParseInteger(text))
+        return value;
+    throw SettingValueError(Where(key) + "'" + EscapedText(text) + "' is not a whole number");
+}
+
 std::string ConfigFile::ReadText(std::string_view key, std::string_view defaultText) const
 {
-    const std::string_view value = section_.Find(key).value_or(defaultText);
-    return std::string(value.substr(0, kMaxProfileValue));
+    const auto found = section_.Find(key);
+    if (!ReadWhole(key))
+        return std::string(found.value_or(defaultText).substr(0, kMaxProfileValue));
+    if (!found)
+        return std::string(defaultText);
+    if (found->size() > kMaxWholeValue)
+        throw SettingValueError(Where(key) + "reikšmė ilgesnė nei leidžiama (" +
+                                std::to_string(found->size()) + " baitų, daugiausia " +
+                                std::to_string(kMaxWholeValue) + ")");
+    if (const auto nul = found->find('\0'); nul != std::string_view::npos)
+        throw SettingValueError(Where(key) + "reikšmėje yra nulinis baitas (" +
+                                std::to_string(nul + 1) + "-as iš " +
+                                std::to_string(found->size()) + " baitų)");
+    return std::string(*found);
 }
 
 double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) const
@@ -97,7 +143,17 @@ double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) 
     const std::string text = ReadText(key, defaultText);
     if (const auto value = ParseReal(text, decimalSeparator_))
         return *value;
-    throw NotARealError(text);
+    throw ConversionError(Where(key) + NotARealText(text));
+}
+
+std::string ConfigFile::SourceName() const
+{
+    return inMemory_ ? std::string("the job's settings") : EscapedText(path_.string());
+}
+
+std::string ConfigFile::Where(std::string_view key) const
+{
+    return std::string(key) + " in " + SourceName() + ": ";
 }
 
 void ConfigFile::WriteKeys(const std::vector<ProfileKey>& keys)
@@ -140,12 +196,9 @@ ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char 
     }
 }
 
-ConversionError NotARealError(std::string_view text)
+std::string NotARealText(std::string_view text)
 {
-    std::string message = "'";
-    message += EscapedText(text);
-    message += "' is not a valid floating point value";
-    return ConversionError(message);
+    return "'" + EscapedText(text) + "' is not a valid floating point value";
 }
 
 std::string IntegerText(int value)

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +11,23 @@
 
 namespace sodrava {
 
-// A real key whose text is not a number: "'%s' is not a valid floating point value".
+// A real key whose text is not a number: "KEY in FILE: '%s' is not a valid floating point value".
 class ConversionError : public Error {
 public:
     using Error::Error;
 };
+
+// A value of a key this system added that is refused instead of being read: too long, holding a
+// NUL byte, or not a whole number. The text names the key and the file first.
+class SettingValueError : public Error {
+public:
+    using Error::Error;
+};
+
+// The keys this system added ("F", "FX", "FP", "FT", "FI", "R") are read whole, up to this many
+// bytes; the keys of the original file keep the profile service's 2047.
+inline constexpr std::size_t kMaxWholeValue = std::size_t{1} << 20;
+bool ReadWhole(std::string_view key);
 
 // The one place of "bkonfig.ini": $XDG_CONFIG_HOME/sodrava/bkonfig.ini, or
 // ~/.config/sodrava/bkonfig.ini when that variable is unset, empty or not an absolute path.
@@ -50,11 +64,21 @@ public:
 
     // The default when the key is missing, empty, malformed or outside 32 bits.
     int ReadInteger(std::string_view key, int defaultValue) const;
-    // The key's text (at most 2047 characters, blanks around it dropped), or the default.
+    // What a reader of ReadInteger should tell the user: the key is there but its default is
+    // used ("IT in FILE is 'abc', not a whole number; 20 is used"); nothing when it reads.
+    std::optional<std::string> IntegerWarning(std::string_view key, int defaultValue) const;
+    // Nothing when the key is missing; throws SettingValueError when its value is not a whole
+    // number of 32 bits (for the keys whose malformed value is refused, not defaulted).
+    std::optional<int> ReadWholeNumber(std::string_view key) const;
+    // The key's text (blanks around it dropped), or the default: at most 2047 characters, or
+    // whole for ReadWhole keys, which throw SettingValueError above kMaxWholeValue bytes or for
+    // a NUL byte.
     std::string ReadText(std::string_view key, std::string_view defaultText) const;
-    // The key's text (or the default text) converted in the user's decimal separator;
-    // throws ConversionError.
+    // The key's text (or the default text) converted in the user's decimal separator, a period
+    // also taken where that is not one; throws ConversionError.
     double ReadReal(std::string_view key, std::string_view defaultText) const;
+    // "KEY in FILE: ", what every refusal of a value starts with.
+    std::string Where(std::string_view key) const;
 
     // Sets every key, in this order, in one atomic replacement of the file made under its lock
     // with the file read again, creating the folder; keys and lines it does not name are kept
@@ -71,6 +95,8 @@ public:
     int ReadErrno() const { return error_; }
 
 private:
+    std::string SourceName() const;
+
     std::filesystem::path path_;
     char decimalSeparator_;
     ProfileRead::Status status_ = ProfileRead::Status::Missing;
@@ -86,7 +112,7 @@ ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char 
 
 // "'%s' is not a valid floating point value", the text shown with its control characters
 // written out.
-ConversionError NotARealError(std::string_view text);
+std::string NotARealText(std::string_view text);
 
 // The integer text of a key as a writer stores it.
 std::string IntegerText(int value);

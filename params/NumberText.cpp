@@ -10,8 +10,6 @@ namespace sodrava {
 
 namespace {
 
-constexpr int kSignificantDigits = 15;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view Digits(std::string_view text, std::size_t& pos)
@@ -60,7 +58,7 @@ long long LeadingPower(std::string_view whole, std::string_view fraction, bool n
 
 }  // namespace
 
-std::string FormatNumber(double value, char decimalSeparator)
+std::string FormatNumber(double value, char decimalSeparator, int significantDigits)
 {
     if (std::isnan(value))
         return "NAN";
@@ -73,7 +71,7 @@ std::string FormatNumber(double value, char decimalSeparator)
     // becoming 1E15 already shows in the exponent that picks the notation.
     char buffer[32];
     const char* const end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                          std::chars_format::scientific, kSignificantDigits - 1)
+                                          std::chars_format::scientific, significantDigits - 1)
                                 .ptr;
     std::string_view text(buffer, std::size_t(end - buffer));
     const bool negative = text.front() == '-';
@@ -90,7 +88,7 @@ std::string FormatNumber(double value, char decimalSeparator)
         exponent = -exponent;
 
     std::string result = negative ? "-" : "";
-    if (exponent >= -5 && exponent < kSignificantDigits) {
+    if (exponent >= -5 && exponent < significantDigits) {
         if (exponent < 0) {
             result += '0';
             result += decimalSeparator;
@@ -149,7 +147,8 @@ std::optional<double> ParseReal(std::string_view text, char decimalSeparator)
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
         ++pos;
     const std::string_view whole = Digits(text, pos);
-    const bool separator = pos < text.size() && text[pos] == decimalSeparator;
+    const bool separator =
+        pos < text.size() && (text[pos] == decimalSeparator || text[pos] == '.');
     if (separator)
         ++pos;
     const std::string_view fraction = separator ? Digits(text, pos) : std::string_view();

@@ -1,5 +1,7 @@
 #pragma once
 #include <QFont>
+#include <QString>
+#include <QStringList>
 
 namespace sodrava {
 

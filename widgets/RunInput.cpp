@@ -56,7 +56,24 @@ bool Within(const QWidget* outer, const QWidget* widget)
     return outer && widget && (outer == widget || outer->isAncestorOf(widget));
 }
 
+constexpr const char* kApartFromRuns = "sodravaApartFromRuns";
+
+// Within a window let through, or the frame around one; popups have their owner as parent.
+bool LetThroughWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(kApartFromRuns).toBool())
+            return true;
+        if (const auto* frame = qobject_cast<const QMdiSubWindow*>(w);
+            frame && frame->widget() && frame->widget()->property(kApartFromRuns).toBool())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void RunInputGate::LetThrough(QWidget* window) { window->setProperty(kApartFromRuns, true); }
 
 RunInputGate::RunInputGate(QWidget* runWindow, QWidget* stopButton, std::function<void()> stop)
     : runWindow_(runWindow), stopButton_(stopButton), stop_(std::move(stop))
@@ -93,7 +110,7 @@ bool RunInputGate::eventFilter(QObject* receiver, QEvent* event)
     if (!widget)
         return !receiver->isWindowType();  // a window passes input on to its widgets
     // A message box of the run waits for its answer.
-    if (Within(QApplication::activeModalWidget(), widget))
+    if (Within(QApplication::activeModalWidget(), widget) || LetThroughWidget(widget))
         return false;
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && InRunWindow(widget)) {

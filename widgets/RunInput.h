@@ -9,10 +9,15 @@ namespace sodrava {
 
 // The user's input while a run goes on: it is dropped, not kept for later, so nothing the user
 // did during the run (a second RUN, clicks into other windows) happens after it. What gets
-// through: a message box the run shows, the run window's stop button, and Esc in the run window,
-// which asks the run to stop. The busy cursor shows meanwhile.
+// through: a message box the run shows, the run window's stop button, Esc in the run window,
+// which asks the run to stop, and the windows that work apart from the run. The busy cursor
+// shows meanwhile.
 class RunInputGate : public QObject {
 public:
+    // A window that touches no run (its work goes on threads of its own) keeps taking input
+    // while a run goes on, and so do its frame and popups.
+    static void LetThrough(QWidget* window);
+
     // runWindow: the results window of the run; stopButton: may be null; stop: what Esc does.
     RunInputGate(QWidget* runWindow, QWidget* stopButton, std::function<void()> stop);
     ~RunInputGate() override;

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
+#include <algorithm>
 #include <exception>
 
 #include "app/window/FunctionMenu.h"
@@ -41,6 +42,7 @@ TBayes::TBayes(MainWindowSetup setup)
     : ownErrors_(setup.errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
+      questions_(setup.questions ? setup.questions : &ownQuestions_),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
@@ -63,10 +65,11 @@ TBayes::TBayes(MainWindowSetup setup)
     BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
     BayesPL1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-P + vietinė paieška"), Method::BayesPL);
     KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
-    for (const Method method : {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
-                                Method::NloptIsres, Method::NloptBobyqa, Method::PagmoCmaes,
-                                Method::PagmoDe, Method::PagmoPso})
-        AddMethodItem(KitiMetodai1, QString::fromUtf8(TraitsOf(method).name), method);
+    // Every method of the table without an item of its own, in table order.
+    for (const MethodTraits& traits : AllMethods())
+        if (std::none_of(methodItems_.begin(), methodItems_.end(),
+                         [&](const auto& item) { return item.second == traits.method; }))
+            AddMethodItem(KitiMetodai1, QString::fromUtf8(traits.name), traits.method);
     for (const auto& [item, method] : methodItems_)
         item->setCheckable(true);
     Bajesas1->setChecked(true);
@@ -185,7 +188,7 @@ void TBayes::Palyginti1Click()
 {
     Guarded(*errors_, [this] {
         auto* window = new ComparisonWindow(ComparisonWindowSetup{
-            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_});
+            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_, questions_});
         QMdiSubWindow* frame = MdiArea->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
@@ -219,22 +222,30 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     StatusBar1->clearMessage();
     boxes_->BeginRun();
     std::exception_ptr failure;
+    QString reason;
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         StartRun(method, context, fields_);
+    } catch (const std::exception& error) {
+        failure = std::current_exception();
+        reason = QString::fromUtf8(error.what());
     } catch (...) {
         failure = std::current_exception();
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (!reason.isEmpty())
+        window.ShowEndReason(reason);
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;
         if (window.Trace().Stopped)
             notes << StoppedRunText(window.Trace().TrialCount);
+        for (const std::string& warning : RunSettingsWarnings(config))
+            notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)
             notes << QStringLiteral("Nerodyta pranešimų: %1").arg(notShown);
         if (!notes.isEmpty())
@@ -244,6 +255,29 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         std::rethrow_exception(failure);
 }
 
-void TBayes::closeEvent(QCloseEvent* event) { run_.Close(event); }
+bool TBayes::MayLeaveComparisons()
+{
+    QString question;
+    for (const ComparisonWindow* window : findChildren<ComparisonWindow*>()) {
+        const QString asked = window->LeavingQuestion();
+        if (window->Running()) {  // weighs more than an unsaved one
+            question = asked;
+            break;
+        }
+        if (question.isEmpty())
+            question = asked;
+    }
+    return question.isEmpty() || questions_->Ask(question);
+}
+
+void TBayes::closeEvent(QCloseEvent* event)
+{
+    // While a run goes the close waits for its end, and asks then.
+    if (!run_.Running() && !MayLeaveComparisons()) {
+        event->ignore();
+        return;
+    }
+    run_.Close(event);
+}
 
 }  // namespace sodrava

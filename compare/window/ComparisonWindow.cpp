@@ -32,6 +32,7 @@
 #include "compare/window/SettingsForm.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
+#include "widgets/RunInput.h"
 
 namespace sodrava {
 
@@ -187,7 +188,8 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
       ownPicturePrompt_(std::make_unique<SaveDialog>(this)),
       ownFolderPrompt_(std::make_unique<FolderDialog>(this)),
       picturePrompt_(ownPicturePrompt_.get()),
-      folderPrompt_(ownFolderPrompt_.get())
+      folderPrompt_(ownFolderPrompt_.get()),
+      questions_(setup.questions ? setup.questions : &ownQuestions_)
 {
     setWindowTitle(QStringLiteral("Palyginimas"));
     summaryModel_ = new CsvTableModel(this);
@@ -198,6 +200,7 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
     connect(&redrawTimer_, &QTimer::timeout, this, &ComparisonWindow::Redraw);
     SetRunning(false);
     resize(980, 640);
+    RunInputGate::LetThrough(this);
 }
 
 ComparisonWindow::~ComparisonWindow()
@@ -207,6 +210,15 @@ ComparisonWindow::~ComparisonWindow()
 }
 
 bool ComparisonWindow::Running() const { return jobs_ != nullptr; }
+
+QString ComparisonWindow::LeavingQuestion() const
+{
+    if (Running())
+        return QStringLiteral("Palyginimas dar vyksta: išeiti?");
+    if (!result_.runs.empty() && !saved_)
+        return QStringLiteral("Palyginimas neišsaugotas: išeiti?");
+    return {};
+}
 
 void ComparisonWindow::SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder)
 {
@@ -236,6 +248,7 @@ void ComparisonWindow::Start1Click()
         inputs_ = std::move(inputs);
         known_ = plan_.Known();
         result_ = {};
+        saved_ = false;
         order_.clear();
         progress_ = ComparisonProgress{0, int(inputs_.size()), 0, 0.0};
         clock_.start();
@@ -291,6 +304,11 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
 
 void ComparisonWindow::closeEvent(QCloseEvent* event)
 {
+    if (const QString question = LeavingQuestion();
+        !question.isEmpty() && !questions_->Ask(question)) {
+        event->ignore();
+        return;
+    }
     // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
     jobs_.reset();
     event->accept();
@@ -545,6 +563,7 @@ void ComparisonWindow::SaveData1Click()
         const std::string name = folder->string();
         try {
             compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            saved_ = !Running();
             ShowMessage(messages_,
                         Information("Duomenys sėkmingai išsaugoti aplanke " + name));
         } catch (const std::exception& error) {

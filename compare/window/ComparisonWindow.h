@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "numerics/Messages.h"
 #include "compare/Engine.h"
 #include "compare/Plan.h"
@@ -38,6 +39,7 @@ struct ComparisonWindowSetup {
     std::filesystem::path nrfile;
     char decimalSeparator = '.';
     MessagePresenter* messages = nullptr;  // the information boxes of the exports
+    Question* questions = nullptr;         // before a close loses results; its own boxes if null
 };
 
 // The MDI child "Palyginimas": the settings of a comparison, its progress and, as its jobs
@@ -56,6 +58,9 @@ public:
     // latest redraw).
     const compare::ComparisonResult& Result() const { return result_; }
     bool Running() const;
+    // What to ask before the window goes while a comparison runs or its results are not saved
+    // since it ended; empty when nothing would be lost.
+    QString LeavingQuestion() const;
     int Redraws() const { return redraws_; }
     const ComparisonProgress& Progress() const { return progress_; }
     // The jobs of the latest start, in the order of the job list.
@@ -122,6 +127,9 @@ private:
     std::unique_ptr<FolderPrompt> ownFolderPrompt_;
     SaveFilePrompt* picturePrompt_;
     FolderPrompt* folderPrompt_;
+    QuestionBox ownQuestions_{this};
+    Question* questions_;
+    bool saved_ = false;  // the results of the latest start are in a folder
 
     std::vector<compare::JobInput> inputs_;  // of the latest start
     std::unique_ptr<Jobs> jobs_;

@@ -157,8 +157,14 @@ void TParametrai::FormCreate()
 
 void TParametrai::ShowVariables(const ConfigFile& settings)
 {
-    // A chosen function may run on two variables; the methods' own need three.
-    if (!settings.ReadText("F", "").empty())
+    // A chosen function may run on two variables; the methods' own need three. A name the run
+    // will refuse still stands for one.
+    bool chosen = true;
+    try {
+        chosen = !settings.ReadText("F", "").empty();
+    } catch (const SettingValueError&) {
+    }
+    if (chosen)
         SpinEdit3->SetRange(2, 9999);
     SpinEdit3->SetValue(settings.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();

@@ -27,6 +27,7 @@
 #include "numerics/FloatFlags.h"
 #include "widgets/Panel.h"
 #include "results/window/PlotImage.h"
+#include "results/window/ReadoutText.h"
 #include "results/window/StringGrid.h"
 
 namespace sodrava {
@@ -253,12 +254,21 @@ void TIsvedimas::EndRun()
         BitBtn1Click();
 }
 
+void TIsvedimas::ShowEndReason(const QString& reason)
+{
+    const FloatFlagsGuard textLayout;
+    const QString line = reason.simplified();
+    Label4->setText(Label4->fontMetrics().elidedText(line, Qt::ElideRight, Label4->width()));
+    Label4->setToolTip(reason);
+    Label4->show();
+}
+
 void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const double* point, int n)
 {
     const FloatFlagsGuard textLayout;
-    box->setText(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
-    box->setCursorPosition(0);  // a long number shows its leading digits
-    box->setToolTip(box->text());
+    box->setText(FittedNumber(value, decimalSeparator_, box->fontMetrics(), TextRoom(*box)));
+    box->setCursorPosition(0);
+    box->setToolTip(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
     for (int k = 1; k <= n; ++k)
         StringGrid1->SetCell(column, k,
                              QString::fromStdString(FormatNumber(point[k - 1], decimalSeparator_)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -65,10 +66,17 @@ TEST_P(BadInputThroughTheBatchTool, EndsWithItsMessageAndKeepsTheSettings)
     if (input.error) {
         EXPECT_EQ(run.code, 1) << run.err;
         ASSERT_FALSE(err.empty());
-        EXPECT_EQ(err.back(), "error: " + *input.error);
+        EXPECT_EQ(err.back(), "error: " + WithConfig(*input.error, config));
     } else {
         EXPECT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
+    }
+    if (input.warning) {
+        EXPECT_EQ(std::count(err.begin(), err.end(), "warning: " + WithConfig(*input.warning, config)),
+                  1)
+            << run.err;
+    } else {
+        EXPECT_EQ(run.err.find("warning:"), std::string::npos) << run.err;
     }
     // The CSV is the window's picture of the run: its header once the method began.
     EXPECT_EQ(!run.out.empty(), input.began) << run.out;

@@ -11,6 +11,7 @@
 #include "app/BatchRun.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Task.h"
+#include "params/NumberText.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
@@ -141,9 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "error: Netinkamas iteracijų skaičius IT = 2: metodui LPmin leidžiama nuo 3 iki "
                 "15000."},
         RunCase{"badReal", "mig1", "XV3=1..2\n", '.', 1,
-                "error: '1..2' is not a valid floating point value"},
-        RunCase{"periodUnderACommaSeparator", "mig1", "XZ1=0.5\n", ',', 1,
-                "error: '0.5' is not a valid floating point value"},
+                "error: XV3 in "},
+        RunCase{"periodUnderACommaSeparator", "mig1", "XZ1=0.5\n", ',', 0, "best: "},
         RunCase{"commaUnderACommaSeparator", "mig1", "XZ1=0,5\n", ',', 0, "best: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -206,13 +206,24 @@ TEST(BatchRun, ShowsTheRunsMessagesAndGoesOn)
     EXPECT_EQ(ParseCsv(result.out).rows.size(), 6u);
 }
 
-TEST(BatchRun, NamesNoBestWhenNoTrialBecameBest)
+// Values above the methods' start value 1.796E16 never show as a best, yet a run made of them
+// has one; LPmin's early end after one such trial says why it ended.
+TEST(BatchRun, NamesTheBestOfTrialsThatNeverShowedAsBest)
 {
-    const BatchResult result =
-        RunBatch({"--method", "lpmin"}, '.', [](const double*) { return -1e15; });
-    EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ParseCsv(result.out).rows.size(), 1u);
+    const BatchResult early = RunBatch({"--method", "lpmin", "--formula", "1e15*(2+x1)"});
+    EXPECT_EQ(early.code, 0) << early.err;
+    const Csv trials = ParseCsv(early.out);
+    ASSERT_EQ(trials.rows.size(), 1u);
+    EXPECT_EQ(Lines(early.err),
+              (std::vector<std::string>{
+                  "message: LPmin baigė paiešką po bandymo 0 (1 iš 20): jo reikšmės modulis " +
+                      FormatNumber(trials.rows[0][0], '.') + " viršija ribą 179600000000000.",
+                  "best: 0 " + ShortestText(trials.rows[0][0])}));
+
+    const BatchResult flat = RunBatch({"--method", "mig1", "--formula", "1e308 + 0*x1"});
+    EXPECT_EQ(flat.code, 0) << flat.err;
+    EXPECT_EQ(ParseCsv(flat.out).rows.size(), 21u);
+    EXPECT_EQ(flat.err, "best: 0 1e+308\n");
 }
 
 TEST(BatchRun, KeepsTheTrialsRecordedBeforeARunError)
@@ -393,11 +404,12 @@ TEST(BatchExecutable, ReadsRealsWithTheUsersDecimalSeparator)
     const std::string lithuanian = "LC_ALL=lt_LT.UTF-8 LANG=lt_LT.UTF-8";
     const Executed period =
         Execute(lithuanian, "--method mig1 --config '" + (dir / "period.ini").string() + "'");
-    EXPECT_EQ(period.code, 1);
-    EXPECT_EQ(period.err, "error: '0.5' is not a valid floating point value\n");
+    // A period is taken beside the user's comma, so a file moves between locales.
+    EXPECT_EQ(period.code, 0) << period.err;
     const Executed comma =
         Execute(lithuanian, "--method mig1 --config '" + (dir / "comma.ini").string() + "'");
     EXPECT_EQ(comma.code, 0) << comma.err;
+    EXPECT_EQ(period.out, comma.out);
     EXPECT_EQ(comma.out.find(';'), std::string::npos);
     EXPECT_NE(comma.out.find("0."), std::string::npos) << "the CSV keeps its period";
     const Executed english =

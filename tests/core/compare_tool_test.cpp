@@ -383,13 +383,18 @@ TEST(CompareTool, ARunErrorNamesTheJobAndKeepsWhatFinished)
     test::WriteFile(dir / "bkonfig.ini",
                     "[Parametrai]\nN=3\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nXZ3=0\nXV3=1\n"
                     "FX=sqrt(x1 - 0.5) + x2\n");
-    const ToolResult result = test::RunCompare(dir, {"--methods", "mig1", "--functions", "formula",
-                                            "--runs", "2", "--budget", "50", "--jobs", "1",
-                                            "--quiet", "--output", (dir / "out").string()});
+    // On one worker Branin's two runs finish before the formula's first fails.
+    const ToolResult result = test::RunCompare(dir, {"--methods", "mig1", "--functions",
+                                            "branin,formula", "--runs", "2", "--budget", "50",
+                                            "--jobs", "1", "--quiet", "--output",
+                                            (dir / "out").string()});
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("error: mig1 formula N=3 run 0: "), std::string::npos) << result.err;
-    EXPECT_EQ(test::ReadFile(dir / "out" / "runs.csv"),
-              "method,function,dim,run,trials,final_best,final_gap,messages\n");
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0], "method,function,dim,run,trials,final_best,final_gap,messages");
+    EXPECT_TRUE(runs[1].starts_with("mig1,branin,2,0,51,")) << runs[1];
+    EXPECT_TRUE(runs[2].starts_with("mig1,branin,2,1,51,")) << runs[2];
 }
 
 TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
@@ -423,6 +428,48 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
     EXPECT_TRUE(runs[1].starts_with("exkor,formula,3,0,"));
     EXPECT_TRUE(runs[1].ends_with("," + std::to_string(shown))) << runs[1];
     EXPECT_TRUE(runs[3].ends_with(",0")) << runs[3];  // mig1 shows none
+}
+
+// The user's N is read for the functions of the settings only, and a malformed one is said; the
+// formula is read whole into every job.
+TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
+{
+    TempDir dir;
+    const std::string formula = "x2" + std::string(2045, ' ') + "+ 1e6*x1";
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=abc\nFX=" + formula + "\n");
+    const std::string warning = "warning: N in " + (dir / "bkonfig.ini").string() +
+                                " is 'abc', not a whole number; 3 is used\n";
+    const ToolResult catalogue = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "branin", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "a").string()});
+    ASSERT_EQ(catalogue.code, 0) << catalogue.err;
+    EXPECT_EQ(catalogue.err, "");
+    const ToolResult user = test::RunCompare(
+        dir, {"--methods", "mig1", "--functions", "formula", "--runs", "1", "--budget", "5",
+              "--quiet", "--output", (dir / "b").string()});
+    ASSERT_EQ(user.code, 0) << user.err;
+    EXPECT_EQ(user.err, warning);
+    const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_NE(JobSettingsText({"mig1", "formula", 3, 0, 5, 5}, setups[0]).find(formula),
+              std::string::npos);
+}
+
+// A run that ends before its budget is marked by the message that says why.
+TEST(CompareTool, AnLpminRunEndedEarlyIsMarkedInItsMessages)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nFX=1e15*(2+x1)\n");
+    const ToolResult result = test::RunCompare(
+        dir, {"--methods", "lpmin,mig1", "--functions", "formula", "--runs", "2", "--budget", "10",
+              "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 5u);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_TRUE(runs[r].starts_with("lpmin,") && runs[r].ends_with(",1")) << runs[r];
+    for (int r = 3; r <= 4; ++r)
+        EXPECT_TRUE(runs[r].starts_with("mig1,") && runs[r].ends_with(",0")) << runs[r];
 }
 
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)

@@ -68,6 +68,14 @@ protected:
         return "no error";
     }
 
+    std::string Where(std::string_view key) const { return std::string(key) + " in " + file_.string() + ": "; }
+    static std::string Trimmed(std::string text)
+    {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
     TempDir dir_;
     std::filesystem::path file_ = dir_ / "sodrava" / "bkonfig.ini";
     ConfigFile config_{file_, ','};
@@ -104,17 +112,85 @@ TEST_F(ConfigFileTest, IntegerKeys)
 
 TEST_F(ConfigFileTest, RealKeysInTheUsersSeparator)
 {
-    Store("XZ1=-1,5\nXZ2=0.5\nXZ3=\nXV1= 2,5E3 \n");
+    Store("XZ1=-1,5\nXZ2=0.5\nXZ3=\nXV1= 2,5E3 \nXV2=1,5.5\n");
     EXPECT_EQ(Config().ReadReal("XZ1", "0"), -1.5);
     EXPECT_EQ(Config().ReadReal("XV1", "1"), 2500.0);
-    EXPECT_EQ(ConversionMessage("XZ2"), "'0.5' is not a valid floating point value");
+    // A period is taken beside a comma, so that a file moves between locales.
+    EXPECT_EQ(Config().ReadReal("XZ2", "0"), 0.5);
+    EXPECT_EQ(ConversionMessage("XV2"), Where("XV2") + "'1,5.5' is not a valid floating point value");
     // An empty value fails; a missing key reads its default.
-    EXPECT_EQ(ConversionMessage("XZ3"), "'' is not a valid floating point value");
+    EXPECT_EQ(ConversionMessage("XZ3"), Where("XZ3") + "'' is not a valid floating point value");
     EXPECT_EQ(Config().ReadReal("XZ4", "0"), 0.0);
-    // A period is the separator only where the user's is one, and then a comma is refused.
+    // Under a period a comma stays refused.
     const ConfigFile period = Config('.');
     EXPECT_EQ(period.ReadReal("XZ2", "0"), 0.5);
     EXPECT_THROW(period.ReadReal("XZ1", "0"), ConversionError);
+}
+
+// The keys the original file has keep the profile service's 2047 characters; the ones this
+// system added are read whole or refused by name.
+TEST_F(ConfigFileTest, KeysOfThisSystemAreReadWholeOrRefused)
+{
+    const std::string formula = "x2" + std::string(2045, ' ') + "+ 1e6*x1";
+    const std::string longest(kMaxWholeValue, 'p');
+    Store("FX=" + formula + "\nXZ1=" + formula + "\nFP=" + longest + "\nF=" + longest +
+          "q\nfi=" + std::string("7\0", 2) + "\nR=\n");
+    const ConfigFile config = Config();
+    EXPECT_EQ(config.ReadText("FX", ""), formula);
+    EXPECT_EQ(config.ReadText("XZ1", ""), formula.substr(0, kMaxProfileValue));
+    EXPECT_EQ(config.ReadText("FP", ""), longest);
+    const auto refusal = [&](const char* key) -> std::string {
+        try {
+            config.ReadText(key, "");
+        } catch (const SettingValueError& error) {
+            return error.what();
+        }
+        return "read";
+    };
+    EXPECT_EQ(refusal("F"), Where("F") + "reikšmė ilgesnė nei leidžiama (1048577 baitų, "
+                                         "daugiausia 1048576)");
+    EXPECT_EQ(refusal("FI"), Where("FI") + "reikšmėje yra nulinis baitas (2-as iš 2 baitų)");
+    EXPECT_EQ(config.ReadText("FT", "60"), "60");
+    EXPECT_THROW(config.ReadWholeNumber("R"), SettingValueError);
+}
+
+TEST_F(ConfigFileTest, WholeNumbersOfThisSystemAreRefusedWhenMalformed)
+{
+    const struct {
+        const char* value;
+        std::optional<int> read;  // nothing: refused
+    } cases[] = {
+        {"7", 7}, {" -3 ", -3}, {"0x10", 16}, {"1.5", {}}, {"abc", {}}, {"1e30", {}},
+        {"99999999999", {}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        Store(std::string("R=") + c.value + "\n");
+        if (c.read) {
+            EXPECT_EQ(Config().ReadWholeNumber("R"), c.read) << c.value;
+            continue;
+        }
+        try {
+            Config().ReadWholeNumber("R");
+            ADD_FAILURE() << c.value << " was read";
+        } catch (const SettingValueError& error) {
+            EXPECT_EQ(error.what(),
+                      Where("R") + "'" + Trimmed(c.value) + "' is not a whole number");
+        }
+    }
+    Store("IT=1\n");
+    EXPECT_EQ(Config().ReadWholeNumber("R"), std::nullopt);
+}
+
+TEST_F(ConfigFileTest, AMalformedIntegerKeyIsNamedWithTheDefaultItGives)
+{
+    Store("IT=abc\nLT=12\nN=\n");
+    const ConfigFile config = Config();
+    EXPECT_EQ(config.IntegerWarning("IT", 20),
+              "IT in " + file_.string() + " is 'abc', not a whole number; 20 is used");
+    EXPECT_EQ(config.IntegerWarning("N", 3),
+              "N in " + file_.string() + " is '', not a whole number; 3 is used");
+    EXPECT_EQ(config.IntegerWarning("LT", 5), std::nullopt);
+    EXPECT_EQ(config.IntegerWarning("XZ1", 0), std::nullopt);  // missing: the default, silently
 }
 
 // A run start or a dialog reads the file once: what it read stays what it uses.
@@ -150,7 +226,7 @@ TEST_F(ConfigFileTest, SavesCreateTheFolderAndKeepUnreadKeys)
               "XZ1=0\nXV1=1,5\nXP1=0\nXZ2=0\nXV2=1,5\nXP2=0\nXZ3=0\nXV3=\nXP3=0\n"
               "XZ4=0\nXV4=1,5\nXP4=0\nXZ5=0\nXV5=\nXP5=0\n");
     EXPECT_EQ(config_.ReadInteger("IT", 20), -20);
-    EXPECT_EQ(ConversionMessage("XV3", "1"), "'' is not a valid floating point value");
+    EXPECT_EQ(ConversionMessage("XV3", "1"), Where("XV3") + "'' is not a valid floating point value");
 }
 
 TEST_F(ConfigFileTest, RefusedSaveNamesTheFullPath)

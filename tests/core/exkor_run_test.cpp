@@ -333,7 +333,8 @@ TEST_F(ExkorRunTest, InitialValueThatIsNotANumberStopsTheRunBeforeAnyTrial)
         Run();
         FAIL();
     } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid floating point value");
+        EXPECT_EQ(error.what(), "XP2 in " + (dir / "bkonfig.ini").string() +
+                                  ": 'abc' is not a valid floating point value");
     }
     EXPECT_TRUE(view.calls.empty());
     EXPECT_EQ(trace.TrialCount, 0);

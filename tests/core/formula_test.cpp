@@ -255,5 +255,29 @@ TEST(Formula, IsChosenByTheSettingsAndRefusedAtTheRunStart)
     EXPECT_EQ(refused.err, "error: Formulėje yra kintamasis x3, o N = 2: galimi x1..x2.\n");
 }
 
+// A value was once cut at 2047 bytes, so the file's formula ran as "x2" alone; its errors must
+// also point past that place.
+TEST(Formula, AFormulaLongerThanTheProfileBufferIsReadWhole)
+{
+    test::TempDir dir;
+    const std::string formula = "x2" + std::string(2045, ' ') + "+ 1e6*x1";
+    const auto run = [&](const std::string& fx, std::vector<std::string> arguments) {
+        test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=10\nF=formula\nFX=" + fx + "\n");
+        arguments.insert(arguments.end(), {"--method", "mig1", "--quiet", "--config",
+                                           (dir / "bkonfig.ini").string()});
+        return test::RunBatch(arguments);
+    };
+    const test::BatchResult settings = run(formula, {});
+    ASSERT_EQ(settings.code, 0) << settings.err;
+    EXPECT_EQ(settings.out, run("x1", {"--formula", formula}).out);
+    for (const std::vector<double>& row : test::ParseCsv(settings.out).rows)
+        EXPECT_EQ(row[0], row[2] + 1e6 * row[1]);
+
+    const test::BatchResult broken = run(formula + " +", {});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_EQ(broken.err.find("2048"), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("ties 2058 simboliu"), std::string::npos) << broken.err;
+}
+
 }  // namespace
 }  // namespace sodrava

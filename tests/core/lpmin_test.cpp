@@ -1,10 +1,13 @@
 // LPmin: the exploration phase with its abort test, the ranking and the ranked second phase.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "methods/lpmin_.h"
+#include "params/NumberText.h"
+#include "support/TestSupport.h"
 #include "numerics/Task.h"
 #include "support/RecordingView.h"
 
@@ -118,11 +121,19 @@ class LpminAbort : public ::testing::TestWithParam<AbortCase> {};
 TEST_P(LpminAbort, EndsTheRunAtAnExplorationValueAboveTheThreshold)
 {
     RecordedRun run(20, 5, 3, GetParam().objective);
+    RecordingPresenter boxes;
+    run.context.messages = &boxes;
     const double value = RunIt(run);
     if (!GetParam().aborts) {
         EXPECT_EQ(run.trace.TrialCount, 20);
+        EXPECT_TRUE(boxes.boxes.empty());
         return;
     }
+    // A run that ends before its budget says why, naming the trial.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "LPmin baigė paiešką po bandymo 1 (2 iš 20): jo reikšmės modulis " +
+                  FormatNumber(std::fabs(run.trace.Values[1]), '.') + " viršija ribą 179600000000000.");
     // The aborted trial is stored but never shown; the value slot gets the best so far.
     EXPECT_EQ(run.view.Letters(), "CVXB");
     EXPECT_EQ(run.trace.TrialCount, 2);

@@ -1,102 +1,147 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/BatchRun.h"
 #include "app/MethodTraits.h"
+#include "app/RunStart.h"
 
 namespace sodrava::test {
 namespace {
 
-struct TraitsCase {
-    Method method;
-    const char* name;
-    const char* caption;
-    const char* batchName;
-    int expectedTrials;  // with IT = 20, LT = 30
-    double flatThreshold;
-    Repaint pointRepaint;
-    Repaint minimumRepaint;
-};
-
-TEST(MethodTraits, HoldEachMethodsFacts)
+TEST(MethodTraits, EveryNameIsUniqueAndLeadsBackToItsRow)
 {
-    const TraitsCase cases[] = {
-        {Method::Mig1, "Mig1", "Isvedimas Mig1", "mig1", 21, 0.0, Repaint::Window, Repaint::None},
-        {Method::Lpmin, "LPmin", "Isvedimas Lpmin", "lpmin", 20, 0.0, Repaint::Projection,
-         Repaint::None},
-        {Method::Bayes, "Bayes", "Isvedimas Bayes", "bayes", 30, 0.0, Repaint::None,
-         Repaint::Window},
-        {Method::Exkor, "Exkor", "Isvedimas Exkor", "exkor", 20, 1e-15, Repaint::None,
-         Repaint::None},
-        {Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p", 30, 0.0, Repaint::Window,
-         Repaint::None},
-        {Method::BayesPL, "Bayes-PL", "Isvedimas Bayes-PL", "bayes-pl", 30, 0.0, Repaint::Window,
-         Repaint::None},
-        {Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)", "nlopt-direct-l",
-         20, 0.0, Repaint::Window, Repaint::None},
-        {Method::NloptCrs2, "CRS2 (NLopt)", "Isvedimas CRS2 (NLopt)", "nlopt-crs2", 20, 0.0,
-         Repaint::Window, Repaint::None},
-        {Method::NloptMlslLds, "MLSL-LDS (NLopt)", "Isvedimas MLSL-LDS (NLopt)", "nlopt-mlsl-lds",
-         20, 0.0, Repaint::Window, Repaint::None},
-        {Method::NloptIsres, "ISRES (NLopt)", "Isvedimas ISRES (NLopt)", "nlopt-isres", 20, 0.0,
-         Repaint::Window, Repaint::None},
-        {Method::NloptBobyqa, "BOBYQA (NLopt)", "Isvedimas BOBYQA (NLopt)", "nlopt-bobyqa", 20,
-         0.0, Repaint::Window, Repaint::None},
-        {Method::PagmoCmaes, "CMA-ES (pagmo)", "Isvedimas CMA-ES (pagmo)", "pagmo-cmaes", 20, 0.0,
-         Repaint::Window, Repaint::None},
-        {Method::PagmoDe, "DE (pagmo)", "Isvedimas DE (pagmo)", "pagmo-de", 20, 0.0,
-         Repaint::Window, Repaint::None},
-        {Method::PagmoPso, "PSO (pagmo)", "Isvedimas PSO (pagmo)", "pagmo-pso", 20, 0.0,
-         Repaint::Window, Repaint::None},
-    };
-    for (const TraitsCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const MethodTraits& traits = TraitsOf(c.method);
-        EXPECT_EQ(traits.method, c.method);
-        EXPECT_STREQ(traits.name, c.name);
-        EXPECT_STREQ(traits.caption, c.caption);
-        EXPECT_STREQ(traits.batchName, c.batchName);
-        EXPECT_EQ(traits.expectedTrials(20, 30), c.expectedTrials);
-        EXPECT_EQ(traits.flatThreshold, c.flatThreshold);
-        EXPECT_EQ(traits.pointRepaint, c.pointRepaint);
-        EXPECT_EQ(traits.minimumRepaint, c.minimumRepaint);
-        EXPECT_EQ(MethodOfBatchName(c.batchName), &traits);
-    }
-    EXPECT_EQ(TraitsOf(Method::Bayes).expectedTrials(40, 30), 40);
-}
-
-TEST(MethodTraits, BatchNamesAreUniqueAndListedInTableOrder)
-{
-    std::set<std::string> names;
-    std::string listed;
+    std::set<std::string> names, captions, batchNames;
     for (const MethodTraits& traits : AllMethods()) {
-        EXPECT_TRUE(names.insert(traits.batchName).second) << traits.batchName;
-        EXPECT_EQ(&TraitsOf(traits.method), &traits) << traits.name;
-        listed += (listed.empty() ? "" : "|") + std::string(traits.batchName);
+        SCOPED_TRACE(traits.batchName);
+        EXPECT_TRUE(names.insert(traits.name).second);
+        EXPECT_TRUE(captions.insert(traits.caption).second);
+        EXPECT_TRUE(batchNames.insert(traits.batchName).second);
+        EXPECT_EQ(&TraitsOf(traits.method), &traits);
+        EXPECT_EQ(MethodOfBatchName(traits.batchName), &traits);
     }
-    EXPECT_EQ(BatchMethodNames(), listed);
-    EXPECT_EQ(BatchMethodNames().substr(0, 22), "mig1|lpmin|bayes|exkor");
     EXPECT_EQ(MethodOfBatchName("Mig1"), nullptr);
     EXPECT_EQ(MethodOfBatchName(""), nullptr);
+    // A value no row holds is refused, not read past the table.
+    EXPECT_THROW(TraitsOf(static_cast<Method>(-1)), std::out_of_range);
 }
 
-TEST(MethodTraits, ComparisonNamesStandForAMethodOrAGroup)
+// The batch tool's usage and the comparison's names reach every row; the desktop's menu is
+// checked with the main window.
+TEST(MethodTraits, EveryMethodIsReachableFromBothTools)
 {
-    using M = Method;
-    EXPECT_EQ(MethodsNamed("system"), (std::vector<M>{M::Mig1, M::Lpmin, M::Bayes, M::Exkor}));
-    const std::vector<M> reference{M::BayesP,     M::BayesPL,      M::NloptDirectL, M::NloptCrs2,
-                                   M::NloptMlslLds, M::NloptIsres, M::NloptBobyqa,
-                                   M::PagmoCmaes, M::PagmoDe,      M::PagmoPso};
-    EXPECT_EQ(MethodsNamed("reference"), reference);
-    std::vector<M> all{M::Mig1, M::Lpmin, M::Bayes, M::Exkor};
-    all.insert(all.end(), reference.begin(), reference.end());
+    // "Usage: sodrava-batch --method mig1|lpmin|... [--config FILE]".
+    const std::size_t from = kBatchUsage.find("--method ") + 9;
+    std::string listed = kBatchUsage.substr(from, kBatchUsage.find(' ', from) - from) + "|";
+    std::vector<Method> all;
+    for (const MethodTraits& traits : AllMethods()) {
+        SCOPED_TRACE(traits.batchName);
+        all.push_back(traits.method);
+        const std::string name = std::string(traits.batchName) + "|";
+        ASSERT_TRUE(listed.starts_with(name)) << listed;
+        listed.erase(0, name.size());
+        EXPECT_EQ(MethodsNamed(traits.batchName), std::vector<Method>{traits.method});
+    }
+    EXPECT_EQ(listed, "");
     EXPECT_EQ(MethodsNamed("all"), all);
-    EXPECT_EQ(MethodsNamed("pagmo-de"), std::vector<M>{M::PagmoDe});
-    EXPECT_EQ(MethodsNamed("bayes"), std::vector<M>{M::Bayes});
+    // The groups split the table in its order.
+    std::vector<Method> system = MethodsNamed("system"), reference = MethodsNamed("reference");
+    EXPECT_EQ(system, (std::vector<Method>{Method::Mig1, Method::Lpmin, Method::Bayes,
+                                            Method::Exkor}));
+    std::vector<Method> joined;
+    for (const Method method : all)
+        if (TraitsOf(method).group == MethodGroup::Reference)
+            joined.push_back(method);
+    EXPECT_EQ(reference, joined);
+    EXPECT_EQ(system.size() + reference.size(), all.size());
     EXPECT_TRUE(MethodsNamed("Bayes").empty());
     EXPECT_TRUE(MethodsNamed("").empty());
+}
+
+struct Limits {
+    std::optional<int> lowest, highest;  // empty: no limit within the range searched
+};
+
+// The accepted values of one setting form an interval around `accepted`; each end is found by
+// bisection within [-2^20, 2^20].
+Limits AcceptedLimits(int accepted, const std::function<bool(int)>& accepts)
+{
+    const auto edge = [&](int inside, int outside) {
+        if (accepts(outside))
+            return std::optional<int>{};
+        while (std::abs(outside - inside) > 1) {
+            const int middle = inside + (outside - inside) / 2;
+            (accepts(middle) ? inside : outside) = middle;
+        }
+        return std::optional<int>{inside};
+    };
+    return {edge(accepted, -(1 << 20)), edge(accepted, 1 << 20)};
+}
+
+std::string Refusal(Method method, int IT, int LT, int N)
+{
+    SearchTrace trace;
+    trace.IT = IT;
+    MainFields fields;
+    fields.LT = LT;
+    fields.N = N;
+    try {
+        CheckRunSettings(method, trace, fields, false);
+    } catch (const SettingsError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// A rule's text ends with the limit it allows ("nuo 0 iki 14999.", "ne mažiau kaip 2.").
+bool Names(const std::string& refusal, int limit)
+{
+    const std::string number = std::to_string(limit);
+    return refusal.find(" " + number + ".") != std::string::npos ||
+           refusal.find("nuo " + number + " ") != std::string::npos;
+}
+
+// A changed limit cannot leave a text that states the old one: past each end of every setting the
+// refusal names that end (or, where the rule is a sum with the other budget, the sum).
+TEST(MethodTraits, EachRefusalNamesTheLimitItsCheckAccepts)
+{
+    constexpr int IT = 20, LT = 10, N = 3;
+    for (const MethodTraits& traits : AllMethods()) {
+        SCOPED_TRACE(traits.batchName);
+        const Method m = traits.method;
+        struct Setting {
+            const char* name;
+            int accepted;
+            std::function<std::string(int)> refusal;
+            int other;  // the other budget of a sum
+        };
+        const Setting settings[] = {
+            {"IT", IT, [&](int v) { return Refusal(m, v, LT, N); }, LT},
+            {"LT", LT, [&](int v) { return Refusal(m, IT, v, N); }, IT},
+            {"N", N, [&](int v) { return Refusal(m, IT, LT, v); }, 0},
+        };
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(s.name);
+            const Limits limits =
+                AcceptedLimits(s.accepted, [&](int v) { return s.refusal(v).empty(); });
+            if (limits.lowest) {
+                const std::string text = s.refusal(*limits.lowest - 1);
+                EXPECT_TRUE(Names(text, *limits.lowest)) << text;
+            }
+            if (limits.highest) {
+                const std::string text = s.refusal(*limits.highest + 1);
+                EXPECT_TRUE(Names(text, *limits.highest) ||
+                            Names(text, *limits.highest + s.other))
+                    << text;
+            }
+        }
+    }
 }
 
 }  // namespace

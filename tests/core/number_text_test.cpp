@@ -103,6 +103,8 @@ TEST(ParseReal, AcceptsTheSyntaxInTheUsersSeparator)
     } cases[] = {
         {"0,5", ',', 0.5},
         {"0.5", '.', 0.5},
+        {"0.5", ',', 0.5},  // a file written under a period locale
+        {"-.25e1", ',', -2.5},
         {"  -1,5e+3  ", ',', -1500.0},
         {"+2E-2", ',', 0.02},
         {"5,", ',', 5.0},
@@ -133,7 +135,8 @@ TEST(ParseReal, RefusesEverythingElse)
         const char* text;
         char separator;
     } cases[] = {
-        {"0.5", ','},  // a period is not the user's separator
+        {"1.2,3", ','},  // a period is taken beside a comma, but one separator only
+        {"1,2.3", ','},
         {"1,5", '.'},
         {"", ','},
         {"   ", ','},

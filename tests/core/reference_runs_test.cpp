@@ -163,11 +163,6 @@ TEST(BayesPL, LeadsBayesPAndCmaesAtSmallBudgets)
     }
 }
 
-constexpr Method kNewMethods[] = {
-    Method::BayesP,      Method::BayesPL,      Method::NloptDirectL, Method::NloptCrs2,  Method::NloptMlslLds,
-    Method::NloptIsres,  Method::NloptBobyqa,  Method::PagmoCmaes, Method::PagmoDe,
-    Method::PagmoPso,
-};
 
 std::vector<double> Trials(const RecordedRun& run)
 {
@@ -187,7 +182,7 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
         int runNumber;
     };
     std::vector<Job> jobs;
-    for (const Method method : kNewMethods)
+    for (const Method method : MethodsNamed("reference"))
         for (const char* function : {"hartmann3", "shekel5"})
             for (const int runNumber : {0, 1, 2})
                 jobs.push_back({method, function, runNumber});

@@ -63,7 +63,8 @@ TEST(ReadRunSettings, StopsAtABadRealWithTheBoundsBeforeItSet)
         ReadRunSettings(run.Config(), run.trace, run.fields);
         FAIL() << "the empty XV2 was taken";
     } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'' is not a valid floating point value");
+        EXPECT_EQ(error.what(), "XV2 in " + (run.dir / "bkonfig.ini").string() +
+                                  ": '' is not a valid floating point value");
     }
     EXPECT_EQ(run.trace.Lower, (std::vector<double>{0.25, 0.5, 0.75}));
     EXPECT_EQ(run.trace.Upper, (std::vector<double>{2, 0, 0}));

@@ -231,7 +231,8 @@ TEST(SettingsRead, ControlCharactersInAValueAreShownEscaped)
         config.ReadReal("XZ1", "0");
         FAIL() << "taken as a number";
     } catch (const ConversionError& error) {
-        EXPECT_STREQ(error.what(), "'0\\0x\\x1b[2J\\r1\\t\\x7f' is not a valid floating point value");
+        EXPECT_EQ(error.what(), "XZ1 in " + file.string() +
+                                  ": '0\\0x\\x1b[2J\\r1\\t\\x7f' is not a valid floating point value");
     }
 }
 

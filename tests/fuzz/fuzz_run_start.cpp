@@ -64,9 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ShortenRun(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     const sodrava::ConfigFile config(sodrava::fuzz::WriteScratchFile("bkonfig.ini", contents),
                                      (data[0] & 4) != 0 ? ',' : '.');
-    // Its command would be run by the shell: an arbitrary one is never started.
-    if (config.ReadText("F", "") == sodrava::kProgramName)
+    // Its command would be run by the shell: an arbitrary one is never started. A name that is
+    // refused is refused again by the run start, before anything runs.
+    try {
+        if (config.ReadText("F", "") == sodrava::kProgramName)
+            return 0;
+    } catch (const sodrava::SettingValueError&) {
         return 0;
+    }
 
     sodrava::SearchTrace trace;
     sodrava::MainFields fields;

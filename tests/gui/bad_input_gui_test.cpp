@@ -2,6 +2,7 @@
 // tool's text, a refused run leaves its window as it was created, and "bkonfig.ini" is untouched.
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QString>
 #include <cstdlib>
 #include <optional>
@@ -64,12 +65,29 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     bayes.RunClick();
 
     if (input.error) {
-        EXPECT_EQ(errors.texts, std::vector<std::string>{*input.error});
+        EXPECT_EQ(errors.texts, std::vector<std::string>{WithConfig(*input.error, config)});
     } else {
         EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
     }
+    // A default taken for a malformed value is said where the run's notes are.
+    const QString status = bayes.StatusBar1->currentMessage();
+    if (input.warning) {
+        EXPECT_TRUE(status.contains(QString::fromStdString(WithConfig(*input.warning, config))))
+            << status.toStdString();
+    } else {
+        EXPECT_FALSE(status.contains(QStringLiteral("is used"))) << status.toStdString();
+    }
     const TIsvedimas* window = bayes.CurrentResults();
     ASSERT_NE(window, nullptr);
+    // The reason stays in the window once the box is gone.
+    EXPECT_EQ(window->Label4->isVisibleTo(window), input.error.has_value());
+    if (input.error && !errors.texts.empty()) {
+        EXPECT_EQ(window->Label4->toolTip().toStdString(), errors.texts.front());
+        const QString line = QString::fromStdString(errors.texts.front()).simplified();
+        EXPECT_TRUE(line.startsWith(window->Label4->text().chopped(1)) ||
+                    window->Label4->text() == line)
+            << window->Label4->text().toStdString();
+    }
     // A run refused before its method keeps the window's design caption.
     EXPECT_EQ(window->windowTitle(),
               input.began ? QString::fromUtf8(TraitsOf(input.method).caption)

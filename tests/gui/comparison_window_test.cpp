@@ -169,6 +169,45 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
 
+TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
+{
+    bayes->Palyginti1Click();
+    ASSERT_TRUE(Windows().back()->close());  // nothing to lose: no question
+    EXPECT_TRUE(questions.asked.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    compare::CompareOptions options = Small();
+    options.runs = 40;
+    options.jobs = 1;
+    ComparisonWindow* window = Open(options);
+    QSignalSpy finished(window, &ComparisonWindow::Finished);
+    window->Start1Click();
+    ASSERT_TRUE(window->Running());
+    questions.answer = false;
+    bayes->Ieiti1->trigger();
+    EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});
+    EXPECT_TRUE(bayes->isVisible());
+    EXPECT_TRUE(window->Running());
+
+    QElapsedTimer waited;
+    waited.start();
+    while (window->Progress().done == 0 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->Stop1Click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+    ASSERT_FALSE(window->Result().runs.empty());
+    questions.asked.clear();
+    EXPECT_FALSE(Windows().back()->close());
+    EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas neišsaugotas: išeiti?")});
+
+    folder.answer = config / "saved";
+    window->SaveData1Click();
+    questions.asked.clear();
+    bayes->Ieiti1->trigger();
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_FALSE(bayes->isVisible());
+}
+
 // At the main window's own size every button can be brought into sight, and the settings keep
 // their width whichever tab is shown.
 TEST_F(Comparison, EveryButtonReachableAtTheDefaultSizeAndTheSettingsKeepTheirWidth)

@@ -65,7 +65,7 @@ TEST_P(DesktopStop, EndsAfterTheTrialUnderWayAndTheWindowWorksAsAfterAFinishedRu
     EXPECT_FALSE(window->BitBtn2->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The trials made stay shown.
-    EXPECT_EQ(window->Edit2->text(),
+    EXPECT_EQ(window->Edit2->toolTip(),
               QString::fromStdString(FormatNumber(trace.Values[0], '.')));
     if (c.plotsEachTrial) {
         EXPECT_EQ(window->Series1->count(), trace.TrialCount);

@@ -19,7 +19,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/MethodTraits.h"
 #include "app/window/bajes.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
@@ -68,16 +70,32 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
                                     "Bayes-&P (P-algoritmas)", "Bayes-P + vietinė paieška",
                                     "&Kiti metodai"}));
     EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
-    QStringList others;
+    ASSERT_FALSE(bayes->KitiMetodai1->actions().empty());
     for (const QAction* item : bayes->KitiMetodai1->actions()) {
-        others << item->text();
         EXPECT_TRUE(item->isCheckable());
         EXPECT_FALSE(item->isChecked());
     }
-    EXPECT_EQ(others, (QStringList{"DIRECT-L (NLopt)", "CRS2 (NLopt)", "MLSL-LDS (NLopt)",
-                                   "ISRES (NLopt)", "BOBYQA (NLopt)", "CMA-ES (pagmo)",
-                                   "DE (pagmo)", "PSO (pagmo)"}));
     EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
+}
+
+// A method added to the table reaches the menu without a list of its own.
+TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
+{
+    std::vector<QAction*> items{bayes->Bajesas1, bayes->Exkoras1, bayes->Ex1, bayes->LPmin1,
+                                bayes->BayesP1};
+    for (QAction* item : bayes->KitiMetodai1->actions())
+        items.push_back(item);
+    std::vector<Method> reached;
+    for (QAction* item : items) {
+        item->trigger();
+        reached.push_back(bayes->CheckedMethod());
+    }
+    std::vector<Method> all;
+    for (const MethodTraits& traits : AllMethods())
+        all.push_back(traits.method);
+    std::sort(reached.begin(), reached.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(reached, all);
 }
 
 TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
@@ -88,11 +106,13 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         Method method;
     };
     std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}, {bayes->BayesPL1, Method::BayesPL}};
-    const Method others[] = {Method::NloptDirectL, Method::NloptCrs2, Method::NloptMlslLds,
-                             Method::NloptIsres,   Method::NloptBobyqa, Method::PagmoCmaes,
-                             Method::PagmoDe,      Method::PagmoPso};
-    for (int k = 0; k < 8; ++k)
-        cases.push_back({bayes->KitiMetodai1->actions().at(k), others[k]});
+    // Each item under "Kiti metodai" is named as its method in the table.
+    for (QAction* item : bayes->KitiMetodai1->actions()) {
+        const auto row = std::find_if(AllMethods().begin(), AllMethods().end(),
+                                      [&](const MethodTraits& t) { return item->text() == t.name; });
+        ASSERT_NE(row, AllMethods().end()) << item->text().toStdString();
+        cases.push_back({item, row->method});
+    }
     for (const Case& c : cases) {
         c.item->trigger();
         EXPECT_EQ(bayes->CheckedMethod(), c.method);
@@ -111,8 +131,8 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         EXPECT_GT(trials, 0) << name.toStdString();
         EXPECT_LE(trials, 40) << name.toStdString();
         EXPECT_EQ(window->Series1->count(), trials) << name.toStdString();
-        EXPECT_EQ(window->Edit2->text(), Text(window->Trace().Values[trials - 1]));
-        EXPECT_EQ(window->Edit1->text(), Text(window->Trace().Values[window->Trace().BestTrial]));
+        EXPECT_EQ(window->Edit2->toolTip(), Text(window->Trace().Values[trials - 1]));
+        EXPECT_EQ(window->Edit1->toolTip(), Text(window->Trace().Values[window->Trace().BestTrial]));
     }
 }
 
@@ -175,11 +195,11 @@ TEST_P(GoldenRuns, WindowShowsTheRunsTrialsReadoutsAndPlots)
     EXPECT_EQ(window->Image2->size(), QSize(248, 122));
     EXPECT_EQ(window->Image3->size(), QSize(257, 135));
 
-    EXPECT_EQ(window->Edit1->text(), Text(best.value));
+    EXPECT_EQ(window->Edit1->toolTip(), Text(best.value));
     for (int k = 1; k <= n; ++k)
         EXPECT_EQ(window->StringGrid1->Cell(1, k), Text(trials.rows[best.index][k])) << k;
     if (c.currentIsLastTrial) {
-        EXPECT_EQ(window->Edit2->text(), Text(trials.rows.back()[0]));
+        EXPECT_EQ(window->Edit2->toolTip(), Text(trials.rows.back()[0]));
         for (int k = 1; k <= n; ++k)
             EXPECT_EQ(window->StringGrid1->Cell(2, k), Text(trials.rows.back()[k])) << k;
     }
@@ -299,7 +319,7 @@ TEST_F(MainWindow, BadRealStopsTheRunWithItsMessageAndLeavesTheWindowOpen)
     bayes->Ex1->trigger();
     bayes->Run->trigger();
     ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_EQ(errors.texts[0], "'abc' is not a valid floating point value");
+    EXPECT_EQ(errors.texts[0], "XZ2 in " + ConfigFilePath().string() + ": 'abc' is not a valid floating point value");
     ASSERT_EQ(Windows().size(), 1);
     TIsvedimas* window = bayes->CurrentResults();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Išvedimas"));

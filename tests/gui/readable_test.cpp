@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "gui/MainWindowFixture.h"
+#include "params/NumberText.h"
 #include "params/window/param.h"
 #include "widgets/Panel.h"
 #include "results/window/StringGrid.h"
@@ -149,6 +150,55 @@ TEST(Readouts, ShowTheirWholeTextAsToolTipAndCopyFromTheGrid)
 
     QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(grid.SelectedText().count(QLatin1Char('\n')), 6);
+}
+
+// What a line edit shows of its text from the start: the text up to where its room ends.
+QString ShownPart(QLineEdit& box)
+{
+    box.setCursorPosition(0);
+    const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    const int room = box.contentsRect().right() - start;
+    const QFontMetrics metrics = box.fontMetrics();
+    QString shown;
+    for (const QChar c : box.text()) {
+        if (metrics.horizontalAdvance(shown + c) > room)
+            break;
+        shown += c;
+    }
+    return shown;
+}
+
+TEST(Readouts, NeverCutInsideANumber)
+{
+    test::RecordingErrors errors;
+    test::RecordingPresenter boxes;
+    TIsvedimas w(errors, boxes, ',');
+    w.show();
+    w.Trace().N = 1;
+    w.FormShow();
+    const double point[1] = {0.5};
+    for (const double value : {1.79823117086687e-8, -1.23456789012345e-300, 123456789012345.0,
+                               -0.00012345678901234, 0.5, 1e300}) {
+        const QString whole = QString::fromStdString(FormatNumber(value, ','));
+        w.ReportBest(value, point, 1);
+        w.ReportCurrent(value, point, 1);
+        for (QLineEdit* box : {w.Edit1, w.Edit2}) {
+            SCOPED_TRACE(whole.toStdString());
+            EXPECT_EQ(box->toolTip(), whole);
+            const QString text = box->text();
+            EXPECT_EQ(ShownPart(*box).toStdString(), text.toStdString());  // all of it in sight
+            if (text.endsWith(QChar(0x2026)))
+                continue;
+            // The same number to the digits shown, its exponent kept.
+            const std::optional<double> shown = ParseReal(text.toStdString(), ',');
+            ASSERT_TRUE(shown);
+            EXPECT_NEAR(*shown, value, std::abs(value) * 1e-3);
+            if (whole.contains(QLatin1Char('E')))
+                EXPECT_TRUE(text.contains(QLatin1Char('E')));
+            if (Width(box, whole) < box->width() / 2)
+                EXPECT_EQ(text, whole);
+        }
+    }
 }
 
 using ResultsWindows = test::MainWindow;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -10,6 +13,9 @@
 #include <set>
 
 #include "app/RunStart.h"
+#include "compare/window/ComparisonWindow.h"
+#include "compare/window/SettingsForm.h"
+#include "widgets/RunInput.h"
 #include "gui/MainWindowFixture.h"
 #include "results/window/PlotImage.h"
 #include "results/window/StringGrid.h"
@@ -102,6 +108,46 @@ TEST_F(RunInput, AClickOnRunDuringARunIsDroppedNotReplayed)
     bayes->Run->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(Windows().size(), 2);
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
+
+void PostClick(QWidget* widget, QPointF at)
+{
+    const QPointF global = widget->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(widget, new QMouseEvent(type, at, global, Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress
+                                                                ? Qt::LeftButton
+                                                                : Qt::NoButton,
+                                                            Qt::NoModifier));
+}
+
+TEST_F(RunInput, ReachesAComparisonWindowButNotTheMainMenuDuringARun)
+{
+    bayes->Palyginti1->trigger();
+    auto* comparison = bayes->findChild<ComparisonWindow*>();
+    ASSERT_NE(comparison, nullptr);
+    QTabBar* tabs = comparison->Tabs->tabBar();
+    ASSERT_GE(tabs->count(), 2);
+    ASSERT_NE(comparison->Tabs->currentIndex(), 1);
+    QCheckBox* method = comparison->Settings->Methods.back();
+    const bool wasChecked = method->isChecked();
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_EQ(Windows().size(), 2);
+
+    TIsvedimas window(errors, boxes, '.');
+    {
+        RunInputGate gate(&window, nullptr, {});
+        PostClick(tabs, tabs->tabRect(1).center());
+        PostClick(method, method->rect().center());
+        PostRunClick(*bayes);
+        gate.Deliver();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(comparison->Tabs->currentIndex(), 1);
+    EXPECT_NE(method->isChecked(), wasChecked);
+    EXPECT_EQ(Windows().size(), 2);  // the RUN was dropped
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 

@@ -3,9 +3,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Progress.h"
+#include "params/ConfigFile.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"
 
@@ -33,15 +35,39 @@ struct BadInput {
     bool began = true;
     // Trials recorded at the end; -1 leaves them unchecked.
     int trials = -1;
+    // The warning of a malformed whole number that gives its default.
+    std::optional<std::string> warning = std::nullopt;
 };
 
 inline void PrintTo(const BadInput& input, std::ostream* out) { *out << input.name; }
 
 inline std::string Settings(const std::string& keys) { return "[Parametrai]\n" + keys + "\n"; }
 
-inline std::string NotAReal(const std::string& text)
+// The file a message names stands as kConfigPlace in the table.
+inline constexpr std::string_view kConfigPlace = "{config}";
+
+inline std::string InConfig(const std::string& key, const std::string& text)
 {
-    return "'" + text + "' is not a valid floating point value";
+    return key + " in " + std::string(kConfigPlace) + ": " + text;
+}
+
+inline std::string NotAReal(const std::string& key, const std::string& text)
+{
+    return InConfig(key, "'" + text + "' is not a valid floating point value");
+}
+
+inline std::string DefaultUsed(const std::string& key, const std::string& text, int value)
+{
+    return key + " in " + std::string(kConfigPlace) + " is '" + text + "', not a whole number; " +
+           std::to_string(value) + " is used";
+}
+
+// A text of the table with the settings file of the run in it.
+inline std::string WithConfig(std::string text, const std::filesystem::path& config)
+{
+    if (const auto at = text.find(kConfigPlace); at != std::string::npos)
+        text.replace(at, kConfigPlace.size(), config.string());
+    return text;
 }
 
 // Every error and refusal of the system, and the malformed inputs that fall back to a default.
@@ -76,39 +102,73 @@ inline const std::vector<BadInput>& BadInputs()
 
         // Real keys: the conversion fails at its key, before any method.
         {"LowerBoundNotANumber", M::Mig1, ConfigKind::File, Settings("XZ1=abc"),
-         SequenceKind::Shipped, "", '.', NotAReal("abc"), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XZ1", "abc"), false},
         {"UpperBoundEmpty", M::Lpmin, ConfigKind::File, Settings("XV2="), SequenceKind::Shipped,
-         "", '.', NotAReal(""), false},
+         "", '.', NotAReal("XV2", ""), false},
         {"UpperBoundOnlyBlanks", M::Bayes, ConfigKind::File, Settings("XV3=   "),
-         SequenceKind::Shipped, "", '.', NotAReal(""), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XV3", ""), false},
+        // A file written under a period locale is read under a comma one.
         {"PeriodUnderACommaSeparator", M::Mig1, ConfigKind::File, Settings("XZ2=0.5"),
-         SequenceKind::Shipped, "", ',', NotAReal("0.5"), false},
+         SequenceKind::Shipped, "", ',', std::nullopt, true, 21},
         {"CommaUnderAPeriodSeparator", M::Exkor, ConfigKind::File, Settings("XZ1=0,5"),
-         SequenceKind::Shipped, "", '.', NotAReal("0,5"), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XZ1", "0,5"), false},
         {"BoundBeyondDouble", M::Bayes, ConfigKind::File, Settings("XV1=1e400"),
-         SequenceKind::Shipped, "", '.', NotAReal("1e400"), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XV1", "1e400"), false},
         {"BoundInHexadecimal", M::Lpmin, ConfigKind::File, Settings("XZ3=0x10"),
-         SequenceKind::Shipped, "", '.', NotAReal("0x10"), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XZ3", "0x10"), false},
         {"BoundWithAThousandsSeparator", M::Mig1, ConfigKind::File, Settings("XV1=1 000"),
-         SequenceKind::Shipped, "", '.', NotAReal("1 000"), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XV1", "1 000"), false},
         {"BoundLongerThanTheBuffer", M::Mig1, ConfigKind::File, Settings("XZ1=" + ones),
-         SequenceKind::Shipped, "", '.', NotAReal(ones.substr(0, 2047)), false},
+         SequenceKind::Shipped, "", '.', NotAReal("XZ1", ones.substr(0, 2047)), false},
         {"InitialValueNotANumber", M::Exkor, ConfigKind::File, Settings("XP2=x"),
-         SequenceKind::Shipped, "", '.', NotAReal("x"), true, 0},
+         SequenceKind::Shipped, "", '.', NotAReal("XP2", "x"), true, 0},
 
-        // Integer keys: a malformed value is the reader's default, without a message.
+        // Integer keys: a malformed value is the reader's default, with a warning.
         {"BudgetNotAnInteger", M::Mig1, ConfigKind::File, Settings("IT=abc"),
-         SequenceKind::Shipped, "", '.', std::nullopt, true, 21},
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 21, DefaultUsed("IT", "abc", 20)},
         {"BudgetEmpty", M::Mig1, ConfigKind::File, Settings("IT="), SequenceKind::Shipped, "",
-         '.', std::nullopt, true, 21},
+         '.', std::nullopt, true, 21, DefaultUsed("IT", "", 20)},
         {"BudgetBeyond32Bits", M::Lpmin, ConfigKind::File, Settings("IT=4294967316"),
-         SequenceKind::Shipped, "", '.', std::nullopt, true, 20},
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 20,
+         DefaultUsed("IT", "4294967316", 20)},
+        {"BudgetJustBeyond32Bits", M::Mig1, ConfigKind::File, Settings("IT=2147483648"),
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 21,
+         DefaultUsed("IT", "2147483648", 20)},
         {"BudgetAReal", M::Lpmin, ConfigKind::File, Settings("IT=7.5"), SequenceKind::Shipped,
-         "", '.', std::nullopt, true, 20},
+         "", '.', std::nullopt, true, 20, DefaultUsed("IT", "7.5", 20)},
+        {"BudgetInExponentForm", M::Mig1, ConfigKind::File, Settings("IT=1e3"),
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 21, DefaultUsed("IT", "1e3", 20)},
+        {"BudgetWithATrailingLetter", M::Mig1, ConfigKind::File, Settings("IT=7x"),
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 21, DefaultUsed("IT", "7x", 20)},
         {"VariablesNotAnInteger", M::Mig1, ConfigKind::File, Settings("IT=4\nN=three"),
-         SequenceKind::Shipped, "", '.', std::nullopt, true, 5},
+         SequenceKind::Shipped, "", '.', std::nullopt, true, 5, DefaultUsed("N", "three", 3)},
         {"InitialIterationsNotAnInteger", M::Bayes, ConfigKind::File,
-         Settings("IT=2\nLT=five"), SequenceKind::Shipped, "", '.', std::nullopt, true, 5},
+         Settings("IT=2\nLT=five"), SequenceKind::Shipped, "", '.', std::nullopt, true, 5,
+         DefaultUsed("LT", "five", 5)},
+        // Exkor reads them again at its start; the warning is given once.
+        {"ExkorBudgetNotAnInteger", M::Exkor, ConfigKind::File, Settings("IT=abc"),
+         SequenceKind::Shipped, "", '.', std::nullopt, true, -1, DefaultUsed("IT", "abc", 20)},
+
+        // The keys this system added: refused when present but not what they must be.
+        {"RunNumberAReal", M::Mig1, ConfigKind::File, Settings("R=1.5"), SequenceKind::Shipped,
+         "", '.', InConfig("R", "'1.5' is not a whole number"), false},
+        {"RunNumberNotANumber", M::Lpmin, ConfigKind::File, Settings("R=abc"),
+         SequenceKind::Shipped, "", '.', InConfig("R", "'abc' is not a whole number"), false},
+        {"RunNumberInExponentForm", M::Bayes, ConfigKind::File, Settings("R=1e30"),
+         SequenceKind::Shipped, "", '.', InConfig("R", "'1e30' is not a whole number"), false},
+        {"RunNumberBeyond32Bits", M::Exkor, ConfigKind::File, Settings("R=99999999999"),
+         SequenceKind::Shipped, "", '.', InConfig("R", "'99999999999' is not a whole number"),
+         false},
+        {"TimeLimitNotANumber", M::Mig1, ConfigKind::File, Settings("F=program\nFP=true\nFT=nan"),
+         SequenceKind::Shipped, "", '.', NotAReal("FT", "nan"), false},
+        {"FormulaWithANulByte", M::Mig1, ConfigKind::File,
+         Settings(std::string("F=formula\nFX=x1\0+1000", 21)), SequenceKind::Shipped, "", '.',
+         InConfig("FX", "reikšmėje yra nulinis baitas (3-as iš 8 baitų)"), false},
+        {"ProgramLongerThanAllowed", M::Mig1, ConfigKind::File,
+         Settings("F=program\nFP=true " + std::string(kMaxWholeValue, 'a')),
+         SequenceKind::Shipped, "", '.',
+         InConfig("FP", "reikšmė ilgesnė nei leidžiama (1048581 baitų, daugiausia 1048576)"),
+         false},
 
         // Settings files that are no settings file: every reader takes its defaults.
         {"NoSettingsFile", M::Mig1, ConfigKind::None, "", SequenceKind::Shipped, "", '.',
