@@ -61,7 +61,7 @@ public:
     }
 
     // One evaluation asked by the local phase; its start point's value is known already.
-    bool LocalValue(const double* x, double& value)
+    bool Evaluate(const double* x, double& value)
     {
         if (std::memcmp(x, trace_.Points[start_], sizeof(double) * N_) == 0) {
             value = trace_.Values[start_];
@@ -158,32 +158,15 @@ private:
     double best_ = r1mach(2);
 };
 
-struct Callback {
-    PWithLocalPhase* search;
-    nlopt_opt opt;
-};
-
-// Nothing may be thrown through NLopt; a refused evaluation stops it and is never a trial.
-double LocalEvaluation(unsigned, const double* x, double*, void* data)
-{
-    Callback& callback = *static_cast<Callback*>(data);
-    double value = HUGE_VAL;
-    if (!callback.search->LocalValue(x, value))
-        value = HUGE_VAL;
-    if (callback.search->Over())
-        nlopt_force_stop(callback.opt);
-    return value;
-}
-
 void PWithLocalPhase::Refine(int start)
 {
     starts_.push_back(start);
     start_ = start;
     const int left = trials_ - gate_.Made();
     const NloptOptimizer opt = CreateNlopt(NLOPT_LN_BOBYQA, N_);
-    Callback callback{this, opt.get()};
+    NloptCallback<PWithLocalPhase> callback{this, opt.get()};
     SetNloptBounds(opt.get(), trace_.Lower.data(), trace_.Upper.data());
-    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), LocalEvaluation, &callback));
+    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), callback.Evaluate, &callback));
     // The start's own evaluation is not a trial.
     CheckNlopt(opt.get(), nlopt_set_maxeval(opt.get(), left + 1));
     const double n = std::max(globalCount_, 2);

@@ -24,24 +24,6 @@ nlopt_algorithm AlgorithmOf(NloptMethod method)
     return NLOPT_GN_DIRECT_L;
 }
 
-struct Callback {
-    LibraryTrials* trials;
-    nlopt_opt opt;
-};
-
-// NLopt is C: nothing may be thrown through it. A refused evaluation forces the library to stop;
-// its value is never a trial.
-double Evaluate(unsigned, const double* x, double*, void* data)
-{
-    Callback& callback = *static_cast<Callback*>(data);
-    double value = HUGE_VAL;
-    if (!callback.trials->Evaluate(x, value))
-        value = HUGE_VAL;
-    if (callback.trials->Over())
-        nlopt_force_stop(callback.opt);
-    return value;
-}
-
 constexpr const char* kLibrary = "NLopt";
 
 // The initial point of the settings, as the coordinate search reads it.
@@ -61,9 +43,9 @@ void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned l
     std::vector<double> x = method == NloptMethod::Bobyqa ? InitialPoint(context, N) : trials.Centre();
 
     const NloptOptimizer opt = CreateNlopt(AlgorithmOf(method), N);
-    Callback callback{&trials, opt.get()};
+    NloptCallback<LibraryTrials> callback{&trials, opt.get()};
     SetNloptBounds(opt.get(), context.trace.Lower.data(), context.trace.Upper.data());
-    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), Evaluate, &callback));
+    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), callback.Evaluate, &callback));
     CheckNlopt(opt.get(), nlopt_set_maxeval(opt.get(), IT));
     // The library's own stopping rules otherwise (a tolerance on the local searches makes MLSL
     // end at the first one limited by rounding).
