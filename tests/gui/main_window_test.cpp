@@ -109,7 +109,7 @@ TEST_F(MainWindow, TheLanguageItemKeepsTheChoiceForTheNextStart)
 TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
 {
     std::vector<QAction*> items{bayes->Bajesas1, bayes->Exkoras1, bayes->Ex1, bayes->LPmin1,
-                                bayes->BayesP1};
+                                bayes->BayesP1,  bayes->BayesPL1};
     for (QAction* item : bayes->KitiMetodai1->actions())
         items.push_back(item);
     std::vector<Method> reached;
