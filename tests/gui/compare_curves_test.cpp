@@ -57,7 +57,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 
     // The median after the last trial is the summary's median final gap.
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     EXPECT_EQ(result.summary[0].method, "bayes");
     EXPECT_EQ(result.summary[0].gapMedian, bayes.y.back());
     EXPECT_EQ(result.summary[0].gapQ1, bayes.low.back());
@@ -77,7 +77,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
 {
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     const ChartModel chart = EcdfChart(result.ecdf, "branin", 2);
     EXPECT_EQ(chart.yScale, ValueScale::Fraction);
     ASSERT_EQ(chart.curves.size(), 2u);
