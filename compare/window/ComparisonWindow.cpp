@@ -1,5 +1,6 @@
 #include "compare/window/ComparisonWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "compare/Charts.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
 #include "compare/Plan.h"
@@ -26,7 +29,6 @@
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
 #include "compare/window/ColumnHeadings.h"
-#include "compare/window/ComparisonCharts.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
@@ -43,7 +45,6 @@ constexpr double kSignificance = 0.05;
 // A redraw that took t waits at least 4 t before the next one: the window never spends more
 // than a fifth of its thread on redrawing while jobs pour in.
 constexpr qint64 kRedrawShare = 4;
-const QSize kPictureSize(800, 500);
 constexpr int kSizedRows = 100;
 
 MessageBox Information(const std::string& text)
@@ -241,6 +242,7 @@ void ComparisonWindow::Start1Click()
         plan.runs = options.runs;
         plan.budget = options.budget;
         plan.lt = options.lt;
+        compare::RecordInputs(plan, options, nrfile_);
         std::vector<compare::JobInput> inputs = compare::JobInputs(plan.Jobs(), plan.functions);
         compare::CheckJobLimits(inputs);
 
@@ -339,6 +341,26 @@ void ComparisonWindow::BuildLayout()
     SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), column);
     left->addWidget(SaveData1);
     left->addWidget(SaveChart1);
+    // The picture's logical size and, for PNG, its pixels per unit.
+    auto* picture = new QHBoxLayout;
+    PictureWidth1 = new QSpinBox(column);
+    PictureHeight1 = new QSpinBox(column);
+    for (QSpinBox* box : {PictureWidth1, PictureHeight1})
+        box->setRange(200, 4000);
+    PictureWidth1->setValue(int(PictureSize{}.width));
+    PictureHeight1->setValue(int(PictureSize{}.height));
+    PictureScale1 = new QDoubleSpinBox(column);
+    PictureScale1->setRange(0.5, 8.0);
+    PictureScale1->setSingleStep(0.5);
+    PictureScale1->setDecimals(1);
+    PictureScale1->setValue(PictureSize{}.scale);
+    PictureScale1->setSuffix(QStringLiteral("×"));
+    PictureScale1->setToolTip(QStringLiteral("PNG taškų skaičius vienam vienetui"));
+    picture->addWidget(PictureWidth1);
+    picture->addWidget(new QLabel(QStringLiteral("×"), column));
+    picture->addWidget(PictureHeight1);
+    picture->addWidget(PictureScale1);
+    left->addLayout(picture);
     settingsArea->setWidget(column);
     settingsArea->setFixedWidth(column->sizeHint().width() +
                                 settingsArea->verticalScrollBar()->sizeHint().width());
@@ -354,7 +376,9 @@ void ComparisonWindow::BuildLayout()
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
     Tabs = new QTabWidget(this);
-    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1),
+    LogGap1 = new QCheckBox(QStringLiteral("Logaritminė tarpo skalė"));
+    LogGap1->setChecked(true);
+    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, LogGap1),
                  QStringLiteral("Konvergavimas"));
     Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1), QStringLiteral("ECDF"));
     Tabs->addTab(BuildTableTab(), QStringLiteral("Lentelė"));
@@ -371,11 +395,13 @@ void ComparisonWindow::BuildLayout()
     for (QComboBox* selector : {ConvergenceFunction, EcdfFunction})
         connect(selector, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
     connect(TestsFunction, &QComboBox::currentIndexChanged, this, [this] { RefreshTables(); });
+    connect(LogGap1, &QCheckBox::toggled, this, [this] { RefreshCharts(); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] { UpdateSaveChart(); });
     connect(RunsTable, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { ReplayRow(index.row()); });
 }
 
-QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart)
+QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -384,6 +410,8 @@ QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& cha
     selector = new QComboBox(page);
     selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(selector);
+    if (extra)
+        row->addWidget(extra);
     row->addStretch(1);
     column->addLayout(row);
     chart = new ChartWidget(page);
@@ -423,7 +451,32 @@ void ComparisonWindow::SetRunning(bool running)
     Settings->setEnabled(!running);
     // What finished can be saved at any time once a comparison has started.
     SaveData1->setEnabled(!inputs_.empty());
-    SaveChart1->setEnabled(!inputs_.empty());
+    UpdateSaveChart();
+}
+
+const ChartWidget* ComparisonWindow::ChartInFront() const
+{
+    QWidget* page = Tabs->currentWidget();
+    for (const ChartWidget* chart : {ConvergenceChart1, EcdfChart1})
+        if (page && page->isAncestorOf(chart))
+            return chart;
+    return nullptr;
+}
+
+PictureSize ComparisonWindow::ChosenSize() const
+{
+    return {double(PictureWidth1->value()), double(PictureHeight1->value()),
+            PictureScale1->value()};
+}
+
+void ComparisonWindow::UpdateSaveChart()
+{
+    // Only the chart the user sees is saved; a table has its CSV file among the data.
+    const bool chart = ChartInFront() != nullptr;
+    SaveChart1->setEnabled(!inputs_.empty() && chart);
+    SaveChart1->setToolTip(chart ? QStringLiteral("Išsaugo matomą grafiką kaip PNG arba SVG")
+                                 : QStringLiteral("Priekyje lentelė: ją išsaugo „Išsaugoti "
+                                                  "duomenis…“ kaip CSV failą"));
 }
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
@@ -489,15 +542,16 @@ void ComparisonWindow::RefreshCharts()
         for (const compare::SummaryRow& row : result_.summary)
             if (row.function == group->function && row.dim == group->dim)
                 reference = row.reference;
-        ConvergenceChart1->SetModel(
-            ConvergenceChart(result_.runs, group->function, group->dim, reference));
+        ConvergenceChart1->SetChart(compare::ConvergenceChart(
+            result_.runs, group->function, group->dim, reference,
+            LogGap1->isChecked() ? charts::Scale::Log : charts::Scale::Linear));
     } else {
-        ConvergenceChart1->SetModel({});
+        ConvergenceChart1->SetChart({});
     }
     if (const std::optional<GroupKey> group = Picked(*EcdfFunction))
-        EcdfChart1->SetModel(EcdfChart(result_.ecdf, group->function, group->dim));
+        EcdfChart1->SetChart(compare::EcdfChart(result_.ecdf, group->function, group->dim));
     else
-        EcdfChart1->SetModel({});
+        EcdfChart1->SetChart({});
 }
 
 void ComparisonWindow::RefreshTables()
@@ -562,7 +616,7 @@ void ComparisonWindow::SaveData1Click()
         Redraw();
         const std::string name = folder->string();
         try {
-            compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
                         Information("Duomenys sėkmingai išsaugoti aplanke " + name));
@@ -576,7 +630,9 @@ void ComparisonWindow::SaveData1Click()
 void ComparisonWindow::SaveChart1Click()
 {
     Guarded(errors_, [this] {
-        const ChartWidget& chart = Tabs->currentIndex() == 1 ? *EcdfChart1 : *ConvergenceChart1;
+        const ChartWidget* chart = ChartInFront();
+        if (!chart)
+            return;
         const auto chosen = picturePrompt_->Execute(
             QStringLiteral("png"), {QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)")});
         if (!chosen)
@@ -586,9 +642,9 @@ void ComparisonWindow::SaveChart1Click()
                                            QStringLiteral("svg"), Qt::CaseInsensitive) == 0
                                            ? ChartFileFormat::Svg
                                            : ChartFileFormat::Png;
-        const QSize size = chart.isVisible() ? chart.size() : kPictureSize;
         try {
-            SaveChartFile(QFile::encodeName(fileName).toStdString(), chart.Model(), size, format);
+            SaveChartFile(QFile::encodeName(fileName).toStdString(), chart->Chart(), ChosenSize(),
+                          format);
             ShowMessage(messages_, Information("Failas " + fileName.toStdString() +
                                                " sėkmingai išsaugotas"));
         } catch (const std::exception&) {

@@ -15,10 +15,14 @@
 #include "compare/Plan.h"
 #include "compare/Results.h"
 #include "compare/Summary.h"
+#include "compare/window/ChartFile.h"
 #include "compare/window/ProgressText.h"
 #include "results/window/SaveDialog.h"
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -73,6 +77,10 @@ public:
     QPushButton* Stop1;
     QPushButton* SaveData1;
     QPushButton* SaveChart1;
+    QSpinBox* PictureWidth1;
+    QSpinBox* PictureHeight1;
+    QDoubleSpinBox* PictureScale1;
+    QCheckBox* LogGap1;
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel1;
     QTabWidget* Tabs;
@@ -104,7 +112,11 @@ private:
     class Jobs;
 
     void BuildLayout();
-    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart);
+    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra = nullptr);
+    // The chart of the tab in front, or null when a table is in front.
+    const ChartWidget* ChartInFront() const;
+    PictureSize ChosenSize() const;
+    void UpdateSaveChart();
     QWidget* BuildTableTab();
     // A job's result, on the window's thread.
     void Receive(std::size_t index, compare::RunRecord record);
