@@ -18,36 +18,11 @@ namespace sodrava::compare {
 
 namespace {
 
-// The batch names of the methods that names and groups ("system", "reference", "all") stand
-// for, each once, in the order given.
-std::vector<std::string> ExpandMethods(const std::vector<std::string>& names)
-{
-    std::vector<std::string> methods;
-    for (const std::string& name : names) {
-        const std::vector<Method> named = MethodsNamed(name);
-        if (named.empty())
-            throw UsageError("unknown method '" + name + "'; the methods are " +
-                             BatchMethodNames() + ", or system, reference, all");
-        for (Method method : named) {
-            const std::string batchName = TraitsOf(method).batchName;
-            if (std::find(methods.begin(), methods.end(), batchName) == methods.end())
-                methods.push_back(batchName);
-        }
-    }
-    return methods;
-}
-
 std::string TableNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
-}
-
-std::string JobName(const Job& job)
-{
-    return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
-           std::to_string(job.run);
 }
 
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
@@ -139,7 +114,6 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         }
         if (!options.merge.empty())
             return Merge(options, out, err);
-        options.methods = ExpandMethods(options.methods);
         const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
@@ -150,7 +124,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             }))
             if (const auto warning = user.IntegerWarning("N", 3))
                 err << "warning: " << *warning << '\n';
-        plan = {options.methods, setups, options.runs, options.budget, options.lt,
+        plan = {ExpandMethods(options.methods), setups, options.runs, options.budget, options.lt,
                 options.points, options.shard, {}};
         const std::vector<Job> jobs = plan.Jobs();
         const std::vector<JobInput> all = JobInputs(jobs, setups);

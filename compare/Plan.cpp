@@ -49,12 +49,6 @@ bool ParseNumber(const std::string& text, T& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::string JobName(const Job& job)
-{
-    return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
-           std::to_string(job.run);
-}
-
 // The plan's text without its shard line: two shards of one comparison share it.
 std::string PlanWithoutShard(ComparisonPlan plan)
 {
@@ -64,7 +58,7 @@ std::string PlanWithoutShard(ComparisonPlan plan)
 
 }  // namespace
 
-KnownMinimum ComparisonPlan::Known() const
+MinimumLookup ComparisonPlan::Known() const
 {
     return [functions = functions](const std::string& name, int dim) -> std::optional<double> {
         for (const FunctionSetup& f : functions)
@@ -85,7 +79,10 @@ std::size_t ComparisonPlan::SliceJobs() const
 
 std::string PlanText(const ComparisonPlan& plan)
 {
-    std::string text = "methods=" + Join(plan.methods) + '\n';
+    std::vector<std::string> methods;
+    for (const Method method : plan.methods)
+        methods.emplace_back(TraitsOf(method).batchName);
+    std::string text = "methods=" + Join(methods) + '\n';
     text += "runs=" + std::to_string(plan.runs) + '\n';
     text += "budget=" + std::to_string(plan.budget) + '\n';
     text += "lt=" + std::to_string(plan.lt) + '\n';
@@ -120,8 +117,14 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         bool ok = true;
-        if (key == "methods")
-            plan.methods = Split(value, ',');
+        if (key == "methods") {
+            plan.methods.clear();
+            for (const std::string& name : Split(value, ','))
+                if (const MethodTraits* traits = MethodOfBatchName(name))
+                    plan.methods.push_back(traits->method);
+                else
+                    ok = false;
+        }
         else if (key == "runs")
             ok = ParseNumber(value, plan.runs) && plan.runs >= 1;
         else if (key == "budget")
@@ -189,7 +192,10 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
             !ParseNumber(cells[3], run.job.run) || !ParseNumber(cells[4], trials) ||
             !ParseNumber(cells[7], run.messages) || trials < 0)
             throw Malformed(runsFile, number);
-        run.job.method = cells[0];
+        const MethodTraits* method = MethodOfBatchName(cells[0]);
+        if (!method)
+            throw Malformed(runsFile, number);
+        run.job.method = method->method;
         run.job.function = cells[1];
         runs.push_back(std::move(run));
         expected.push_back(std::size_t(trials));
@@ -210,7 +216,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
         RunRecord& run = runs[current];
         int dim = 0, r = 0, trial = -1;
         double value = 0.0, best = 0.0;
-        if (cells[0] != run.job.method || cells[1] != run.job.function ||
+        if (cells[0] != TraitsOf(run.job.method).batchName || cells[1] != run.job.function ||
             !ParseNumber(cells[2], dim) || dim != run.job.dim || !ParseNumber(cells[3], r) ||
             r != run.job.run || !ParseNumber(cells[4], trial) || trial != run.Trials() ||
             !ParseNumber(cells[5], value) || !ParseNumber(cells[6], best))

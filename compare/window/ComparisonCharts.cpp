@@ -50,7 +50,7 @@ ChartModel ConvergenceChart(const std::vector<compare::RunRecord>& runs,
         if (run.job.function != function || run.job.dim != dim || run.best.empty())
             continue;
         const std::size_t before = model.curves.size();
-        ChartCurve& curve = CurveOf(model.curves, run.job.method);
+        ChartCurve& curve = CurveOf(model.curves, TraitsOf(run.job.method).batchName);
         if (model.curves.size() > before)
             byMethod.emplace_back();
         byMethod[std::size_t(&curve - model.curves.data())].push_back(&run);

@@ -13,7 +13,7 @@ compare::RunRecord Run(const std::string& method, const std::string& function, i
                        std::vector<double> best, int budget = 3)
 {
     compare::RunRecord record;
-    record.job = {method, function, 2, run, budget, 0};
+    record.job = {MethodOfBatchName(method)->method, function, 2, run, budget, 0};
     record.values = best;
     record.best = std::move(best);
     return record;
