@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <istream>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -11,6 +13,7 @@
 #include <system_error>
 
 #include "functions/Catalogue.h"
+#include "functions/ObjectiveFactory.h"
 #include "numerics/EscapedText.h"
 #include "numerics/Messages.h"
 #include "numerics/ShortestText.h"
@@ -32,7 +35,9 @@ struct BatchCommand {
     bool help = false;
     bool quiet = false;
     bool listFunctions = false;
+    bool evaluate = false;
     FunctionOverride function;
+    std::optional<int> dimension;
     std::optional<Method> method;
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;
@@ -47,13 +52,15 @@ Method MethodNamed(const std::string& name)
     throw UsageError("unknown method '" + name + "'");
 }
 
-int RunNumberNamed(const std::string& text)
+// A flag's whole number from `least` on.
+int WholeNumberNamed(const std::string& flag, const std::string& text, int least)
 {
-    int run = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), run);
-    if (error != std::errc() || end != text.data() + text.size() || run < 0)
-        throw UsageError("--run: '" + text + "' is not a whole number from 0");
-    return run;
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < least)
+        throw UsageError(flag + ": '" + text + "' is not a whole number from " +
+                         std::to_string(least));
+    return number;
 }
 
 // --formula and --program choose their kind of function; --function may name it as well, but
@@ -87,6 +94,10 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.listFunctions = true;
             continue;
         }
+        if (argument == "--evaluate") {
+            command.evaluate = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         std::string name = argument;
         std::optional<std::string> value;
@@ -97,7 +108,7 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
         }
         if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
             name != "--run" && name != "--function" && name != "--formula" &&
-            name != "--program")
+            name != "--program" && name != "--instance" && name != "--dim")
             throw UsageError("unknown argument '" + argument + "'");
         if (!value) {
             if (i + 1 == arguments.size())
@@ -113,7 +124,11 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
         else if (name == "--nrfile")
             command.nrfile = *value;
         else if (name == "--run")
-            command.run = RunNumberNamed(*value);
+            command.run = WholeNumberNamed(name, *value, 0);
+        else if (name == "--instance")
+            command.function.instance = WholeNumberNamed(name, *value, 1);
+        else if (name == "--dim")
+            command.dimension = WholeNumberNamed(name, *value, 1);
         else if (name == "--output")
             command.output = *value;
         else if (name == "--function")
@@ -124,7 +139,9 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.function.program = *value;
     }
     ChooseFunction(command.function);
-    if (!command.help && !command.listFunctions && !command.method)
+    if (command.evaluate && command.method)
+        throw UsageError("--evaluate runs no method");
+    if (!command.help && !command.listFunctions && !command.evaluate && !command.method)
         throw UsageError("--method is required");
     return command;
 }
@@ -171,12 +188,80 @@ void RefuseOutputOverInput(const BatchCommand& command, const std::filesystem::p
 }
 
 
+// A line of --evaluate: numbers separated by blanks or commas, a period before the decimals.
+std::optional<std::vector<double>> PointOfLine(const std::string& line)
+{
+    std::vector<double> x;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const auto separator = [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; };
+    while (p != end) {
+        if (separator(*p)) {
+            ++p;
+            continue;
+        }
+        const char* token = p;
+        while (p != end && !separator(*p))
+            ++p;
+        double value = 0;
+        const auto [stop, error] = std::from_chars(token, p, value);
+        if (error != std::errc() || stop != p)
+            return std::nullopt;
+        x.push_back(value);
+    }
+    return x;
+}
+
+// f(x) of every point on the input, one a line, in the shortest text that reads back the same.
+int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environment,
+                   std::ostream& out, std::ostream& err)
+{
+    std::unique_ptr<RunObjective> objective;
+    int N = 0;
+    try {
+        const ConfigFile config = ReadToolSettings(command.config.value_or(environment.config),
+                                                   command.config.has_value(),
+                                                   environment.decimalSeparator);
+        const FunctionSettings function = ReadFunctionSettings(config, command.function);
+        if (function.MethodsOwn()) {
+            err << "sodrava-batch: --evaluate needs a function: --function, --formula, "
+                   "--program or F of the settings\n";
+            return 2;
+        }
+        N = command.dimension.value_or(config.ReadInteger("N", 3));
+        objective = MakeRunObjective(function, N);
+        std::string line;
+        for (int number = 1; environment.input && std::getline(*environment.input, line);
+             ++number) {
+            const std::optional<std::vector<double>> x = PointOfLine(line);
+            if (!x) {
+                err << "sodrava-batch: line " << number << ": not a list of numbers\n";
+                return 2;
+            }
+            if (static_cast<int>(x->size()) != N) {
+                err << "sodrava-batch: line " << number << ": " << x->size()
+                    << " numbers, N is " << N << '\n';
+                return 2;
+            }
+            out << ShortestText(objective->Value(x->data())) << '\n';
+        }
+        if (!out.flush())
+            throw Error("Unable to write to standard output");
+    } catch (const std::exception& error) {
+        err << "error: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 const std::string kBatchUsage =
     "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
     "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
-    "                     [--run R] [--output FILE] [--quiet]\n"
+    "                     [--instance I] [--dim N] [--run R] [--output FILE] [--quiet]\n"
+    "       sodrava-batch --evaluate [--config FILE] [--function NAME | --formula TEXT |\n"
+    "                     --program COMMAND] [--instance I] [--dim N]\n"
     "       sodrava-batch --list-functions [--config FILE]\n"
     "Runs one search method as the desktop program would, without windows, and writes every\n"
     "trial as CSV (trial,value,x1,...,xN).\n"
@@ -188,13 +273,18 @@ const std::string kBatchUsage =
     "                     of --list-functions, formula or program\n"
     "  --formula TEXT     minimise this formula of x1..xN\n"
     "  --program COMMAND  minimise what this program answers, one line per trial\n"
+    "  --instance I   the instance of a BBOB function instead of the settings' one (FI)\n"
+    "  --dim N        N variables instead of the settings' N; a catalogue function's box\n"
+    "                 then stands for the settings' one\n"
+    "  --evaluate     no run: read points from standard input, one a line, N numbers\n"
+    "                 separated by blanks or commas, and print f(x) of each, one a line\n"
     "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
     "  --output FILE  write the CSV to FILE instead of standard output\n"
     "  --quiet        no progress bar\n"
     "  --help         show this text\n"
     "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
     "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage, 130 stopped.\n";
+    "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
 
 ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
                          std::chrono::milliseconds interval)
@@ -282,7 +372,7 @@ void HeadlessView::ComboBox1Change()
                   kProjectionHeight, true);
 }
 
-void WriteFunctionList(std::ostream& out, int N)
+void WriteFunctionList(std::ostream& out, int N, int instance)
 {
     const auto coordinates = [](const CatalogueFunction& f, double Interval::*bound) {
         std::string text;
@@ -292,7 +382,7 @@ void WriteFunctionList(std::ostream& out, int N)
     };
     for (const CatalogueFunction& f : Catalogue()) {
         char fStar[32];
-        std::snprintf(fStar, sizeof fStar, "%.17g", f.FStar(N));
+        std::snprintf(fStar, sizeof fStar, "%.17g", f.FStar(N, instance));
         out << f.name << '\t' << f.DimensionText() << '\t' << coordinates(f, &Interval::lower)
             << '\t' << coordinates(f, &Interval::upper) << '\t' << fStar << '\t' << f.title
             << '\n';
@@ -346,13 +436,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             const ConfigFile config = ReadToolSettings(command.config.value_or(environment.config),
                                                        command.config.has_value(),
                                                        environment.decimalSeparator);
-            WriteFunctionList(out, config.ReadInteger("N", 3));
+            WriteFunctionList(out, command.dimension.value_or(config.ReadInteger("N", 3)),
+                              command.function.instance.value_or(
+                                  config.ReadWholeNumber("FI").value_or(1)));
         } catch (const std::exception& error) {
             err << "error: " << error.what() << '\n';
             return 1;
         }
         return 0;
     }
+    if (command.evaluate)
+        return EvaluatePoints(command, environment, out, err);
 
     std::optional<ProgressBar> bar;
     if (environment.stderrIsTerminal && !command.quiet)
@@ -394,6 +488,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                            command.function};
         context.messages = &presenter;
         context.run = command.run;
+        context.dimension = command.dimension;
         StartRun(*command.method, context, fields);
     } catch (const std::exception& error) {
         failure = error.what();

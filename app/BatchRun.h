@@ -67,8 +67,8 @@ private:
 
 // One line per catalogue function: NAME, DIM ("n" for any), LOWER and UPPER (comma-separated per
 // coordinate, one number for any dimension), FSTAR (17 significant digits, at N for any
-// dimension) and TITLE, separated by tabs.
-void WriteFunctionList(std::ostream& out, int N);
+// dimension, of the instance for a BBOB function) and TITLE, separated by tabs.
+void WriteFunctionList(std::ostream& out, int N, int instance = 1);
 
 // "trial,value,x1,...,xN", then one row per recorded trial in trial order, handed to write in
 // pieces; throws Error between rows once cancel is requested.
@@ -85,6 +85,7 @@ struct BatchEnvironment {
     RunObjective* objective = nullptr;     // replaces the settings' function (tests)
     const StopRequest* stop = nullptr;     // set by the tool's SIGINT handler
     const StopRequest* abandon = nullptr;  // SIGTERM or SIGHUP: nothing is written
+    std::istream* input = nullptr;         // the points of --evaluate; null: none
 };
 
 extern const std::string kBatchUsage;

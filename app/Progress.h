@@ -55,6 +55,8 @@ struct RunContext {
     MessagePresenter* messages = nullptr;  // the run's message boxes; null: dropped
     // The run number; unset: key "R" of the settings (missing = 0). Run 0 is the classic run.
     std::optional<int> run = std::nullopt;
+    // N instead of the settings' (the batch tool); a catalogue function's box then replaces theirs.
+    std::optional<int> dimension = std::nullopt;
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
 };
 

@@ -1,9 +1,11 @@
 #include "app/RunStart.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "functions/Catalogue.h"
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
 
@@ -18,11 +20,12 @@ constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
 
 }  // namespace
 
-void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields)
+void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields,
+                     std::optional<int> N)
 {
     trace.IT = config.ReadInteger("IT", kDefaultIT);
     fields.LT = config.ReadInteger("LT", kDefaultLT);
-    fields.N = config.ReadInteger("N", kDefaultN);
+    fields.N = N.value_or(config.ReadInteger("N", kDefaultN));
     trace.N = fields.N;
     // The guard refuses such an N; its bounds would be billions of reads and allocations first.
     if (fields.N > kMaxVariables)
@@ -69,8 +72,14 @@ int ReadRunNumber(const ConfigFile& config)
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
     SearchTrace& trace = context.trace;
-    ReadRunSettings(context.config, trace, fields);
+    ReadRunSettings(context.config, trace, fields, context.dimension);
     const FunctionSettings function = ReadFunctionSettings(context.config, context.function);
+    if (const CatalogueFunction* f = FindCatalogueFunction(function.name);
+        f && context.dimension && fields.N <= kMaxVariables)
+        for (int i = 0; i < std::min(fields.N, f->VariablesUsed(fields.N)); ++i) {
+            trace.Lower[i] = f->BoxOf(i).lower;
+            trace.Upper[i] = f->BoxOf(i).upper;
+        }
     const bool ownFunction = !context.objective && function.MethodsOwn();
     CheckRunSettings(method, trace, fields, ownFunction);
     if (!context.run)

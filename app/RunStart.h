@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,11 @@
 
 namespace sodrava {
 
-// The run's settings in the order they are read: IT, LT, N, then XZ1..XZN, then XV1..XVN into
-// the trace and the fields. A bad real throws ConversionError at its key with the bounds read
+// The run's settings in the order they are read: IT, LT, N (unless given), then XZ1..XZN, then
+// XV1..XVN into the trace and the fields. A bad real throws ConversionError at its key with the bounds read
 // before it set.
-void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields);
+void ReadRunSettings(const ConfigFile& config, SearchTrace& trace, MainFields& fields,
+                     std::optional<int> N = std::nullopt);
 
 // The integer keys a run reads whose malformed value gives its default, one warning for each
 // such key ("IT in FILE is 'abc', not a whole number; 20 is used"), in the order they are read.

@@ -114,8 +114,9 @@ void RegisterFunctionCases()
     Repeated(benchmark::RegisterBenchmark(FormulaEvaluationCase().c_str(), FormulaEvaluations));
     Repeated(benchmark::RegisterBenchmark(BuiltInEvaluationCase().c_str(), BuiltInEvaluations));
     for (const CatalogueFunction& f : Catalogue())
-        Repeated(benchmark::RegisterBenchmark(CatalogueEvaluationCase(std::string(f.name)).c_str(),
-                                              CatalogueEvaluations, &f));
+        if (!f.Bbob())
+            Repeated(benchmark::RegisterBenchmark(
+                CatalogueEvaluationCase(std::string(f.name)).c_str(), CatalogueEvaluations, &f));
     for (const bool formula : {false, true})
         Repeated(benchmark::RegisterBenchmark(FunctionRunCase(formula).c_str(), FunctionRun,
                                               formula));

@@ -163,13 +163,17 @@ std::vector<Row> TargetRows(const Measurements& m)
                         ", N 3: run on the Rastrigin formula / on the catalogue's",
                     TimeRatio(m, FunctionRunCase(true), FunctionRunCase(false)), Bound::AtMost,
                     2.0});
-    for (const CatalogueFunction& f : Catalogue())
+    for (const CatalogueFunction& f : Catalogue()) {
+        // The BBOB functions are measured against their plain formulas instead.
+        if (f.Bbob())
+            continue;
         rows.push_back({"Catalogue " + std::string(f.name) +
                             " per evaluation / built-in sin-product, N " +
                             std::to_string(f.AnyDimension() ? 3 : f.dimension),
                         TimeRatio(m, CatalogueEvaluationCase(std::string(f.name)),
                                   BuiltInEvaluationCase()),
                         Bound::AtMost, 2.0});
+    }
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "functions/bbob/Instance.h"
+
 namespace sodrava {
 
 namespace {
@@ -48,7 +50,14 @@ constexpr double kOne[] = {1};
 constexpr double kSchwefelMinimiser[] = {420.968746359982};
 constexpr double kStyblinskiTangMinimiser[] = {-2.903534027771178};
 
+constexpr Interval kBbobBox[] = {{-5, 5}};
+
 constexpr std::span<const Interval> kUnitCube(int d) { return std::span(kUnitBox).first(d); }
+
+constexpr CatalogueFunction Bbob(std::string_view name, std::string_view title, int number)
+{
+    return {name, title, 0, kBbobBox, {}, 0, 0, 0, nullptr, number};
+}
 
 // Local minima as Dixon and Szego count them for their set; the literature gives no count for
 // the built-in ones and those of any dimension.
@@ -79,13 +88,49 @@ const CatalogueFunction kCatalogue[] = {
     {"levy", "Levy", 0, kLevyBox, kOne, 0, 0, 0, Levy},
     {"styblinski-tang", "Styblinski-Tang", 0, kStyblinskiTangBox, kStyblinskiTangMinimiser, 0,
      -39.16616570377142, 0, StyblinskiTang},
+    Bbob("bbob-f1", "BBOB f1 Sphere", 1),
+    Bbob("bbob-f2", "BBOB f2 Separable ellipsoid", 2),
+    Bbob("bbob-f3", "BBOB f3 Separable Rastrigin", 3),
+    Bbob("bbob-f4", "BBOB f4 Büche-Rastrigin", 4),
+    Bbob("bbob-f5", "BBOB f5 Linear slope", 5),
+    Bbob("bbob-f6", "BBOB f6 Attractive sector", 6),
+    Bbob("bbob-f7", "BBOB f7 Step ellipsoid", 7),
+    Bbob("bbob-f8", "BBOB f8 Rosenbrock", 8),
+    Bbob("bbob-f9", "BBOB f9 Rotated Rosenbrock", 9),
+    Bbob("bbob-f10", "BBOB f10 Ellipsoid", 10),
+    Bbob("bbob-f11", "BBOB f11 Discus", 11),
+    Bbob("bbob-f12", "BBOB f12 Bent cigar", 12),
+    Bbob("bbob-f13", "BBOB f13 Sharp ridge", 13),
+    Bbob("bbob-f14", "BBOB f14 Different powers", 14),
+    Bbob("bbob-f15", "BBOB f15 Rastrigin", 15),
+    Bbob("bbob-f16", "BBOB f16 Weierstrass", 16),
+    Bbob("bbob-f17", "BBOB f17 Schaffer F7", 17),
+    Bbob("bbob-f18", "BBOB f18 Ill-conditioned Schaffer F7", 18),
+    Bbob("bbob-f19", "BBOB f19 Composite Griewank-Rosenbrock", 19),
+    Bbob("bbob-f20", "BBOB f20 Schwefel", 20),
+    Bbob("bbob-f21", "BBOB f21 Gallagher 101 peaks", 21),
+    Bbob("bbob-f22", "BBOB f22 Gallagher 21 peaks", 22),
+    Bbob("bbob-f23", "BBOB f23 Katsuura", 23),
+    Bbob("bbob-f24", "BBOB f24 Lunacek bi-Rastrigin", 24),
 };
 
 }  // namespace
 
-double CatalogueFunction::FStar(int N) const
+double CatalogueFunction::FStar(int N, int instance) const
 {
+    if (Bbob())
+        return bbob::OptimumValue(bbob, instance);
     return AnyDimension() ? fStar + fStarPerVariable * N : fStar;
+}
+
+std::vector<double> CatalogueFunction::Minimiser(int N, int instance) const
+{
+    if (Bbob())
+        return bbob::BuildInstance(bbob, instance, N).xOpt;
+    std::vector<double> x(static_cast<std::size_t>(VariablesUsed(N)));
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = MinimiserOf(static_cast<int>(i));
+    return x;
 }
 
 std::string CatalogueFunction::DimensionText() const

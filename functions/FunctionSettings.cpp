@@ -12,6 +12,8 @@ FunctionSettings ReadFunctionSettings(const ConfigFile& config, const FunctionOv
     settings.program = override.program.value_or(config.ReadText("FP", ""));
     if (settings.name == kProgramName)
         settings.timeLimit = config.ReadReal("FT", "60");
+    if (const CatalogueFunction* f = FindCatalogueFunction(settings.name); f && f->Bbob())
+        settings.instance = override.instance.value_or(config.ReadWholeNumber("FI").value_or(1));
     return settings;
 }
 
@@ -29,7 +31,7 @@ std::string FunctionTitle(const FunctionSettings& settings)
 std::optional<double> KnownMinimum(const FunctionSettings& settings, int N)
 {
     if (const CatalogueFunction* f = FindCatalogueFunction(settings.name))
-        return f->FStar(N);
+        return f->FStar(N, settings.instance);
     return std::nullopt;
 }
 

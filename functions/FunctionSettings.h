@@ -16,6 +16,7 @@ struct FunctionSettings {
     std::string formula;     // "FX", the text of "formula"
     std::string program;     // "FP", the command of "program"
     double timeLimit = kDefaultTimeLimit;  // "FT", seconds a trial of "program" may take
+    int instance = 1;                      // "FI", the instance of a BBOB function
 
     bool MethodsOwn() const { return name.empty(); }
 };
@@ -25,10 +26,12 @@ struct FunctionOverride {
     std::optional<std::string> name;
     std::optional<std::string> formula;
     std::optional<std::string> program;
+    std::optional<int> instance;
 };
 
 // "F", "FX" and "FP" (missing = empty), with the override over them; "FT" (default 60) only
-// when the function is "program", so that its text cannot fail another run (ConversionError).
+// when the function is "program", so that its text cannot fail another run (ConversionError),
+// and "FI" (default 1) only for a BBOB function (SettingValueError when it is no whole number).
 FunctionSettings ReadFunctionSettings(const ConfigFile& config,
                                       const FunctionOverride& override = {});
 

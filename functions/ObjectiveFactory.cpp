@@ -2,6 +2,7 @@
 
 #include "functions/Catalogue.h"
 #include "functions/FormulaObjective.h"
+#include "functions/bbob/Functions.h"
 
 namespace sodrava {
 
@@ -16,6 +17,28 @@ private:
     TestFunction f_;
     int n_;
 };
+
+class BbobObjective final : public RunObjective {
+public:
+    BbobObjective(int function, int instance, int n) : f_(function, instance, n) {}
+    double Value(const double* x) override { return f_(x); }
+
+private:
+    bbob::Function f_;
+};
+
+std::unique_ptr<RunObjective> MakeBbobObjective(const CatalogueFunction& f, int instance, int N)
+{
+    if (N < bbob::kMinDimension || N > bbob::kMaxDimension)
+        throw FunctionError("Netinkamas kintamųjų skaičius N = " + std::to_string(N) +
+                            ": funkcijai " + std::string(f.name) + " leidžiama nuo " +
+                            std::to_string(bbob::kMinDimension) + " iki " +
+                            std::to_string(bbob::kMaxDimension) + ".");
+    if (instance < 1 || instance > bbob::kMaxInstance)
+        throw FunctionError("Netinkamas funkcijos egzempliorius FI = " + std::to_string(instance) +
+                            ": leidžiama nuo 1 iki " + std::to_string(bbob::kMaxInstance) + ".");
+    return std::make_unique<BbobObjective>(f.bbob, instance, N);
+}
 
 std::string ListOfNames()
 {
@@ -43,6 +66,8 @@ std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings,
     if (settings.MethodsOwn())
         return nullptr;
     if (const CatalogueFunction* f = FindCatalogueFunction(settings.name)) {
+        if (f->Bbob())
+            return MakeBbobObjective(*f, settings.instance, N);
         if (N < f->VariablesUsed(N))
             throw FunctionError("Netinkamas kintamųjų skaičius N = " + std::to_string(N) +
                                 ": funkcijai " + std::string(f->name) +

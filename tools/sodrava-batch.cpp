@@ -62,7 +62,8 @@ int main(int argc, char** argv)
                                                     isatty(STDERR_FILENO) == 1,
                                                     nullptr,
                                                     &stopRequest,
-                                                    &abandonRequest};
+                                                    &abandonRequest,
+                                                    &std::cin};
         code = sodrava::RunBatchTool(arguments, environment, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "error: " << error.what() << '\n';

@@ -1,6 +1,11 @@
 #include "app/window/FunctionMenu.h"
 
 #include <QActionGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <optional>
@@ -9,6 +14,7 @@
 #include "functions/Catalogue.h"
 #include "functions/FormulaObjective.h"
 #include "functions/FunctionSettings.h"
+#include "functions/bbob/Instance.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava {
@@ -34,27 +40,43 @@ FunctionMenu::FunctionMenu(QWidget* parent, ErrorSink& errors, char decimalSepar
       decimalSeparator_(decimalSeparator), group_(new QActionGroup(this))
 {
     group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const auto radio = [this](const QString& text) {
-        QAction* item = addAction(text);
+    const auto radio = [this](QMenu* menu, const QString& text) {
+        QAction* item = menu->addAction(text);
         item->setCheckable(true);
         group_->addAction(item);
         return item;
     };
-    MetodoFunkcija1 = radio(QStringLiteral("Metodo funkcija"));
+    MetodoFunkcija1 = radio(this, QStringLiteral("Metodo funkcija"));
     connect(MetodoFunkcija1, &QAction::triggered, this, [this] { Choose(""); });
     addSeparator();
+    Bbob1 = new QMenu(QStringLiteral("BBOB"), this);
+    auto* instanceRow = new QWidget(Bbob1);
+    auto* rowLayout = new QHBoxLayout(instanceRow);
+    rowLayout->setContentsMargins(8, 2, 8, 2);
+    rowLayout->addWidget(new QLabel(QStringLiteral("Egzempliorius:"), instanceRow));
+    Egzempliorius1 = new QSpinBox(instanceRow);
+    Egzempliorius1->setRange(1, bbob::kMaxInstance);
+    // A value is taken when typing ends or an arrow is pressed, not at every digit.
+    Egzempliorius1->setKeyboardTracking(false);
+    rowLayout->addWidget(Egzempliorius1);
+    auto* instanceAction = new QWidgetAction(Bbob1);
+    instanceAction->setDefaultWidget(instanceRow);
+    Bbob1->addAction(instanceAction);
+    Bbob1->addSeparator();
+    connect(Egzempliorius1, &QSpinBox::valueChanged, this, &FunctionMenu::ChooseInstance);
     for (const CatalogueFunction& f : Catalogue()) {
-        QAction* item = radio(ItemText(f));
+        QAction* item = radio(f.Bbob() ? Bbob1 : this, ItemText(f));
         const std::string name(f.name);
         connect(item, &QAction::triggered, this, [this, name] { Choose(name); });
         catalogueItems.emplace_back(item, name);
         if (f.name == "sin-product")
             addSeparator();
     }
+    addMenu(Bbob1);
     addSeparator();
-    Formule1 = radio(QStringLiteral("Formulė…"));
+    Formule1 = radio(this, QStringLiteral("Formulė…"));
     connect(Formule1, &QAction::triggered, this, &FunctionMenu::OpenFormulaDialog);
-    IsorinePrograma1 = radio(QStringLiteral("Išorinė programa…"));
+    IsorinePrograma1 = radio(this, QStringLiteral("Išorinė programa…"));
     connect(IsorinePrograma1, &QAction::triggered, this, &FunctionMenu::OpenProgramDialog);
     addSeparator();
     NaudotiSriti1 = addAction(QStringLiteral("Naudoti funkcijos sritį"));
@@ -70,9 +92,16 @@ void FunctionMenu::Refresh()
 {
     // A file that cannot be read checks nothing here; the run start says why.
     std::optional<std::string> name;
+    int instance = 1;
     try {
-        name = Settings().ReadText("F", "");
+        const ConfigFile settings = Settings();
+        name = settings.ReadText("F", "");
+        instance = std::clamp(settings.ReadInteger("FI", 1), 1, bbob::kMaxInstance);
     } catch (const Error&) {
+    }
+    {
+        const QSignalBlocker quiet(Egzempliorius1);
+        Egzempliorius1->setValue(instance);
     }
     QAction* chosen = nullptr;
     if (name && name->empty())
@@ -104,6 +133,11 @@ void FunctionMenu::Choose(const std::string& name)
 {
     Guarded(errors_, [this, &name] { Write({{"F", name}}); });
     Refresh();
+}
+
+void FunctionMenu::ChooseInstance(int instance)
+{
+    Guarded(errors_, [this, instance] { Write({{"FI", std::to_string(instance)}}); });
 }
 
 void FunctionMenu::OpenFormulaDialog()

@@ -9,13 +9,15 @@
 #include "params/ConfigFile.h"
 
 class QActionGroup;
+class QSpinBox;
 
 namespace sodrava {
 
 // "&Funkcija": which function the runs minimise, kept in "F" (with "FX", "FP", "FT") of
 // "bkonfig.ini". The radio items show the file's choice each time the menu opens; choosing one
 // writes it. "Formulė…" and "Išorinė programa…" ask for their text first; "Naudoti funkcijos
-// sritį" writes the chosen catalogue function's N, box and centre.
+// sritį" writes the chosen catalogue function's N, box and centre. The BBOB functions sit in a
+// submenu "BBOB" with the instance ("FI") above them.
 class FunctionMenu : public QMenu {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
     QAction* Formule1;
     QAction* IsorinePrograma1;
     QAction* NaudotiSriti1;
+    QMenu* Bbob1;
+    QSpinBox* Egzempliorius1;  // "FI", written when a value is taken
     // The catalogue's items in its order, each with its function's name.
     std::vector<std::pair<QAction*, std::string>> catalogueItems;
 
@@ -42,6 +46,7 @@ private:
     void OpenFormulaDialog();
     void OpenProgramDialog();
     void UseFunctionBox();
+    void ChooseInstance(int instance);
     std::string RealText(double value) const;
 
     ErrorSink& errors_;

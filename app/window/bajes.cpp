@@ -42,6 +42,7 @@ TBayes::TBayes(MainWindowSetup setup)
     : ownErrors_(setup.errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
+      questions_(setup.questions ? setup.questions : &ownQuestions_),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
@@ -186,7 +187,7 @@ void TBayes::Palyginti1Click()
 {
     Guarded(*errors_, [this] {
         auto* window = new ComparisonWindow(ComparisonWindowSetup{
-            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_});
+            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_, questions_});
         QMdiSubWindow* frame = MdiArea->addSubWindow(window);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
@@ -217,17 +218,23 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     StatusBar1->clearMessage();
     boxes_->BeginRun();
     std::exception_ptr failure;
+    QString reason;
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         StartRun(method, context, fields_);
+    } catch (const std::exception& error) {
+        failure = std::current_exception();
+        reason = QString::fromUtf8(error.what());
     } catch (...) {
         failure = std::current_exception();
     }
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
+    if (!reason.isEmpty())
+        window.ShowEndReason(reason);
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;
@@ -244,6 +251,29 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         std::rethrow_exception(failure);
 }
 
-void TBayes::closeEvent(QCloseEvent* event) { run_.Close(event); }
+bool TBayes::MayLeaveComparisons()
+{
+    QString question;
+    for (const ComparisonWindow* window : findChildren<ComparisonWindow*>()) {
+        const QString asked = window->LeavingQuestion();
+        if (window->Running()) {  // weighs more than an unsaved one
+            question = asked;
+            break;
+        }
+        if (question.isEmpty())
+            question = asked;
+    }
+    return question.isEmpty() || questions_->Ask(question);
+}
+
+void TBayes::closeEvent(QCloseEvent* event)
+{
+    // While a run goes the close waits for its end, and asks then.
+    if (!run_.Running() && !MayLeaveComparisons()) {
+        event->ignore();
+        return;
+    }
+    run_.Close(event);
+}
 
 }  // namespace sodrava

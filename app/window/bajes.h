@@ -11,6 +11,7 @@
 #include "app/Progress.h"
 #include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "app/RunStart.h"
 
 class QAction;
@@ -32,6 +33,7 @@ struct MainWindowSetup {
     std::filesystem::path nrfile;         // the "nrfile.txt" beside the program
     std::optional<char> decimalSeparator; // the user's, from the system's regional settings
     MessagePresenter* messages = nullptr; // boxes over the main window (see UseMessageBoxes)
+    Question* questions = nullptr;        // before results are lost; boxes over it if null
 };
 
 // The main window: an MDI frame with the method choice, the parameters dialog and the run start.
@@ -100,12 +102,16 @@ private:
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
     void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
+    // Whether the user lets go of what the comparison windows would lose.
+    bool MayLeaveComparisons();
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
     QtMessagePresenter ownBoxes_{this};
     QtMessagePresenter* boxes_ = &ownBoxes_;
     MessagePresenter* messages_;
+    QuestionBox ownQuestions_{this};
+    Question* questions_;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;

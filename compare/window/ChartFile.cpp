@@ -3,42 +3,38 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
+#include <cmath>
+
+#include "charts/SvgText.h"
 #include "compare/window/ChartRender.h"
 #include "params/AtomicFile.h"
 
 namespace sodrava {
 
-std::string ChartFileBytes(const ChartModel& model, QSize size, ChartFileFormat format)
+std::string ChartFileBytes(const charts::Chart& chart, PictureSize size, ChartFileFormat format)
 {
+    const charts::Scene scene = charts::Layout(chart, size.width, size.height);
+    if (format == ChartFileFormat::Svg)
+        return charts::SvgText(scene);
+    const QSize pixels(int(std::lround(size.width * size.scale)),
+                       int(std::lround(size.height * size.scale)));
+    QImage picture(pixels, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        DrawScene(painter, QRectF(QPointF(0, 0), QSizeF(pixels)), scene);
+    }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    const QRectF area(QPointF(0, 0), QSizeF(size));
-    if (format == ChartFileFormat::Png) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        {
-            QPainter painter(&picture);
-            DrawChart(painter, area, model);
-        }
-        picture.save(&buffer, "PNG");
-    } else {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(area);
-        generator.setTitle(QString::fromStdString(model.title));
-        QPainter painter(&generator);
-        DrawChart(painter, area, model);
-    }
+    picture.save(&buffer, "PNG");
     return buffer.data().toStdString();
 }
 
-void SaveChartFile(const std::filesystem::path& file, const ChartModel& model, QSize size,
+void SaveChartFile(const std::filesystem::path& file, const charts::Chart& chart, PictureSize size,
                    ChartFileFormat format)
 {
-    ReplaceFileAtomically(file, ChartFileBytes(model, size, format));
+    ReplaceFileAtomically(file, ChartFileBytes(chart, size, format));
 }
 
 }  // namespace sodrava

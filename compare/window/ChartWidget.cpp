@@ -12,16 +12,16 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ChartWidget::SetModel(ChartModel model)
+void ChartWidget::SetChart(charts::Chart chart)
 {
-    model_ = std::move(model);
+    chart_ = std::move(chart);
     update();
 }
 
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    DrawChart(painter, QRectF(rect()), model_);
+    DrawChart(painter, QRectF(rect()), chart_);
 }
 
 }  // namespace sodrava

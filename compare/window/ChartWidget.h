@@ -1,24 +1,24 @@
 #pragma once
 #include <QWidget>
 
-#include "compare/window/ChartModel.h"
+#include "charts/Chart.h"
 
 namespace sodrava {
 
-// Shows a chart model; it paints through the same routine as the picture files.
+// Shows a chart; it paints through the same layout as the picture files and the report.
 class ChartWidget : public QWidget {
     Q_OBJECT
 public:
     explicit ChartWidget(QWidget* parent = nullptr);
 
-    void SetModel(ChartModel model);
-    const ChartModel& Model() const { return model_; }
+    void SetChart(charts::Chart chart);
+    const charts::Chart& Chart() const { return chart_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ChartModel model_;
+    charts::Chart chart_;
 };
 
 }  // namespace sodrava

@@ -1,5 +1,6 @@
 #include "compare/window/ComparisonWindow.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "compare/Charts.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
 #include "compare/Plan.h"
@@ -26,7 +29,6 @@
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
 #include "compare/window/ColumnHeadings.h"
-#include "compare/window/ComparisonCharts.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
@@ -43,7 +45,6 @@ constexpr double kSignificance = 0.05;
 // A redraw that took t waits at least 4 t before the next one: the window never spends more
 // than a fifth of its thread on redrawing while jobs pour in.
 constexpr qint64 kRedrawShare = 4;
-const QSize kPictureSize(800, 500);
 constexpr int kSizedRows = 100;
 
 MessageBox Information(const std::string& text)
@@ -182,7 +183,8 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
       ownPicturePrompt_(std::make_unique<SaveDialog>(this)),
       ownFolderPrompt_(std::make_unique<FolderDialog>(this)),
       picturePrompt_(ownPicturePrompt_.get()),
-      folderPrompt_(ownFolderPrompt_.get())
+      folderPrompt_(ownFolderPrompt_.get()),
+      questions_(setup.questions ? setup.questions : &ownQuestions_)
 {
     setWindowTitle(QStringLiteral("Palyginimas"));
     summaryModel_ = new CsvTableModel(this);
@@ -203,6 +205,15 @@ ComparisonWindow::~ComparisonWindow()
 }
 
 bool ComparisonWindow::Running() const { return jobs_ != nullptr; }
+
+QString ComparisonWindow::LeavingQuestion() const
+{
+    if (Running())
+        return QStringLiteral("Palyginimas dar vyksta: išeiti?");
+    if (!result_.runs.empty() && !saved_)
+        return QStringLiteral("Palyginimas neišsaugotas: išeiti?");
+    return {};
+}
 
 void ComparisonWindow::SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder)
 {
@@ -232,6 +243,7 @@ void ComparisonWindow::Start1Click()
         inputs_ = std::move(inputs);
         known_ = plan_.Known();
         result_ = {};
+        saved_ = false;
         order_.clear();
         progress_ = ComparisonProgress{0, int(inputs_.size()), 0, 0.0};
         clock_.start();
@@ -287,6 +299,11 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
 
 void ComparisonWindow::closeEvent(QCloseEvent* event)
 {
+    if (const QString question = LeavingQuestion();
+        !question.isEmpty() && !questions_->Ask(question)) {
+        event->ignore();
+        return;
+    }
     // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
     jobs_.reset();
     event->accept();
@@ -317,6 +334,26 @@ void ComparisonWindow::BuildLayout()
     SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), column);
     left->addWidget(SaveData1);
     left->addWidget(SaveChart1);
+    // The picture's logical size and, for PNG, its pixels per unit.
+    auto* picture = new QHBoxLayout;
+    PictureWidth1 = new QSpinBox(column);
+    PictureHeight1 = new QSpinBox(column);
+    for (QSpinBox* box : {PictureWidth1, PictureHeight1})
+        box->setRange(200, 4000);
+    PictureWidth1->setValue(int(PictureSize{}.width));
+    PictureHeight1->setValue(int(PictureSize{}.height));
+    PictureScale1 = new QDoubleSpinBox(column);
+    PictureScale1->setRange(0.5, 8.0);
+    PictureScale1->setSingleStep(0.5);
+    PictureScale1->setDecimals(1);
+    PictureScale1->setValue(PictureSize{}.scale);
+    PictureScale1->setSuffix(QStringLiteral("×"));
+    PictureScale1->setToolTip(QStringLiteral("PNG taškų skaičius vienam vienetui"));
+    picture->addWidget(PictureWidth1);
+    picture->addWidget(new QLabel(QStringLiteral("×"), column));
+    picture->addWidget(PictureHeight1);
+    picture->addWidget(PictureScale1);
+    left->addLayout(picture);
     settingsArea->setWidget(column);
     settingsArea->setFixedWidth(column->sizeHint().width() +
                                 settingsArea->verticalScrollBar()->sizeHint().width());
@@ -332,7 +369,9 @@ void ComparisonWindow::BuildLayout()
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
     Tabs = new QTabWidget(this);
-    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1),
+    LogGap1 = new QCheckBox(QStringLiteral("Logaritminė tarpo skalė"));
+    LogGap1->setChecked(true);
+    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, LogGap1),
                  QStringLiteral("Konvergavimas"));
     Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1), QStringLiteral("ECDF"));
     Tabs->addTab(BuildTableTab(), QStringLiteral("Lentelė"));
@@ -349,11 +388,13 @@ void ComparisonWindow::BuildLayout()
     for (QComboBox* selector : {ConvergenceFunction, EcdfFunction})
         connect(selector, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
     connect(TestsFunction, &QComboBox::currentIndexChanged, this, [this] { RefreshTables(); });
+    connect(LogGap1, &QCheckBox::toggled, this, [this] { RefreshCharts(); });
+    connect(Tabs, &QTabWidget::currentChanged, this, [this] { UpdateSaveChart(); });
     connect(RunsTable, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { ReplayRow(index.row()); });
 }
 
-QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart)
+QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -362,6 +403,8 @@ QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& cha
     selector = new QComboBox(page);
     selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(selector);
+    if (extra)
+        row->addWidget(extra);
     row->addStretch(1);
     column->addLayout(row);
     chart = new ChartWidget(page);
@@ -401,7 +444,32 @@ void ComparisonWindow::SetRunning(bool running)
     Settings->setEnabled(!running);
     // What finished can be saved at any time once a comparison has started.
     SaveData1->setEnabled(!inputs_.empty());
-    SaveChart1->setEnabled(!inputs_.empty());
+    UpdateSaveChart();
+}
+
+const ChartWidget* ComparisonWindow::ChartInFront() const
+{
+    QWidget* page = Tabs->currentWidget();
+    for (const ChartWidget* chart : {ConvergenceChart1, EcdfChart1})
+        if (page && page->isAncestorOf(chart))
+            return chart;
+    return nullptr;
+}
+
+PictureSize ComparisonWindow::ChosenSize() const
+{
+    return {double(PictureWidth1->value()), double(PictureHeight1->value()),
+            PictureScale1->value()};
+}
+
+void ComparisonWindow::UpdateSaveChart()
+{
+    // Only the chart the user sees is saved; a table has its CSV file among the data.
+    const bool chart = ChartInFront() != nullptr;
+    SaveChart1->setEnabled(!inputs_.empty() && chart);
+    SaveChart1->setToolTip(chart ? QStringLiteral("Išsaugo matomą grafiką kaip PNG arba SVG")
+                                 : QStringLiteral("Priekyje lentelė: ją išsaugo „Išsaugoti "
+                                                  "duomenis…“ kaip CSV failą"));
 }
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
@@ -467,15 +535,16 @@ void ComparisonWindow::RefreshCharts()
         for (const compare::SummaryRow& row : result_.summary)
             if (row.function == group->function && row.dim == group->dim)
                 reference = row.reference;
-        ConvergenceChart1->SetModel(
-            ConvergenceChart(result_.runs, group->function, group->dim, reference));
+        ConvergenceChart1->SetChart(compare::ConvergenceChart(
+            result_.runs, group->function, group->dim, reference,
+            LogGap1->isChecked() ? charts::Scale::Log : charts::Scale::Linear));
     } else {
-        ConvergenceChart1->SetModel({});
+        ConvergenceChart1->SetChart({});
     }
     if (const std::optional<GroupKey> group = Picked(*EcdfFunction))
-        EcdfChart1->SetModel(EcdfChart(result_.ecdf, group->function, group->dim));
+        EcdfChart1->SetChart(compare::EcdfChart(result_.ecdf, group->function, group->dim));
     else
-        EcdfChart1->SetModel({});
+        EcdfChart1->SetChart({});
 }
 
 void ComparisonWindow::RefreshTables()
@@ -541,6 +610,7 @@ void ComparisonWindow::SaveData1Click()
         const std::string name = folder->string();
         try {
             compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            saved_ = !Running();
             ShowMessage(messages_,
                         Information("Duomenys sėkmingai išsaugoti aplanke " + name));
         } catch (const std::exception& error) {
@@ -553,7 +623,9 @@ void ComparisonWindow::SaveData1Click()
 void ComparisonWindow::SaveChart1Click()
 {
     Guarded(errors_, [this] {
-        const ChartWidget& chart = Tabs->currentIndex() == 1 ? *EcdfChart1 : *ConvergenceChart1;
+        const ChartWidget* chart = ChartInFront();
+        if (!chart)
+            return;
         const auto chosen = picturePrompt_->Execute(
             QStringLiteral("png"), {QStringLiteral("PNG (*.png)"), QStringLiteral("SVG (*.svg)")});
         if (!chosen)
@@ -563,9 +635,9 @@ void ComparisonWindow::SaveChart1Click()
                                            QStringLiteral("svg"), Qt::CaseInsensitive) == 0
                                            ? ChartFileFormat::Svg
                                            : ChartFileFormat::Png;
-        const QSize size = chart.isVisible() ? chart.size() : kPictureSize;
         try {
-            SaveChartFile(QFile::encodeName(fileName).toStdString(), chart.Model(), size, format);
+            SaveChartFile(QFile::encodeName(fileName).toStdString(), chart->Chart(), ChosenSize(),
+                          format);
             ShowMessage(messages_, Information("Failas " + fileName.toStdString() +
                                                " sėkmingai išsaugotas"));
         } catch (const std::exception&) {

@@ -9,15 +9,20 @@
 #include <vector>
 
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "numerics/Messages.h"
 #include "compare/Engine.h"
 #include "compare/Plan.h"
 #include "compare/Results.h"
 #include "compare/Summary.h"
+#include "compare/window/ChartFile.h"
 #include "compare/window/ProgressText.h"
 #include "results/window/SaveDialog.h"
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -38,6 +43,7 @@ struct ComparisonWindowSetup {
     std::filesystem::path nrfile;
     char decimalSeparator = '.';
     MessagePresenter* messages = nullptr;  // the information boxes of the exports
+    Question* questions = nullptr;         // before a close loses results; its own boxes if null
 };
 
 // The MDI child "Palyginimas": the settings of a comparison, its progress and, as its jobs
@@ -56,6 +62,9 @@ public:
     // latest redraw).
     const compare::ComparisonResult& Result() const { return result_; }
     bool Running() const;
+    // What to ask before the window goes while a comparison runs or its results are not saved
+    // since it ended; empty when nothing would be lost.
+    QString LeavingQuestion() const;
     int Redraws() const { return redraws_; }
     const ComparisonProgress& Progress() const { return progress_; }
     // The jobs of the latest start, in the order of the job list.
@@ -68,6 +77,10 @@ public:
     QPushButton* Stop1;
     QPushButton* SaveData1;
     QPushButton* SaveChart1;
+    QSpinBox* PictureWidth1;
+    QSpinBox* PictureHeight1;
+    QDoubleSpinBox* PictureScale1;
+    QCheckBox* LogGap1;
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel1;
     QTabWidget* Tabs;
@@ -99,7 +112,11 @@ private:
     class Jobs;
 
     void BuildLayout();
-    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart);
+    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra = nullptr);
+    // The chart of the tab in front, or null when a table is in front.
+    const ChartWidget* ChartInFront() const;
+    PictureSize ChosenSize() const;
+    void UpdateSaveChart();
     QWidget* BuildTableTab();
     // A job's result, on the window's thread.
     void Receive(std::size_t index, compare::RunRecord record);
@@ -122,6 +139,9 @@ private:
     std::unique_ptr<FolderPrompt> ownFolderPrompt_;
     SaveFilePrompt* picturePrompt_;
     FolderPrompt* folderPrompt_;
+    QuestionBox ownQuestions_{this};
+    Question* questions_;
+    bool saved_ = false;  // the results of the latest start are in a folder
 
     std::vector<compare::JobInput> inputs_;  // of the latest start
     std::unique_ptr<Jobs> jobs_;

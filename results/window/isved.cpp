@@ -254,6 +254,15 @@ void TIsvedimas::EndRun()
         BitBtn1Click();
 }
 
+void TIsvedimas::ShowEndReason(const QString& reason)
+{
+    const FloatFlagsGuard textLayout;
+    const QString line = reason.simplified();
+    Label4->setText(Label4->fontMetrics().elidedText(line, Qt::ElideRight, Label4->width()));
+    Label4->setToolTip(reason);
+    Label4->show();
+}
+
 void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const double* point, int n)
 {
     const FloatFlagsGuard textLayout;

@@ -70,6 +70,8 @@ public:
     // The run is over (or failed): its last state is painted now, the input that came during it
     // is dropped, and a close asked for while it ran takes place.
     void EndRun();
+    // Why the run was refused or ended early, kept in the window's status line.
+    void ShowEndReason(const QString& reason);
 
     QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
 

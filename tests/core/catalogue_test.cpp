@@ -24,9 +24,8 @@ const CatalogueFunction& Named(const std::string& name)
 
 std::vector<double> Minimiser(const CatalogueFunction& f, int N)
 {
-    std::vector<double> x(static_cast<std::size_t>(N), 0.0);
-    for (int i = 0; i < f.VariablesUsed(N); ++i)
-        x[i] = f.MinimiserOf(i);
+    std::vector<double> x = f.Minimiser(N);
+    x.resize(static_cast<std::size_t>(N), 0.0);
     return x;
 }
 
@@ -123,8 +122,9 @@ TEST(Catalogue, ValuesAgreeWithAnIndependentComputation)
             << c.name << " at " << testing::PrintToString(c.x);
         covered.insert(c.name);
     }
+    // The BBOB ones have COCO's own values (bbob_test).
     for (const CatalogueFunction& f : Catalogue())
-        EXPECT_TRUE(covered.contains(std::string(f.name))) << f.name << " has no case";
+        EXPECT_TRUE(f.Bbob() || covered.contains(std::string(f.name))) << f.name << " has no case";
 }
 
 TEST(Catalogue, BuiltInEntriesAreTheMethodsRoutinesBitForBit)
@@ -146,7 +146,7 @@ TEST(Catalogue, NamesAreUniqueAndFound)
         EXPECT_TRUE(names.insert(f.name).second) << f.name;
         EXPECT_EQ(FindCatalogueFunction(f.name), &f);
         EXPECT_EQ(f.box.size(), f.AnyDimension() ? 1u : static_cast<std::size_t>(f.dimension));
-        EXPECT_EQ(f.minimiser.size(), f.box.size()) << f.name;
+        EXPECT_EQ(f.minimiser.size(), f.Bbob() ? 0u : f.box.size()) << f.name;
     }
     EXPECT_EQ(FindCatalogueFunction("Branin"), nullptr);
     EXPECT_EQ(FindCatalogueFunction(""), nullptr);
@@ -202,7 +202,8 @@ TEST(ObjectiveFactory, UnknownNameIsRefusedNamingItAndListingTheValidOnes)
             EXPECT_TRUE(text.starts_with("Nežinoma funkcija „" + bad + "“; galimos: cos-sum, "
                                          "sin-product, branin, "))
                 << text;
-            EXPECT_TRUE(text.ends_with("styblinski-tang, formula, program.")) << text;
+            EXPECT_NE(text.find("styblinski-tang, bbob-f1, bbob-f2, "), std::string::npos) << text;
+            EXPECT_TRUE(text.ends_with("bbob-f24, formula, program.")) << text;
         }
     }
 }

@@ -162,7 +162,7 @@ TEST(FunctionChoice, TimeLimitIsReadOnlyForAProgram)
 TEST(FunctionList, PrintsOneTabSeparatedLinePerCatalogueFunction)
 {
     TempDir dir;
-    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=4\n");
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nN=4\nFI=2\n");
     const BatchResult result = RunBatch({"--list-functions", "--config",
                                          (dir / "bkonfig.ini").string()});
     ASSERT_EQ(result.code, 0) << result.err;
@@ -173,7 +173,10 @@ TEST(FunctionList, PrintsOneTabSeparatedLinePerCatalogueFunction)
     EXPECT_EQ(lines[5], "hartmann3\t3\t0,0,0\t1,1,1\t-3.8627797873326628\tHartmann 3");
     EXPECT_EQ(lines[10], "rastrigin\tn\t-5.12\t5.12\t0\tRastrigin");
     // f* of an n-dimensional function at the N of the settings.
-    EXPECT_EQ(lines.back(), "styblinski-tang\tn\t-5\t5\t-156.66466281508568\tStyblinski-Tang");
+    EXPECT_EQ(lines[16], "styblinski-tang\tn\t-5\t5\t-156.66466281508568\tStyblinski-Tang");
+    // A BBOB function's f* is that of the settings' instance (COCO's f_opt).
+    EXPECT_EQ(lines[17 + 6], "bbob-f7\tn\t-5\t5\t35.350000000000001\tBBOB f7 Step ellipsoid");
+    EXPECT_EQ(lines.back(), "bbob-f24\tn\t-5\t5\t93.299999999999997\tBBOB f24 Lunacek bi-Rastrigin");
     EXPECT_EQ(result.err, "");
 }
 
@@ -181,8 +184,10 @@ TEST(FunctionList, WithoutSettingsTakesNThree)
 {
     const BatchResult result = RunBatch({"--list-functions"});
     ASSERT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(Lines(result.out).back(),
+    EXPECT_EQ(Lines(result.out)[16],
               "styblinski-tang\tn\t-5\t5\t-117.49849711131426\tStyblinski-Tang");
+    EXPECT_EQ(Lines(result.out).back(),
+              "bbob-f24\tn\t-5\t5\t102.61\tBBOB f24 Lunacek bi-Rastrigin");
 }
 
 TEST(FunctionFlags, ContradictionsAreWrongUsage)

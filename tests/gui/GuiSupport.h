@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "support/TestSupport.h"
 
 namespace sodrava::test {
@@ -26,6 +27,18 @@ public:
 inline const QRgb kWhite = qRgb(255, 255, 255);
 inline const QRgb kBlack = qRgb(0, 0, 0);
 inline const QRgb kRed = qRgb(255, 0, 0);
+
+// Answers every question with `answer` and keeps what was asked.
+class AnsweringQuestion : public Question {
+public:
+    bool Ask(const QString& text) override
+    {
+        asked << text;
+        return answer;
+    }
+    bool answer = true;
+    QStringList asked;
+};
 
 // A bitmap as a plot surface starts: white with a one-pixel black frame.
 inline QImage BlankFrame(int width, int height)

@@ -28,7 +28,7 @@ protected:
         savedConfigHome_ = previous ? std::optional<std::string>(previous) : std::nullopt;
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
         bayes = std::make_unique<TBayes>(
-            MainWindowSetup{&errors, GoldenFile("nrfile.txt"), '.', &boxes});
+            MainWindowSetup{&errors, GoldenFile("nrfile.txt"), '.', &boxes, &questions});
         bayes->show();
     }
 
@@ -54,6 +54,7 @@ protected:
     TempDir config;
     RecordingErrors errors;
     RecordingPresenter boxes;  // the boxes of its runs and exports
+    AnsweringQuestion questions;
     std::unique_ptr<TBayes> bayes;
 
 private:

@@ -79,6 +79,15 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     }
     const TIsvedimas* window = bayes.CurrentResults();
     ASSERT_NE(window, nullptr);
+    // The reason stays in the window once the box is gone.
+    EXPECT_EQ(window->Label4->isVisibleTo(window), input.error.has_value());
+    if (input.error && !errors.texts.empty()) {
+        EXPECT_EQ(window->Label4->toolTip().toStdString(), errors.texts.front());
+        const QString line = QString::fromStdString(errors.texts.front()).simplified();
+        EXPECT_TRUE(line.startsWith(window->Label4->text().chopped(1)) ||
+                    window->Label4->text() == line)
+            << window->Label4->text().toStdString();
+    }
     // A run refused before its method keeps the window's design caption.
     EXPECT_EQ(window->windowTitle(),
               input.began ? QString::fromUtf8(TraitsOf(input.method).caption)

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QHeaderView>
+#include <QImage>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,7 +42,7 @@
 #include "compare/Writers.h"
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
-#include "compare/window/ComparisonCharts.h"
+#include "compare/Charts.h"
 #include "compare/window/ComparisonWindow.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
@@ -167,6 +169,45 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     for (QMdiSubWindow* frame : Windows())
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
+}
+
+TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
+{
+    bayes->Palyginti1Click();
+    ASSERT_TRUE(Windows().back()->close());  // nothing to lose: no question
+    EXPECT_TRUE(questions.asked.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    compare::CompareOptions options = Small();
+    options.runs = 40;
+    options.jobs = 1;
+    ComparisonWindow* window = Open(options);
+    QSignalSpy finished(window, &ComparisonWindow::Finished);
+    window->Start1Click();
+    ASSERT_TRUE(window->Running());
+    questions.answer = false;
+    bayes->Ieiti1->trigger();
+    EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});
+    EXPECT_TRUE(bayes->isVisible());
+    EXPECT_TRUE(window->Running());
+
+    QElapsedTimer waited;
+    waited.start();
+    while (window->Progress().done == 0 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->Stop1Click();
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
+    ASSERT_FALSE(window->Result().runs.empty());
+    questions.asked.clear();
+    EXPECT_FALSE(Windows().back()->close());
+    EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas neišsaugotas: išeiti?")});
+
+    folder.answer = config / "saved";
+    window->SaveData1Click();
+    questions.asked.clear();
+    bayes->Ieiti1->trigger();
+    EXPECT_TRUE(questions.asked.isEmpty());
+    EXPECT_FALSE(bayes->isVisible());
 }
 
 // At the main window's own size every button can be brought into sight, and the settings keep
@@ -324,27 +365,30 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
 
     // The curves: the statistics of the tool's own runs.
     const std::vector<compare::RunRecord> runs = compare::ReadRuns(tool, false);
-    const ChartModel& shown = window->ConvergenceChart1->Model();
-    ASSERT_FALSE(shown.curves.empty());
-    ASSERT_TRUE(shown.reference && shown.reference->known);
-    const compare::Reference reference{shown.reference->value, true};
-    const ChartModel expected = ConvergenceChart(runs, "hartmann3", 3, reference);
-    ASSERT_EQ(shown.curves.size(), 2u);
+    const charts::Chart& shown = window->ConvergenceChart1->Chart();
+    ASSERT_FALSE(shown.series.empty());
+    compare::Reference reference;
+    for (const compare::SummaryRow& row : window->Result().summary)
+        if (row.function == "hartmann3")
+            reference = row.reference;
+    ASSERT_TRUE(reference.known);
+    const charts::Chart expected = compare::ConvergenceChart(runs, "hartmann3", 3, reference);
+    ASSERT_EQ(shown.series.size(), 2u);
     for (std::size_t m = 0; m < 2; ++m) {
-        EXPECT_EQ(shown.curves[m].method, expected.curves[m].method);
-        EXPECT_EQ(shown.curves[m].y, expected.curves[m].y);
-        EXPECT_EQ(shown.curves[m].low, expected.curves[m].low);
+        EXPECT_EQ(shown.series[m].name, expected.series[m].name);
+        EXPECT_EQ(shown.series[m].y, expected.series[m].y);
+        EXPECT_EQ(shown.series[m].low, expected.series[m].low);
     }
     // Its first vertex by hand: the middle of the three runs' first gaps.
     std::vector<double> first;
     for (const compare::RunRecord& run : runs)
-        if (TraitsOf(run.job.method).name == shown.curves[0].method &&
+        if (shown.series[0].name.rfind(TraitsOf(run.job.method).name, 0) == 0 &&
             run.job.function == "hartmann3")
             first.push_back(run.best[0] - reference.fstar);
     ASSERT_EQ(first.size(), 3u);
     std::sort(first.begin(), first.end());
-    EXPECT_EQ(shown.curves[0].y.front(), first[1]);
-    EXPECT_EQ(window->EcdfChart1->Model().curves.size(), 2u);
+    EXPECT_EQ(shown.series[0].y.front(), first[1]);
+    EXPECT_EQ(window->EcdfChart1->Chart().series.size(), 2u);
 
     // The pairwise tests of the picked function, marked where significant.
     const QAbstractItemModel& tests = *window->TestsTable->model();
@@ -520,10 +564,13 @@ TEST_F(Comparison, RedrawsAtMostOncePerScreenRefreshWhileJobsPourIn)
     EXPECT_LE(window->Redraws(), elapsed / ComparisonWindow::kRedrawMs + 2);
 }
 
-TEST_F(Comparison, SavesTheShownChartAsPngOrSvgFromTheSameDrawing)
+TEST_F(Comparison, SavesTheChartInFrontAtTheChosenSizeAndNeverATable)
 {
     ComparisonWindow* window = Open(Small());
     ASSERT_TRUE(RunToEnd(*window));
+    window->PictureWidth1->setValue(600);
+    window->PictureHeight1->setValue(400);
+    window->PictureScale1->setValue(1.5);
     struct Case {
         int tab;
         const char* name;
@@ -534,12 +581,16 @@ TEST_F(Comparison, SavesTheShownChartAsPngOrSvgFromTheSameDrawing)
         window->Tabs->setCurrentIndex(c.tab);
         QCoreApplication::processEvents();
         const ChartWidget& chart = c.tab == 0 ? *window->ConvergenceChart1 : *window->EcdfChart1;
+        EXPECT_TRUE(window->SaveChart1->isEnabled());
         picture.answer = QString::fromStdString((config / c.name).string());
         window->SaveChart1Click();
         EXPECT_EQ(test::ReadFile(config / c.name),
-                  ChartFileBytes(chart.Model(), chart.size(), c.format))
+                  ChartFileBytes(chart.Chart(), {600, 400, 1.5}, c.format))
             << c.name;
     }
+    QImage png;
+    ASSERT_TRUE(png.load(QString::fromStdString((config / "curves.png").string())));
+    EXPECT_EQ(png.size(), QSize(900, 600));
     EXPECT_EQ(picture.filters, (QStringList{"PNG (*.png)", "SVG (*.svg)"}));
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_NE(boxes.boxes[1].text.find("sėkmingai išsaugotas"), std::string::npos);
@@ -548,6 +599,18 @@ TEST_F(Comparison, SavesTheShownChartAsPngOrSvgFromTheSameDrawing)
     picture.answer.reset();
     window->SaveChart1Click();
     EXPECT_EQ(boxes.boxes.size(), 2u);
+
+    // A table in front: the button is off and says why; a click saves nothing.
+    for (int tab : {2, 3}) {
+        window->Tabs->setCurrentIndex(tab);
+        EXPECT_FALSE(window->SaveChart1->isEnabled());
+        EXPECT_TRUE(window->SaveChart1->toolTip().contains(QStringLiteral("CSV")));
+        picture.answer = QString::fromStdString((config / "table.png").string());
+        window->SaveChart1Click();
+        EXPECT_FALSE(fs::exists(config / "table.png"));
+    }
+    window->Tabs->setCurrentIndex(0);
+    EXPECT_TRUE(window->SaveChart1->isEnabled());
 }
 
 }  // namespace

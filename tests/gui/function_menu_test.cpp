@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QValueAxis>
 
 #include <sys/stat.h>
@@ -63,7 +64,7 @@ TEST_F(FunctionMenuTest, ListsTheChoicesWithTheMethodsFunctionChecked)
                                   "Hartmann 3 (3)", "Hartmann 6 (6)", "Shekel 5 (4)",
                                   "Shekel 7 (4)", "Shekel 10 (4)", "Rastrigin (n)", "Ackley (n)",
                                   "Griewank (n)", "Rosenbrock (n)", "Schwefel (n)", "Levy (n)",
-                                  "Styblinski-Tang (n)", "|", QStringLiteral("Formulė…"),
+                                  "Styblinski-Tang (n)", "BBOB", "|", QStringLiteral("Formulė…"),
                                   QStringLiteral("Išorinė programa…"), "|",
                                   QStringLiteral("Naudoti funkcijos sritį")}));
     EXPECT_TRUE(bayes->Funkcija1->MetodoFunkcija1->isChecked());
@@ -92,6 +93,38 @@ TEST_F(FunctionMenuTest, ChoosingAnItemWritesItsNameAndTheMenuFollowsTheFile)
     bayes->Funkcija1->Refresh();
     for (const QAction* item : bayes->Funkcija1->actions())
         EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
+}
+
+TEST_F(FunctionMenuTest, BbobSubmenuChoosesTheFunctionItsInstanceAndItsBox)
+{
+    FunctionMenu* menu = bayes->Funkcija1;
+    QStringList texts;
+    for (const QAction* item : menu->Bbob1->actions())
+        if (!item->isSeparator() && !item->text().isEmpty())
+            texts << item->text();
+    ASSERT_EQ(texts.size(), 24);
+    EXPECT_EQ(texts.front(), "BBOB f1 Sphere (n)");
+    EXPECT_EQ(texts[6], "BBOB f7 Step ellipsoid (n)");
+
+    WriteSettings("[Parametrai]\nN=4\nFI=12\n");
+    menu->Refresh();
+    EXPECT_EQ(menu->Egzempliorius1->value(), 12);
+    Item("bbob-f7")->trigger();
+    EXPECT_EQ(Key("F"), "bbob-f7");
+    EXPECT_TRUE(Item("bbob-f7")->isChecked());
+    menu->Egzempliorius1->setValue(110);
+    EXPECT_EQ(Key("FI"), "110");
+    EXPECT_EQ(Key("F"), "bbob-f7");
+
+    menu->Refresh();
+    menu->NaudotiSriti1->trigger();
+    EXPECT_EQ(Key("N"), "4");
+    for (const char* i : {"1", "4"}) {
+        EXPECT_EQ(Key(std::string("XZ") + i), "-5");
+        EXPECT_EQ(Key(std::string("XV") + i), "5");
+        EXPECT_EQ(Key(std::string("XP") + i), "0");
+    }
+    EXPECT_TRUE(errors.texts.empty());
 }
 
 TEST_F(FunctionMenuTest, AnUnreadableSettingsFileChecksNothingAndIsLeftToTheRun)

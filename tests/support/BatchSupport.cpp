@@ -17,7 +17,7 @@ std::filesystem::path GoldenFile(const std::string& name)
 }
 
 BatchResult RunBatch(const std::vector<std::string>& arguments, char decimalSeparator,
-                     Objective objective)
+                     Objective objective, const std::string& input)
 {
     BatchEnvironment environment;
     environment.decimalSeparator = decimalSeparator;
@@ -25,6 +25,8 @@ BatchResult RunBatch(const std::vector<std::string>& arguments, char decimalSepa
     environment.nrfile = GoldenFile("nrfile.txt");
     PlainObjective replacement(objective);
     environment.objective = objective ? &replacement : nullptr;
+    std::istringstream standardInput(input);
+    environment.input = &standardInput;
     std::ostringstream out;
     std::ostringstream err;
     BatchResult result;

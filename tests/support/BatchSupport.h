@@ -16,9 +16,9 @@ struct BatchResult {
 };
 
 // The batch tool through the core: the golden "nrfile.txt" and no "bkonfig.ini" unless the
-// arguments name others.
+// arguments name others; `input` is its standard input.
 BatchResult RunBatch(const std::vector<std::string>& arguments, char decimalSeparator = '.',
-                     Objective objective = nullptr);
+                     Objective objective = nullptr, const std::string& input = "");
 
 // A CSV of reals under one header line; a field that is not a number fails the test.
 struct Csv {

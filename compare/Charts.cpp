@@ -1,0 +1,191 @@
+#include "compare/Charts.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/MethodTraits.h"
+#include "charts/MethodStyle.h"
+#include "compare/Bootstrap.h"
+#include "compare/Statistics.h"
+#include "functions/Catalogue.h"
+#include "numerics/ShortestText.h"
+
+namespace sodrava::compare {
+
+namespace {
+
+constexpr const char* kTrials = "Bandymai";
+constexpr const char* kFloor = "0 (≤ 1e−8)";
+
+// The runs of each method on one function and dim, methods in the order of their first run.
+std::vector<std::pair<std::string, std::vector<const RunRecord*>>>
+ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int dim)
+{
+    std::vector<std::pair<std::string, std::vector<const RunRecord*>>> methods;
+    for (const RunRecord& run : runs) {
+        if (run.job.function != function || run.job.dim != dim || run.best.empty())
+            continue;
+        auto it = std::find_if(methods.begin(), methods.end(),
+                               [&](const auto& m) { return m.first == TraitsOf(run.job.method).batchName; });
+        if (it == methods.end())
+            it = methods.insert(methods.end(), {TraitsOf(run.job.method).batchName, {}});
+        it->second.push_back(&run);
+    }
+    return methods;
+}
+
+std::string GapLabel(const Reference& reference, const std::string& what)
+{
+    return what + (reference.known ? ": geriausia − f*" : ": geriausia − geriausia žinoma");
+}
+
+std::string ReferenceNote(const Reference& reference)
+{
+    return (reference.known ? "f* = " : "best known = ") + ShortestText(reference.fstar);
+}
+
+}  // namespace
+
+std::string MethodTitle(const std::string& method)
+{
+    const MethodTraits* traits = MethodOfBatchName(method);
+    return traits ? traits->name : method;
+}
+
+std::string GroupTitle(const std::string& function, int dim)
+{
+    return dim > 0 ? function + " (N = " + std::to_string(dim) + ")" : function;
+}
+
+charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::string& function,
+                               int dim, const Reference& reference, charts::Scale gapScale)
+{
+    charts::Chart chart;
+    chart.title = GroupTitle(function, dim);
+    chart.x = {kTrials, charts::Scale::Log, {}, {}};
+    chart.y = {GapLabel(reference, "Tarpo mediana"), gapScale, {}, {}};
+    if (gapScale == charts::Scale::Log)
+        chart.floorLabel = kFloor;
+    chart.note = ReferenceNote(reference);
+    for (const auto& [method, group] : ByMethod(runs, function, dim)) {
+        charts::Series series;
+        series.style = charts::MethodStyle(method);
+        std::size_t longest = 0, reached = 0;
+        for (const RunRecord* run : group) {
+            longest = std::max(longest, run->best.size());
+            reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
+        }
+        series.name = MethodTitle(method) + " — " + std::to_string(reached) + "/" +
+                      std::to_string(group.size()) +
+                      (reference.known ? " pasiekė f*" : " pasiekė geriausią žinomą");
+        std::vector<double> gaps(group.size());
+        for (std::size_t t = 1; t <= longest; ++t) {
+            for (std::size_t r = 0; r < gaps.size(); ++r) {
+                const std::vector<double>& best = group[r]->best;
+                gaps[r] = Gap(best[std::min(t, best.size()) - 1], reference.fstar);
+            }
+            series.x.push_back(double(t));
+            series.y.push_back(*Quantile(gaps, 0.5));
+            series.low.push_back(*Quantile(gaps, 0.25));
+            series.high.push_back(*Quantile(gaps, 0.75));
+        }
+        chart.series.push_back(std::move(series));
+    }
+    return chart;
+}
+
+charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& function, int dim)
+{
+    charts::Chart chart;
+    chart.title = function == "all" ? "Visos funkcijos" : GroupTitle(function, dim);
+    chart.x = {kTrials, charts::Scale::Log, {}, {}};
+    chart.y = {"Pasiektų (paleidimo, tikslo) porų dalis", charts::Scale::Linear, 0.0, 1.0};
+    for (const EcdfPoint& point : ecdf) {
+        if (point.function != function || point.dim != dim)
+            continue;
+        const std::string name = MethodTitle(point.method);
+        auto it = std::find_if(chart.series.begin(), chart.series.end(),
+                               [&](const charts::Series& s) { return s.name == name; });
+        if (it == chart.series.end()) {
+            it = chart.series.insert(chart.series.end(), charts::Series{});
+            it->name = name;
+            it->style = charts::MethodStyle(point.method);
+        }
+        it->x.push_back(double(point.budget));
+        it->y.push_back(point.fraction);
+    }
+    return chart;
+}
+
+charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string& function, int dim)
+{
+    charts::Chart chart;
+    chart.x = {"", charts::Scale::Category, {}, {}};
+    chart.floorLabel = kFloor;
+    Reference reference;
+    int budget = 0;
+    for (const SummaryRow& row : result.summary)
+        if (row.function == function && row.dim == dim) {
+            reference = row.reference;
+            budget = std::max(budget, row.budget);
+            chart.boxes.push_back({MethodTitle(row.method), charts::MethodStyle(row.method),
+                                   row.gapBest, row.gapQ1, row.gapMedian, row.gapQ3, row.gapWorst});
+        }
+    chart.title = GroupTitle(function, dim) + ", po " + std::to_string(budget) + " bandymų";
+    chart.y = {GapLabel(reference, "Galutinis tarpas"), charts::Scale::Log, {}, {}};
+    chart.note = ReferenceNote(reference);
+    return chart;
+}
+
+std::vector<int> Dims(const std::vector<RunRecord>& runs)
+{
+    std::vector<int> dims;
+    for (const RunRecord& run : runs)
+        if (std::find(dims.begin(), dims.end(), run.job.dim) == dims.end())
+            dims.push_back(run.job.dim);
+    std::sort(dims.begin(), dims.end());
+    return dims;
+}
+
+charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
+{
+    const int k = kSummaryTargets[target];
+    const std::string targetText = target == 0 ? "1e−2" : target == 1 ? "1e−4" : "1e−6";
+    charts::Chart chart;
+    chart.title = "ERT(" + targetText + ") pagal dimensiją, visos funkcijos";
+    chart.x = {"Dimensija N", charts::Scale::Log, {}, {}};
+    chart.y = {"ERT (bandymai)", charts::Scale::Log, {}, {}};
+    std::map<std::string, Reference> references;  // function and dim
+    for (const SummaryRow& row : result.summary)
+        references[row.function + '\n' + std::to_string(row.dim)] = row.reference;
+    std::vector<std::string> methods;
+    for (const SummaryRow& row : result.summary)
+        if (std::find(methods.begin(), methods.end(), row.method) == methods.end())
+            methods.push_back(row.method);
+    for (const std::string& method : methods) {
+        charts::Series series;
+        series.name = MethodTitle(method);
+        series.style = charts::MethodStyle(method);
+        series.markerAtEachPoint = true;
+        for (int dim : Dims(result.runs)) {
+            std::vector<Runtime> runtimes;
+            for (const RunRecord& run : result.runs)
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim && run.Trials() > 0)
+                    runtimes.push_back(RuntimeToTarget(
+                        run.best, references[run.job.function + '\n' + std::to_string(dim)].fstar,
+                        Target(k)));
+            if (runtimes.empty())
+                continue;
+            const Interval interval =
+                ErtInterval(runtimes, method + "/all/" + std::to_string(dim) + "/" + targetText);
+            series.x.push_back(dim);
+            series.y.push_back(ExpectedRunningTime(runtimes));
+            series.errorLow.push_back(interval.low);
+            series.errorHigh.push_back(interval.high);
+        }
+        chart.series.push_back(std::move(series));
+    }
+    return chart;
+}
+
+}  // namespace sodrava::compare

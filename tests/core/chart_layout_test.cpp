@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <regex>
+#include <set>
+#include <span>
+#include <string>
+
+#include "app/MethodTraits.h"
+#include "charts/MethodStyle.h"
+#include "charts/Scene.h"
+#include "charts/SvgText.h"
+
+namespace sodrava::charts {
+namespace {
+
+const Path* FindPath(const Scene& scene, auto pick)
+{
+    for (const Item& item : scene.items)
+        if (const Path* path = std::get_if<Path>(&item); path && pick(*path))
+            return path;
+    return nullptr;
+}
+
+const Text* FindText(const Scene& scene, const std::string& text)
+{
+    for (const Item& item : scene.items)
+        if (const Text* t = std::get_if<Text>(&item); t && t->text == text)
+            return t;
+    return nullptr;
+}
+
+// A line of width 2 in the style's colour: a series' line, not its markers or legend sample.
+const Path* SeriesLine(const Scene& scene, const LineStyle& style, bool first = true)
+{
+    std::vector<const Path*> lines;
+    for (const Item& item : scene.items)
+        if (const Path* p = std::get_if<Path>(&item);
+            p && !p->closed && p->stroke && p->stroke->colour == style.colour && p->width == 2.0 &&
+            p->points.size() > 2)
+            lines.push_back(p);
+    return lines.empty() ? nullptr : first ? lines.front() : lines.back();
+}
+
+TEST(ChartStyle, EveryMethodHasItsOwnLookInColourAndInGrey)
+{
+    const std::span<const MethodTraits> methods = AllMethods();
+    ASSERT_GE(methods.size(), 13u);
+    std::set<std::pair<std::vector<double>, int>> dashAndMarker;
+    std::set<std::tuple<int, int, int, std::vector<double>>> colourAndDash;
+    for (const MethodTraits& m : methods) {
+        const LineStyle style = MethodStyle(m.batchName);
+        EXPECT_EQ(style, MethodStyle(m.name)) << m.name;  // batch and menu name alike
+        dashAndMarker.insert({style.dashes, int(style.marker)});
+        colourAndDash.insert({style.colour.r, style.colour.g, style.colour.b, style.dashes});
+    }
+    EXPECT_EQ(dashAndMarker.size(), methods.size());
+    EXPECT_EQ(colourAndDash.size(), methods.size());
+    // The pairs that once shared a colour.
+    for (const auto& [a, b] : {std::pair{"mig1", "pagmo-cmaes"}, {"lpmin", "pagmo-de"},
+                               {"bayes", "pagmo-pso"}, {"mig1", "bayes-p"}})
+        EXPECT_FALSE(MethodStyle(a).colour == MethodStyle(b).colour) << a << " " << b;
+}
+
+Chart Convergence()
+{
+    Chart chart;
+    chart.title = "branin <2> & co";
+    chart.x = {"Bandymai", Scale::Log, {}, {}};
+    chart.y = {"tarpas", Scale::Log, {}, {}};
+    chart.floorLabel = "0 (≤ 1e−8)";
+    chart.series.push_back({"Bayes", MethodStyle("bayes"), {1, 10, 100, 1000}, {10, 1, 1e-3, 0},
+                            {1, 0.1, 1e-4, 0}, {100, 10, 1e-2, 0}, {}, {}, false});
+    return chart;
+}
+
+TEST(ChartLayout, GapsOfZeroLieOnALabelledFloorBelowTheLowestDecade)
+{
+    const Scene scene = Layout(Convergence(), 800, 500);
+    const Text* floorLabel = FindText(scene, "0 (≤ 1e−8)");
+    ASSERT_NE(floorLabel, nullptr);
+    const Text* lowest = FindText(scene, "1e-4");  // the band's lowest positive value
+    ASSERT_NE(lowest, nullptr);
+    const Path* line = SeriesLine(scene, MethodStyle("bayes"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->points.size(), 4u);
+    // The last vertex (gap 0) lies below the 1e-4 line and on the dashed floor line, inside
+    // the plot; 1e-3 is one decade above 1e-4.
+    const double floorY = line->points[3].y;
+    EXPECT_GT(floorY, lowest->at.y + 5);
+    const Path* floor = FindPath(scene, [&](const Path& p) {
+        return !p.dashes.empty() && p.points.size() == 2 && p.points[0].y == floorY &&
+               p.points[1].y == floorY;
+    });
+    EXPECT_NE(floor, nullptr);
+    const Path* frame = FindPath(scene, [](const Path& p) {
+        return p.closed && !p.fill && p.points.size() == 4;
+    });
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LT(floorY, frame->points[2].y);
+
+    // Without a value at 0 there is no floor.
+    Chart positive = Convergence();
+    positive.series[0].y.back() = positive.series[0].low.back() = positive.series[0].high.back() = 1e-4;
+    EXPECT_EQ(FindText(Layout(positive, 800, 500), "0 (≤ 1e−8)"), nullptr);
+}
+
+TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
+{
+    // A line across the top, falling only at the right end: the top corners hold data, the
+    // lower ones do not.
+    Chart chart;
+    chart.x = {"x", Scale::Log, {}, {}};
+    chart.y = {"y", Scale::Log, {}, {}};
+    std::vector<double> x, y;
+    for (int t = 1; t <= 1000; ++t) {
+        x.push_back(t);
+        y.push_back(t == 1 ? 100.0 : t < 900 ? 50.0 : 1e-3);
+    }
+    chart.series.push_back({"Mig1", MethodStyle("mig1"), x, y, {}, {}, {}, {}, false});
+    const Scene scene = Layout(chart, 800, 500);
+    const Text* entry = FindText(scene, "Mig1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GT(entry->at.y, 250);
+    // Along the bottom instead: the legend goes up.
+    for (double& v : chart.series[0].y)
+        v = v == 50.0 ? 2e-3 : v == 1e-3 ? 100.0 : 1e-3;
+    const Text* moved = FindText(Layout(chart, 800, 500), "Mig1");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_LT(moved->at.y, 250);
+}
+
+TEST(ChartLayout, AnInfiniteValueBreaksTheLineAndErrorBarsReachTheTop)
+{
+    Chart chart;
+    chart.x = {"N", Scale::Log, {}, {}};
+    chart.y = {"ERT", Scale::Log, {}, {}};
+    const double inf = std::numeric_limits<double>::infinity();
+    chart.series.push_back({"Mig1", MethodStyle("mig1"), {2, 3, 5, 10}, {10, 20, inf, 40},
+                            {}, {}, {5, 10, inf, 30}, {20, inf, inf, 50}, true});
+    const Scene scene = Layout(chart, 800, 500);
+    int pieces = 0;
+    for (const Item& item : scene.items)
+        if (const Path* p = std::get_if<Path>(&item);
+            p && !p->closed && p->width == 2.0 && p->stroke &&
+            p->stroke->colour == MethodStyle("mig1").colour && p->points.size() >= 1 &&
+            p->points.front().x != p->points.back().x)
+            ++pieces;
+    // 2-3 one piece, 10 alone (a point, not counted as a line), plus the legend sample.
+    EXPECT_EQ(pieces, 2);
+    const std::string svg = SvgText(scene);
+    EXPECT_NE(svg.find("<title>"), std::string::npos);
+}
+
+TEST(ChartSvg, TheSameChartGivesTheSameBytesWithItsTextsEscaped)
+{
+    const std::string svg = ChartSvg(Convergence());
+    EXPECT_EQ(svg, ChartSvg(Convergence()));
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\"", 0), 0u);
+    EXPECT_NE(svg.find("branin &lt;2&gt; &amp; co"), std::string::npos);
+    EXPECT_EQ(svg.find("branin <2>"), std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);  // the floor
+    // Numbers with a period and at most two decimals, whatever the locale.
+    EXPECT_FALSE(std::regex_search(svg, std::regex("[0-9],[0-9]")));
+    EXPECT_EQ(svg.find("e+"), std::string::npos);
+    EXPECT_NE(ChartSvg(Convergence(), 400, 300), svg);
+}
+
+}  // namespace
+}  // namespace sodrava::charts
