@@ -300,7 +300,7 @@ void CheckReplaceable(const std::filesystem::path& ioh)
                           entry->symlink_status().type()))
             throw refuse(entry->path());
     if (error)
-        throw WriteError(ioh);
+        throw WriteError(ioh, error.value());
 }
 
 // A new ioh/ under a fresh name beside the old one; removed unless it took the old one's place.
@@ -317,7 +317,7 @@ public:
             if (errno != EEXIST)
                 break;
         }
-        throw WriteError(ioh);
+        throw WriteError(ioh, errno);
     }
     ~NewTree()
     {
@@ -336,10 +336,10 @@ public:
         struct stat old {};
         const bool replaces = ::lstat(ioh_.c_str(), &old) == 0;
         if (replaces && ::chmod(path_.c_str(), old.st_mode & 07777) != 0)
-            throw WriteError(ioh_);
+            throw WriteError(ioh_, errno);
         if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, ioh_.c_str(),
                         replaces ? RENAME_EXCHANGE : RENAME_NOREPLACE) != 0)
-            throw WriteError(ioh_);
+            throw WriteError(ioh_, errno);
     }
 
 private:
@@ -352,7 +352,7 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw WriteError(path.parent_path());
+        throw WriteError(path.parent_path(), error.value());
     FileReplacement replacement(path);
     // Written in large pieces: the text of the whole file is never in memory at once.
     std::string buffer;
@@ -379,7 +379,7 @@ void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFi
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw WriteError(folder);
+        throw WriteError(folder, error.value());
     // The new ioh/ is whole before any other file changes.
     const NewTree tree(ioh);
     for (const OutputFile& file : files)
