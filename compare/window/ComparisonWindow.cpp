@@ -242,6 +242,7 @@ void ComparisonWindow::Start1Click()
         plan.runs = options.runs;
         plan.budget = options.budget;
         plan.lt = options.lt;
+        compare::RecordInputs(plan, options, nrfile_);
         std::vector<compare::JobInput> inputs = compare::JobInputs(plan.Jobs(), plan.functions);
         compare::CheckJobLimits(inputs);
 
@@ -615,7 +616,7 @@ void ComparisonWindow::SaveData1Click()
         Redraw();
         const std::string name = folder->string();
         try {
-            compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
                         Information("Duomenys sėkmingai išsaugoti aplanke " + name));
