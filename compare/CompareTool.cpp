@@ -127,7 +127,7 @@ const char* const kCompareUsage =
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
-    "               (bayes-p and the eight library methods) and all\n"
+    "               (bayes-p, bayes-pl and the eight library methods) and all\n"
     "  --functions  catalogue names, bbob (the 24 BBOB functions), formula, program (default:\n"
     "               branin, goldstein-price, six-hump-camel, hartmann3, hartmann6, shekel5,\n"
     "               shekel10, rastrigin, ackley)\n"

@@ -66,6 +66,7 @@ TBayes::TBayes(MainWindowSetup setup)
                     {LPmin1, Method::Lpmin}};
     Metodas1->addSeparator();
     BayesP1 = AddMethodItem(Metodas1, QTr("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    BayesPL1 = AddMethodItem(Metodas1, QTr("Bayes-P + vietinė paieška"), Method::BayesPL);
     KitiMetodai1 = Metodas1->addMenu(QTr("&Kiti metodai"));
     // Every method of the table without an item of its own, in table order.
     for (const MethodTraits& traits : AllMethods())

@@ -390,6 +390,10 @@ TEST(CompareTool, WrongUsageExitsTwo)
              {"--colour"},
              {"--runs", "1", "--output", (dir / "results.csv").string()},
              {"--merge", "a", "--output", (dir / "results.csv").string()},
+             // An empty --output was taken as the current folder.
+             {"--runs", "1", "--output", ""},
+             {"--output=", "--runs", "1"},
+             {"--config", "", "--runs", "1"},
          }) {
         const ToolResult result = test::RunCompare(dir, arguments);
         EXPECT_EQ(result.code, 2) << arguments[0] << ' ' << result.err;

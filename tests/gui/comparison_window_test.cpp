@@ -81,7 +81,8 @@ std::vector<std::vector<std::string>> ModelRows(const QAbstractItemModel& model,
     for (int r = 0; r < model.rowCount(); ++r) {
         std::vector<std::string> row;
         for (int c = 0; c < columns; ++c)
-            row.push_back(model.index(r, c).data().toString().toStdString());
+            row.push_back(
+                model.index(r, c).data(CsvTableModel::kFileTextRole).toString().toStdString());
         rows.push_back(row);
     }
     return rows;
