@@ -214,12 +214,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
         return;
     run_.BeginRun();
     Guarded(*errors_, [&] {
-        const MethodTraits* method = MethodOfBatchName(input.job.method);
-        if (!method)
-            throw Error(Format(Tr("Nežinomas metodas '%1'"), input.job.method));
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
         close();
