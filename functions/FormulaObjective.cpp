@@ -1,4 +1,5 @@
 #include "functions/FormulaObjective.h"
+#include "language/Tr.h"
 
 #include <cfenv>
 #include <charconv>
@@ -32,19 +33,19 @@ std::string WhatIsWrong(const mu::ParserError& error)
 {
     const std::string token = error.GetToken();
     switch (error.GetCode()) {
-    case mu::ecUNEXPECTED_OPERATOR: return "netikėtas operatorius " + Quoted(token);
-    case mu::ecUNASSIGNABLE_TOKEN: return "neatpažintas ženklas " + Quoted(token);
-    case mu::ecUNEXPECTED_EOF: return "formulė baigiasi per anksti";
-    case mu::ecUNEXPECTED_ARG_SEP: return "netikėtas kablelis";
-    case mu::ecUNEXPECTED_ARG: return "netikėtas argumentas";
-    case mu::ecUNEXPECTED_VAL: return "netikėta reikšmė " + Quoted(token);
-    case mu::ecUNEXPECTED_VAR: return "netikėtas kintamasis " + Quoted(token);
-    case mu::ecUNEXPECTED_PARENS: return "netikėtas skliaustas " + Quoted(token);
-    case mu::ecMISSING_PARENS: return "trūksta uždarančio skliausto";
-    case mu::ecUNEXPECTED_FUN: return "netikėta funkcija " + Quoted(token);
-    case mu::ecTOO_MANY_PARAMS: return "per daug funkcijos " + Quoted(token) + " argumentų";
-    case mu::ecTOO_FEW_PARAMS: return "per mažai funkcijos " + Quoted(token) + " argumentų";
-    case mu::ecINVALID_CHARACTERS_FOUND: return "neleistini simboliai";
+    case mu::ecUNEXPECTED_OPERATOR: return Format(Tr("netikėtas operatorius %1"), Quoted(token));
+    case mu::ecUNASSIGNABLE_TOKEN: return Format(Tr("neatpažintas ženklas %1"), Quoted(token));
+    case mu::ecUNEXPECTED_EOF: return Tr("formulė baigiasi per anksti");
+    case mu::ecUNEXPECTED_ARG_SEP: return Tr("netikėtas kablelis");
+    case mu::ecUNEXPECTED_ARG: return Tr("netikėtas argumentas");
+    case mu::ecUNEXPECTED_VAL: return Format(Tr("netikėta reikšmė %1"), Quoted(token));
+    case mu::ecUNEXPECTED_VAR: return Format(Tr("netikėtas kintamasis %1"), Quoted(token));
+    case mu::ecUNEXPECTED_PARENS: return Format(Tr("netikėtas skliaustas %1"), Quoted(token));
+    case mu::ecMISSING_PARENS: return Tr("trūksta uždarančio skliausto");
+    case mu::ecUNEXPECTED_FUN: return Format(Tr("netikėta funkcija %1"), Quoted(token));
+    case mu::ecTOO_MANY_PARAMS: return Format(Tr("per daug funkcijos %1 argumentų"), Quoted(token));
+    case mu::ecTOO_FEW_PARAMS: return Format(Tr("per mažai funkcijos %1 argumentų"), Quoted(token));
+    case mu::ecINVALID_CHARACTERS_FOUND: return Tr("neleistini simboliai");
     default: return error.GetMsg();
     }
 }
@@ -53,9 +54,9 @@ std::string WhatIsWrong(const mu::ParserError& error)
 {
     const int position = error.GetPos();
     if (position < 0)
-        throw FunctionError("Formulė neteisinga: " + WhatIsWrong(error) + ".");
-    throw FunctionError("Formulė neteisinga ties " + std::to_string(CharacterAt(text, position)) +
-                        " simboliu: " + WhatIsWrong(error) + ".");
+        throw FunctionError(Format(Tr("Formulė neteisinga: %1."), WhatIsWrong(error)));
+    throw FunctionError(Format(Tr("Formulė neteisinga ties %1 simboliu: %2."),
+                               CharacterAt(text, position), WhatIsWrong(error)));
 }
 
 // The index of "x1".."xN" counted from 0, or -1. looksLikeOne tells an "x" and a number (x0, x7
@@ -78,7 +79,7 @@ public:
     FormulaObjective(const std::string& text, int N)
     {
         if (text.find_first_not_of(" \t") == std::string::npos)
-            throw FunctionError("Formulė tuščia: įrašykite funkciją, pavyzdžiui x1^2 + x2^2.");
+            throw FunctionError(Tr("Formulė tuščia: įrašykite funkciją, pavyzdžiui x1^2 + x2^2."));
         try {
             parser_.DefineConst("pi", std::numbers::pi);
             parser_.DefineConst("e", std::numbers::e);
@@ -99,7 +100,7 @@ public:
         try {
             return parser_.Eval();
         } catch (const mu::ParserError& error) {
-            throw FunctionError("Formulė: " + error.GetMsg());
+            throw FunctionError(Format(Tr("Formulė: %1"), error.GetMsg()));
         }
     }
 
@@ -131,13 +132,13 @@ private:
             bool looksLikeVariable = false;
             const int index = VariableIndex(name, N, looksLikeVariable);
             if (index < 0 && looksLikeVariable)
-                throw FunctionError("Formulėje yra kintamasis " + name + ", o N = " +
-                                    std::to_string(N) + ": galimi x1.." + "x" +
-                                    std::to_string(N) + ".");
+                throw FunctionError(
+                    Format(Tr("Formulėje yra kintamasis %1, o N = %2: galimi x1..x%2."), name, N));
             if (index < 0)
-                throw FunctionError("Formulėje yra nežinomas vardas " + Quoted(name) +
-                                    ": galimi kintamieji x1..x" + std::to_string(N) +
-                                    ", konstantos pi ir e.");
+                throw FunctionError(Format(
+                    Tr("Formulėje yra nežinomas vardas %1: galimi kintamieji x1..x%2, konstantos "
+                       "pi ir e."),
+                    Quoted(name), N));
             parser_.DefineVar(name, &values_[indices_.size()]);
             indices_.push_back(index);
         }
@@ -153,8 +154,8 @@ private:
         std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
         // The parser takes "x1, x2" for two results; a comma belongs between arguments only.
         if (parser_.GetNumResults() != 1)
-            throw FunctionError("Formulė neteisinga: kablelis skiria tik funkcijos argumentus, "
-                                "o dešimtainis skirtukas yra taškas.");
+            throw FunctionError(Tr("Formulė neteisinga: kablelis skiria tik funkcijos argumentus, "
+                                   "o dešimtainis skirtukas yra taškas."));
     }
 
     mu::Parser parser_;

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "language/Tr.h"
 #include "methods/LibraryTrials.h"
 #include "numerics/Errors.h"
 
@@ -51,7 +52,7 @@ pagmo::algorithm AlgorithmOf(PagmoMethod method, unsigned generations, unsigned 
         return pagmo::algorithm(pagmo::pso(generations, 0.7298, 2.05, 2.05, 0.5, 5u, 2u, 4u, false,
                                            seed));
     }
-    throw Error("pagmo klaida: nežinomas algoritmas");
+    throw Error(Format(Tr("%1 klaida: %2"), "pagmo", Tr("nežinomas algoritmas")));
 }
 
 // pagmo's own text after "what: ", without the function and the source line it names first.
