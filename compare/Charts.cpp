@@ -25,9 +25,9 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
         if (run.job.function != function || run.job.dim != dim || run.best.empty())
             continue;
         auto it = std::find_if(methods.begin(), methods.end(),
-                               [&](const auto& m) { return m.first == run.job.method; });
+                               [&](const auto& m) { return m.first == TraitsOf(run.job.method).batchName; });
         if (it == methods.end())
-            it = methods.insert(methods.end(), {run.job.method, {}});
+            it = methods.insert(methods.end(), {TraitsOf(run.job.method).batchName, {}});
         it->second.push_back(&run);
     }
     return methods;
@@ -167,7 +167,7 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
             std::vector<Runtime> runtimes;
             for (std::size_t i = 0; i < result.runs.size(); ++i) {
                 const RunRecord& run = result.runs[i];
-                if (run.job.method == method && run.job.dim == dim && run.Trials() > 0)
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim && run.Trials() > 0)
                     runtimes.push_back(
                         RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
             }

@@ -66,6 +66,7 @@ TBayes::TBayes(MainWindowSetup setup)
                     {LPmin1, Method::Lpmin}};
     Metodas1->addSeparator();
     BayesP1 = AddMethodItem(Metodas1, QTr("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    BayesPL1 = AddMethodItem(Metodas1, QTr("Bayes-P + vietinė paieška"), Method::BayesPL);
     KitiMetodai1 = Metodas1->addMenu(QTr("&Kiti metodai"));
     // Every method of the table without an item of its own, in table order.
     for (const MethodTraits& traits : AllMethods())
@@ -211,12 +212,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
         return;
     run_.BeginRun();
     Guarded(*errors_, [&] {
-        const MethodTraits* method = MethodOfBatchName(input.job.method);
-        if (!method)
-            throw Error(Format(Tr("Nežinomas metodas '%1'"), input.job.method));
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
         close();
