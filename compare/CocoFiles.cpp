@@ -8,6 +8,7 @@
 #include <tuple>
 #include <string>
 
+#include "app/MethodTraits.h"
 #include "functions/Catalogue.h"
 
 namespace sodrava::compare {
@@ -173,7 +174,7 @@ int BbobNumber(const std::string& name)
 std::vector<OutputFile> CocoFiles(const ComparisonResult& result, bool points)
 {
     // The runs of each method on each BBOB function in each dimension, in job order.
-    std::vector<std::string> methods;
+    std::vector<Method> methods;
     std::map<std::tuple<std::size_t, int, int>, std::vector<LoggedRun>> groups;
     std::vector<int> firstInstance;
     for (std::size_t i = 0; i < result.runs.size(); ++i) {
@@ -193,14 +194,15 @@ std::vector<OutputFile> CocoFiles(const ComparisonResult& result, bool points)
     std::string info;
     for (auto group = groups.begin(); group != groups.end(); ++group) {
         const auto [m, f, dim] = group->first;
-        const std::filesystem::path folder = std::filesystem::path(kCocoFolder) / methods[m];
+        const std::string method = TraitsOf(methods[m]).batchName;
+        const std::filesystem::path folder = std::filesystem::path(kCocoFolder) / method;
         const std::string id = "f" + std::to_string(f);
         const std::string instance = "_i" + std::to_string(firstInstance[m]);
         const std::string data =
             "data_" + id + "/bbobexp_" + id + "_DIM" + std::to_string(dim) + instance;
         info += std::string(info.empty() ? "" : "\n") + "suite = 'bbob', funcId = " +
                 std::to_string(f) + ", DIM = " + std::to_string(dim) +
-                ", Precision = 1.000e-08, algId = '" + methods[m] +
+                ", Precision = 1.000e-08, algId = '" + method +
                 "', coco_version = 'sodrava', logger = 'bbob', data_format = 'bbob-new2'\n%\n" +
                 data + ".dat";
         std::string dat, tdat, rdat;

@@ -16,7 +16,7 @@ namespace {
 RunRecord Record(const std::string& function, int instance, int dim, std::vector<double> values)
 {
     RunRecord record;
-    record.job = {"mig1", function, dim, 0, 100, 1, instance};
+    record.job = {Method::Mig1, function, dim, 0, 100, 1, instance};
     double best = values.front();
     for (double v : values) {
         best = std::min(best, v);
