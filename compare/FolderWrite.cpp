@@ -1,8 +1,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -139,7 +141,7 @@ std::vector<std::filesystem::path> Foreign(const std::filesystem::path& folder,
             foreign.push_back(entry->path());
         }
         if (error)
-            throw WriteError(sub);
+            throw WriteError(sub, error.value());
     }
     std::sort(foreign.begin(), foreign.end());
     return foreign;
@@ -153,26 +155,44 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
         return;
     if (::unlink(path.c_str()) != 0)
-        throw WriteError(path);
+        throw WriteError(path, errno);
     // The subfolder itself stays, with its mode.
     for (path = path.parent_path();
          path != folder && path.parent_path() != folder && ::rmdir(path.c_str()) == 0;)
         path = path.parent_path();
 }
 
-// The trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and a kill left behind.
-void RemoveStrays(const std::filesystem::path& folder)
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a kill left behind: the trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and
+// the temporary files of the listed files' replacements (".NAME.tmpDIGITS" beside each).
+void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& listed)
 {
     const std::string prefix = std::string(".") + kIohFolder + ".new";
     std::error_code error;
     std::vector<std::filesystem::path> strays;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > prefix.size() && name.starts_with(prefix) &&
-            std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
+        if (name.starts_with(prefix) && AllDigits(std::string_view(name).substr(prefix.size())))
             strays.push_back(entry.path());
     }
+    std::map<std::filesystem::path, std::vector<std::string>> temporaries;
+    for (const std::string& file : listed) {
+        const std::filesystem::path target = folder / file;
+        temporaries[target.parent_path()].push_back(TemporaryPrefix(target));
+    }
+    for (const auto& [place, prefixes] : temporaries)
+        for (const auto& entry : std::filesystem::directory_iterator(place, error)) {
+            const std::string name = entry.path().filename().string();
+            for (const std::string& temporary : prefixes)
+                if (name.starts_with(temporary) &&
+                    AllDigits(std::string_view(name).substr(temporary.size())))
+                    strays.push_back(entry.path());
+        }
     for (const auto& stray : strays)
         std::filesystem::remove_all(stray, error);
 }
@@ -182,7 +202,7 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw WriteError(path.parent_path());
+        throw WriteError(path.parent_path(), error.value());
     FileReplacement replacement(path);
     // Written in large pieces: the text of the whole file is never in memory at once.
     std::string buffer;
@@ -241,7 +261,7 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw WriteError(folder);
+        throw WriteError(folder, error.value());
     const std::set<std::string> last = LastWritten(folder);
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());
@@ -256,7 +276,9 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     written.written.assign(ours.begin(), ours.end());
     written.writing = true;
     ReplaceFileAtomically(folder / kPlanFile, PlanText(written));
-    RemoveStrays(folder);
+    std::set<std::string> replaced = ours;
+    replaced.insert(kPlanFile);
+    RemoveStrays(folder, replaced);
     for (const std::string& file : last)
         if (!mine.count(file))
             RemoveOld(folder, file);
