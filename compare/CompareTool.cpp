@@ -11,6 +11,7 @@
 #include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
+#include "compare/Report.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
 
@@ -51,9 +52,12 @@ std::string JobName(const Job& job)
 }
 
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
-                  const ComparisonResult& result, std::ostream& out)
+                  const ComparisonResult& result, bool report, std::ostream& out)
 {
     WriteFolder(folder, FolderFiles(plan, result));
+    // From the folder as written, as sodrava-report would make it.
+    if (report)
+        WriteReport(folder, folder / kReportFile);
     out << SummaryTable(result) << std::flush;
 }
 
@@ -62,7 +66,7 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
     try {
         auto [plan, runs] = MergeShards(options.merge);
         const ComparisonResult result = Summarise(std::move(runs), plan.Known());
-        WriteOutputs(options.output, plan, result, out);
+        WriteOutputs(options.output, plan, result, options.report, out);
         return 0;
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
@@ -75,8 +79,8 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
 const char* const kCompareUsage =
     "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
     "                       [--runs R] [--budget IT] [--lt LT] [--config FILE] [--nrfile FILE]\n"
-    "                       [--jobs J] [--shard I/K] [--points] [--output DIR] [--quiet]\n"
-    "       sodrava-compare --merge DIR... --output DIR\n"
+    "                       [--jobs J] [--shard I/K] [--points] [--output DIR] [--report] [--quiet]\n"
+    "       sodrava-compare --merge DIR... --output DIR [--report]\n"
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
@@ -91,6 +95,7 @@ const char* const kCompareUsage =
     "  --jobs J     worker threads (default: one per core)\n"
     "  --shard I/K  only the I-th of K slices of the jobs; --merge joins the K folders\n"
     "  --points     also the trial points in trials.csv\n"
+    "  --report     also DIR/report.html, as sodrava-report writes it\n"
     "  --quiet      no progress on standard error\n"
     "Exit status: 0 every job ran, 1 a run error or a cancel, 2 wrong usage.\n";
 
@@ -202,7 +207,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     try {
         const ComparisonResult result =
             Summarise(std::move(outcome).Finished(), plan.Known());
-        WriteOutputs(options.output, plan, result, out);
+        WriteOutputs(options.output, plan, result, options.report, out);
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return 1;

@@ -69,6 +69,10 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.help = true;
             continue;
         }
+        if (name == "--report") {
+            options.report = true;
+            continue;
+        }
         if (name == "--quiet" || name == "--points") {
             (name == "--quiet" ? options.quiet : options.points) = true;
             comparing = comparing || name == "--points";
@@ -125,7 +129,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.output = *value;
     }
     if (merging && comparing)
-        throw UsageError("--merge takes only the folders, --output and --quiet");
+        throw UsageError("--merge takes only the folders, --output, --report and --quiet");
     // Found only when the results are written, a file in the folder's place would cost every job.
     std::error_code error;
     if (std::filesystem::exists(options.output, error) &&

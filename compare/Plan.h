@@ -42,6 +42,10 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file);
 // file and the line that is malformed.
 std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points);
 
+// A comparison folder: its plan and its runs, each job with the plan's budget and LT. Throws
+// Error naming the file that cannot be read.
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder);
+
 // Joins the shard folders of one comparison into the records of the whole comparison in job
 // order, and its plan as a single process would have had it. Throws Error when the folders are
 // not all the shards of one comparison, a shard was cancelled or misses a job.
