@@ -8,13 +8,13 @@
 #include "compare/Bootstrap.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava::compare {
 
 namespace {
 
-constexpr const char* kTrials = "Bandymai";
 constexpr const char* kFloor = "0 (≤ 1e−8)";
 
 // The runs of each method on one function and dim, methods in the order of their first run.
@@ -34,10 +34,7 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
     return methods;
 }
 
-std::string GapLabel(const Reference& reference, const std::string& what)
-{
-    return what + (reference.known ? ": geriausia − f*" : ": geriausia − geriausia žinoma");
-}
+std::string Trials() { return Tr("Bandymai"); }
 
 std::string ReferenceNote(const Reference& reference)
 {
@@ -62,8 +59,10 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 {
     charts::Chart chart;
     chart.title = GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
-    chart.y = {GapLabel(reference, "Tarpo mediana"), gapScale, {}, {}};
+    chart.x = {Trials(), charts::Scale::Log, {}, {}};
+    chart.y = {Tr(reference.known ? "Tarpo mediana: geriausia − f*"
+                                  : "Tarpo mediana: geriausia − geriausia žinoma"),
+               gapScale, {}, {}};
     if (gapScale == charts::Scale::Log)
         chart.floorLabel = kFloor;
     chart.note = ReferenceNote(reference);
@@ -75,9 +74,9 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
             longest = std::max(longest, run->best.size());
             reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
         }
-        series.name = MethodTitle(method) + " — " + std::to_string(reached) + "/" +
-                      std::to_string(group.size()) +
-                      (reference.known ? " pasiekė f*" : " pasiekė geriausią žinomą");
+        series.name = Format(Tr(reference.known ? "%1 — %2/%3 pasiekė f*"
+                                                : "%1 — %2/%3 pasiekė geriausią žinomą"),
+                             MethodTitle(method), reached, group.size());
         std::vector<double> gaps(group.size());
         for (std::size_t t = 1; t <= longest; ++t) {
             for (std::size_t r = 0; r < gaps.size(); ++r) {
@@ -97,10 +96,10 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& function, int dim)
 {
     charts::Chart chart;
-    chart.title = function == "all" ? "Visos funkcijos" : GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
+    chart.title = function == "all" ? Tr("Visos funkcijos") : GroupTitle(function, dim);
+    chart.x = {Trials(), charts::Scale::Log, {}, {}};
     // A little room at both ends: fractions of 0 and 1 stay off the frame.
-    chart.y = {"Pasiektų (paleidimo, tikslo) porų dalis", charts::Scale::Linear, -0.03, 1.03};
+    chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, -0.03, 1.03};
     for (const EcdfPoint& point : ecdf) {
         if (point.function != function || point.dim != dim)
             continue;
@@ -132,8 +131,10 @@ charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string
             chart.boxes.push_back({MethodTitle(row.method), charts::MethodStyle(row.method),
                                    row.gapBest, row.gapQ1, row.gapMedian, row.gapQ3, row.gapWorst});
         }
-    chart.title = GroupTitle(function, dim) + ", po " + std::to_string(budget) + " bandymų";
-    chart.y = {GapLabel(reference, "Galutinis tarpas"), charts::Scale::Log, {}, {}};
+    chart.title = Format(Tr("%1, biudžetas %2"), GroupTitle(function, dim), budget);
+    chart.y = {Tr(reference.known ? "Galutinis tarpas: geriausia − f*"
+                                  : "Galutinis tarpas: geriausia − geriausia žinoma"),
+               charts::Scale::Log, {}, {}};
     chart.note = ReferenceNote(reference);
     return chart;
 }
@@ -184,11 +185,12 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     const std::string targetText = target == 0 ? "1e−2" : target == 1 ? "1e−4" : "1e−6";
     charts::Chart chart;
     const std::vector<std::string> functions = ScaledFunctions(result.runs);
-    chart.title = "ERT(" + targetText + ") pagal dimensiją: ";
-    for (std::size_t i = 0; i < functions.size(); ++i)
-        chart.title += (i ? ", " : "") + functions[i];
-    chart.x = {"Dimensija N", charts::Scale::Log, {}, {}};
-    chart.y = {"ERT (bandymai)", charts::Scale::Log, {}, {}};
+    std::string names;
+    for (const std::string& function : functions)
+        names += (names.empty() ? "" : ", ") + function;
+    chart.title = Format(Tr("ERT(%1) pagal dimensiją: %2"), targetText, names);
+    chart.x = {Tr("Dimensija N"), charts::Scale::Log, {}, {}};
+    chart.y = {Tr("ERT (bandymai)"), charts::Scale::Log, {}, {}};
     std::map<std::string, Reference> references;  // function and dim
     for (const SummaryRow& row : result.summary)
         references[row.function + '\n' + std::to_string(row.dim)] = row.reference;

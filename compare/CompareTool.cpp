@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <optional>
 #include <ostream>
 
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
+#include "compare/Journal.h"
 #include "compare/JobList.h"
+#include "compare/OutputFolder.h"
 #include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
@@ -51,27 +55,95 @@ std::string JobName(const Job& job)
            std::to_string(job.run);
 }
 
+// Writes the folder and the summary table; names what the folder holds that is not ours.
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
-                  const ComparisonResult& result, bool report, std::ostream& out)
+                  const ComparisonResult& result, bool report, std::ostream& out,
+                  std::ostream& err)
 {
-    WriteFolder(folder, FolderFiles(plan, result));
+    for (const std::filesystem::path& kept : WriteFolder(folder, plan, result))
+        err << "note: " << kept.string() << " was not written by sodrava-compare; left in place\n";
     // From the folder as written, as sodrava-report would make it.
     if (report)
         WriteReport(folder, folder / kReportFile);
     out << SummaryTable(result) << std::flush;
 }
 
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) ||
+           std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
 int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
 {
+    for (const std::filesystem::path& folder : options.merge)
+        if (SameFolder(folder, options.output)) {
+            err << "sodrava-compare: --output " << options.output.string()
+                << " is one of the folders to merge\n" << kCompareUsage;
+            return 2;
+        }
     try {
         auto [plan, runs] = MergeShards(options.merge);
+        const OutputFolder output(options.output, options.wait);
         const ComparisonResult result = Summarise(std::move(runs), plan.Known());
-        WriteOutputs(options.output, plan, result, options.report, out);
+        WriteOutputs(options.output, plan, result, options.report, out, err);
         return 0;
+    } catch (const MergeError& error) {
+        for (const std::string& problem : error.problems)
+            err << "error: " << problem << '\n';
+        err << error.rerun;
+        return 1;
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return 1;
     }
+}
+
+// The runs a resumed comparison already has, by job number: those of the folder's journal, or,
+// without one, those its files hold. Throws Error when the folder is of another comparison.
+std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
+                                         const ComparisonPlan& plan,
+                                         const std::vector<Job>& jobs)
+{
+    std::map<std::size_t, RunRecord> runs;
+    ComparisonPlan theirs;
+    std::vector<RunRecord> written;
+    if (std::optional<JournalContents> journal = ReadJournal(folder)) {
+        theirs = ParsePlan(journal->plan, folder / kJournalFile);
+        runs = std::move(journal->runs);
+    } else if (std::filesystem::exists(folder / kPlanFile)) {
+        theirs = ReadPlan(folder / kPlanFile);
+        written = ReadRuns(folder, plan.points);
+    } else
+        return runs;
+    std::string difference = PlanDifference(plan, theirs);
+    if (difference.empty() && !(theirs.shard == plan.shard))
+        difference = "the slices differ";
+    if (!difference.empty())
+        throw Error("--resume: " + folder.string() + " holds another comparison (" + difference +
+                    ")");
+    // The files' runs in job order, each the slice's next finished job.
+    std::size_t next = 0;
+    for (std::size_t j = 0; j < jobs.size() && next < written.size(); ++j) {
+        const Job& job = jobs[j];
+        const RunRecord& run = written[next];
+        if (plan.shard.Holds(j) && run.job.method == job.method &&
+            run.job.function == job.function && run.job.dim == job.dim && run.job.run == job.run)
+            runs[j] = std::move(written[next++]);
+    }
+    // A record of a job outside the slice, or with points of another size, is not ours.
+    for (auto it = runs.begin(); it != runs.end();) {
+        const bool fits =
+            it->first < jobs.size() && plan.shard.Holds(it->first) &&
+            it->second.points.size() ==
+                (plan.points ? it->second.values.size() * std::size_t(jobs[it->first].dim) : 0);
+        if (!fits)
+            throw Error(folder.string() + ": its journal holds a run of another comparison");
+        it->second.job = jobs[it->first];
+        ++it;
+    }
+    return runs;
 }
 
 }  // namespace
@@ -79,8 +151,9 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
 const char* const kCompareUsage =
     "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
     "                       [--runs R] [--budget IT] [--lt LT] [--config FILE] [--nrfile FILE]\n"
-    "                       [--jobs J] [--shard I/K] [--points] [--output DIR] [--report] [--quiet]\n"
-    "       sodrava-compare --merge DIR... --output DIR [--report]\n"
+    "                       [--jobs J] [--shard I/K|auto] [--resume] [--wait] [--points]\n"
+    "                       [--output DIR] [--report] [--quiet]\n"
+    "       sodrava-compare --merge DIR... --output DIR [--wait] [--report]\n"
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
@@ -92,12 +165,17 @@ const char* const kCompareUsage =
     "  --budget IT  iterations of each run (default: 2000); --lt LT initial ones (default: 10)\n"
     "  --config     the settings of formula and program (default: bkonfig.ini)\n"
     "  --nrfile     the sequence data (default: nrfile.txt beside the program)\n"
-    "  --jobs J     worker threads (default: one per core)\n"
-    "  --shard I/K  only the I-th of K slices of the jobs; --merge joins the K folders\n"
+    "  --jobs J     worker threads (default: one per CPU this process may use)\n"
+    "  --shard I/K  only the I-th of K slices of the jobs; auto: the slice of a Slurm array\n"
+    "               task; --merge joins the K folders\n"
+    "  --resume     run only the jobs the folder lacks (after a kill, a cancel, a time limit)\n"
+    "  --wait       wait while another comparison writes the folder (default: refuse)\n"
     "  --points     also the trial points in trials.csv\n"
     "  --report     also DIR/report.html, as sodrava-report writes it\n"
     "  --quiet      no progress on standard error\n"
-    "Exit status: 0 every job ran, 1 a run error or a cancel, 2 wrong usage.\n";
+    "SIGINT, SIGTERM and SIGHUP stop handing out jobs and write what finished.\n"
+    "Exit status: 0 every job ran, 1 a run error, a cancel or an output that cannot be\n"
+    "written, 2 wrong usage.\n";
 
 std::string SummaryTable(const ComparisonResult& result)
 {
@@ -134,7 +212,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
 {
     CompareOptions options;
     std::vector<FunctionSetup> setups;
-    std::vector<JobInput> inputs;
+    std::vector<Job> jobs;
+    std::vector<std::size_t> slice;  // the job numbers of this process's slice
+    std::vector<JobInput> all;
     ComparisonPlan plan;
     try {
         options = ParseCompareArguments(arguments, {"system"});
@@ -144,6 +224,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         }
         if (!options.merge.empty())
             return Merge(options, out, err);
+        std::optional<int> firstTask;
+        if (options.shardFromSlurm)
+            std::tie(options.shard, firstTask) = SlurmShard(environment.variable);
         options.methods = ExpandMethods(options.methods);
         const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
                                                  options.config.has_value(),
@@ -155,14 +238,20 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             }))
             if (const auto warning = user.IntegerWarning("N", 3))
                 err << "warning: " << *warning << '\n';
-        plan = {options.methods, setups, options.runs, options.budget, options.lt,
-                options.points, options.shard, {}};
-        const std::vector<Job> jobs = plan.Jobs();
-        const std::vector<JobInput> all = JobInputs(jobs, setups);
+        plan.methods = options.methods;
+        plan.functions = setups;
+        plan.runs = options.runs;
+        plan.budget = options.budget;
+        plan.lt = options.lt;
+        plan.points = options.points;
+        plan.shard = options.shard;
+        plan.firstTask = firstTask;
+        jobs = plan.Jobs();
+        all = JobInputs(jobs, setups);
         CheckJobLimits(all);
         for (std::size_t j = 0; j < all.size(); ++j)
             if (options.shard.Holds(j))
-                inputs.push_back(all[j]);
+                slice.push_back(j);
     } catch (const UsageError& error) {
         err << "sodrava-compare: " << error.what() << '\n' << kCompareUsage;
         return 2;
@@ -174,6 +263,32 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         err << "sodrava-compare: " << error.what() << '\n';
         return 2;
     }
+    const std::filesystem::path nrfile = options.nrfile.value_or(environment.nrfile);
+    RecordInputs(plan, options, nrfile);
+
+    // The folder, the runs it has and its journal, before any job.
+    std::optional<OutputFolder> folder;
+    std::map<std::size_t, RunRecord> finished;
+    std::optional<Journal> journal;
+    try {
+        folder.emplace(options.output, options.wait);
+        if (options.resume)
+            finished = Resumed(options.output, plan, jobs);
+        // The journal's plan is the one a resume must find: its slice, not its files.
+        ComparisonPlan journalled = plan;
+        journalled.options.clear();
+        journal.emplace(options.output, PlanText(journalled), finished);
+    } catch (const std::exception& error) {
+        err << "error: " << error.what() << '\n';
+        return 1;
+    }
+    std::vector<JobInput> inputs;
+    std::vector<std::size_t> numbers;  // each input's job number
+    for (std::size_t j : slice)
+        if (!finished.count(j)) {
+            inputs.push_back(all[j]);
+            numbers.push_back(j);
+        }
 
     std::optional<ProgressLine> progress;
     if (!options.quiet)
@@ -181,11 +296,12 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     int done = 0;
     long long trials = 0;
     EngineSettings settings;
-    settings.nrfile = options.nrfile.value_or(environment.nrfile);
+    settings.nrfile = nrfile;
     settings.points = options.points;
     settings.workers = options.jobs > 0 ? options.jobs : std::max(1, environment.cores);
     settings.stop = environment.stop;
-    EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t, const RunRecord& record) {
+    EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t index, const RunRecord& record) {
+        journal->Append(numbers[index], record);
         trials += record.Trials();
         ++done;
         if (progress)
@@ -193,6 +309,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     });
     if (progress)
         progress->Finish();
+    for (std::size_t i = 0; i < inputs.size(); ++i)
+        if (outcome.records[i])
+            finished[numbers[i]] = std::move(*outcome.records[i]);
 
     int code = 0;
     if (outcome.failure) {
@@ -200,14 +319,19 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             << outcome.failure->message << '\n';
         code = 1;
     } else if (outcome.cancelled) {
-        err << "sodrava-compare: nutraukta; įrašyti " << done << " iš " << inputs.size()
+        err << "sodrava-compare: nutraukta; įrašyti " << finished.size() << " iš " << slice.size()
             << " darbų\n";
         code = 1;
     }
     try {
-        const ComparisonResult result =
-            Summarise(std::move(outcome).Finished(), plan.Known());
-        WriteOutputs(options.output, plan, result, options.report, out);
+        std::vector<RunRecord> runs;
+        for (auto& [number, run] : finished)
+            runs.push_back(std::move(run));
+        const bool whole = runs.size() == slice.size();
+        const ComparisonResult result = Summarise(std::move(runs), plan.Known());
+        WriteOutputs(options.output, plan, result, options.report, out, err);
+        if (whole)
+            journal->Remove();
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';
         return 1;

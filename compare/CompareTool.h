@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/StopRequest.h"
+#include "compare/Options.h"
 #include "compare/Results.h"
 
 namespace sodrava::compare {
@@ -15,8 +16,9 @@ struct CompareEnvironment {
     std::filesystem::path config;  // the fixed place of "bkonfig.ini"
     std::filesystem::path nrfile;  // "nrfile.txt" beside the executable
     bool stderrIsTerminal = false;
-    int cores = 1;
-    const StopRequest* stop = nullptr;  // cancel (SIGINT)
+    int cores = 1;  // the CPUs the process may use
+    const StopRequest* stop = nullptr;  // cancel (SIGINT, SIGTERM, SIGHUP)
+    Variable variable;                  // the environment's variables (Slurm's)
 };
 
 extern const char* const kCompareUsage;

@@ -23,6 +23,13 @@ public:
 
 }  // namespace
 
+void FillBestSoFar(RunRecord& run)
+{
+    run.best.resize(run.values.size());
+    for (std::size_t t = 0; t < run.values.size(); ++t)
+        run.best[t] = t == 0 ? run.values[0] : std::min(run.best[t - 1], run.values[t]);
+}
+
 RunRecord RunOneJob(const JobInput& input, const std::filesystem::path& nrfile, bool points,
                     const StopRequest* stop)
 {
@@ -41,9 +48,7 @@ RunRecord RunOneJob(const JobInput& input, const std::filesystem::path& nrfile, 
     record.messages = presenter.count;
     const int count = trace.TrialCount;
     record.values.assign(trace.Values.begin(), trace.Values.begin() + count);
-    record.best.resize(count);
-    for (int t = 0; t < count; ++t)
-        record.best[t] = t == 0 ? record.values[0] : std::min(record.best[t - 1], record.values[t]);
+    FillBestSoFar(record);
     if (points) {
         record.points.reserve(std::size_t(count) * std::size_t(trace.N));
         for (int t = 0; t < count; ++t)

@@ -17,6 +17,9 @@ struct JobInput {
     std::string settings;
 };
 
+// The best-so-far column of a run from its values.
+void FillBestSoFar(RunRecord& run);
+
 // One job on the calling thread, through the same run start as a single run; keeps the points
 // when asked. A run ended by the stop request returns what it made. Throws the run's error.
 RunRecord RunOneJob(const JobInput& input, const std::filesystem::path& nrfile, bool points,

@@ -1,7 +1,10 @@
 #include "compare/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstring>
+#include <sstream>
 #include <system_error>
 
 namespace sodrava::compare {
@@ -49,6 +52,65 @@ Shard ParseShard(const std::string& text)
     return shard;
 }
 
+std::pair<Shard, int> SlurmShard(const Variable& variable)
+{
+    const auto number = [&variable](const char* name) -> std::optional<int> {
+        const std::optional<std::string> text = variable ? variable(name) : std::nullopt;
+        if (!text)
+            return std::nullopt;
+        return ParseCount(*text, std::string("--shard auto: ") + name, 0, 1000000000);
+    };
+    const std::optional<int> id = number("SLURM_ARRAY_TASK_ID");
+    const std::optional<int> first = number("SLURM_ARRAY_TASK_MIN");
+    const std::optional<int> count = number("SLURM_ARRAY_TASK_COUNT");
+    const std::optional<int> last = number("SLURM_ARRAY_TASK_MAX");
+    if (!id || !first || (!count && !last))
+        throw UsageError("--shard auto needs a Slurm job array's SLURM_ARRAY_TASK_ID, "
+                         "SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_MAX or _COUNT");
+    const int slices = count ? *count : *last - *first + 1;
+    if (*id < *first || *id - *first >= slices)
+        throw UsageError("--shard auto: task " + std::to_string(*id) + " is not one of the " +
+                         std::to_string(slices) + " from " + std::to_string(*first));
+    return {Shard{*id - *first + 1, slices}, *first};
+}
+
+std::string ShellWord(const std::string& argument)
+{
+    const bool safe = !argument.empty() && std::all_of(argument.begin(), argument.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(",._+:@%/=-", c);
+    });
+    if (safe)
+        return argument;
+    std::string quoted = "'";
+    for (const char c : argument)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ShapingArguments(const CompareOptions& options)
+{
+    const auto list = [](const auto& items) {
+        std::string text;
+        for (const auto& item : items) {
+            std::ostringstream word;
+            word << item;
+            text += (text.empty() ? "" : ",") + word.str();
+        }
+        return ShellWord(text);
+    };
+    std::string text = "--methods " + list(options.methods) + " --functions " +
+                       list(options.functions) + " --dims " + list(options.dims) + " --runs " +
+                       std::to_string(options.runs) + " --budget " +
+                       std::to_string(options.budget) + " --lt " + std::to_string(options.lt);
+    if (options.points)
+        text += " --points";
+    if (options.config)
+        text += " --config " + ShellWord(options.config->string());
+    if (options.nrfile)
+        text += " --nrfile " + ShellWord(options.nrfile->string());
+    return text;
+}
+
 std::vector<std::string> DefaultFunctions()
 {
     return {"branin",   "goldstein-price", "six-hump-camel", "hartmann3", "hartmann6",
@@ -73,9 +135,12 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.report = true;
             continue;
         }
-        if (name == "--quiet" || name == "--points") {
-            (name == "--quiet" ? options.quiet : options.points) = true;
-            comparing = comparing || name == "--points";
+        if (name == "--quiet" || name == "--points" || name == "--resume" || name == "--wait") {
+            (name == "--quiet"    ? options.quiet
+             : name == "--points" ? options.points
+             : name == "--resume" ? options.resume
+                                  : options.wait) = true;
+            comparing = comparing || name == "--points" || name == "--resume";
             continue;
         }
         if (name == "--merge") {
@@ -123,13 +188,16 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.nrfile = *value;
         else if (name == "--jobs")
             options.jobs = ParseCount(*value, name, 1, 4096);
-        else if (name == "--shard")
-            options.shard = ParseShard(*value);
+        else if (name == "--shard") {
+            options.shardFromSlurm = *value == "auto";
+            if (!options.shardFromSlurm)
+                options.shard = ParseShard(*value);
+        }
         else
             options.output = *value;
     }
     if (merging && comparing)
-        throw UsageError("--merge takes only the folders, --output, --report and --quiet");
+        throw UsageError("--merge takes only the folders, --output, --report, --quiet and --wait");
     // Found only when the results are written, a file in the folder's place would cost every job.
     std::error_code error;
     if (std::filesystem::exists(options.output, error) &&

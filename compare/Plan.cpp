@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "numerics/Fnv.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Errors.h"
 
@@ -55,59 +56,99 @@ std::string JobName(const Job& job)
            std::to_string(job.run);
 }
 
-// The plan's text without its shard line: two shards of one comparison share it.
-std::string PlanWithoutShard(ComparisonPlan plan)
-{
-    plan.shard = {};
-    return PlanText(plan);
-}
+constexpr const char* kWritingMark = "writing=1";
 
-}  // namespace
+// The build as far as a trial may depend on it: the version, the compiler, the build type.
+constexpr const char* kBuild = "sodrava " SODRAVA_VERSION ", "
+#ifdef __clang__
+                               "clang " __clang_version__
+#else
+                               "gcc " __VERSION__
+#endif
+                               ", " SODRAVA_BUILD_TYPE;
 
-KnownMinimum ComparisonPlan::Known() const
-{
-    return [functions = functions](const std::string& name, int dim) -> std::optional<double> {
-        for (const FunctionSetup& f : functions)
-            if (f.name == name && f.dim == dim)
-                return f.fstar;
-        return std::nullopt;
-    };
-}
-
-std::size_t ComparisonPlan::SliceJobs() const
-{
-    const std::size_t all = Jobs().size();
-    std::size_t held = 0;
-    for (std::size_t j = 0; j < all; ++j)
-        held += shard.Holds(j) ? 1 : 0;
-    return held;
-}
-
-std::string PlanText(const ComparisonPlan& plan)
-{
-    std::string text = "methods=" + Join(plan.methods) + '\n';
-    text += "runs=" + std::to_string(plan.runs) + '\n';
-    text += "budget=" + std::to_string(plan.budget) + '\n';
-    text += "lt=" + std::to_string(plan.lt) + '\n';
-    text += "points=" + std::string(plan.points ? "1" : "0") + '\n';
-    text += "shard=" + std::to_string(plan.shard.index) + '/' + std::to_string(plan.shard.count) +
-            '\n';
-    for (const FunctionSetup& f : plan.functions)
-        text += "function=" + f.name + ',' + std::to_string(f.dim) + ',' +
-                (f.fstar ? ShortestText(*f.fstar) : "") + '\n';
-    // Last, so that a complete folder's plan has no trace of it.
-    if (plan.cancelledAfter)
-        text += "cancelled=" + std::to_string(*plan.cancelledAfter) + '/' +
-                std::to_string(plan.SliceJobs()) + '\n';
-    return text;
-}
-
-ComparisonPlan ReadPlan(const std::filesystem::path& file)
+std::string FileDigest(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error("Nepavyko perskaityti " + file.string());
+        return "";
+    Fnv1a hash;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        hash.Add(std::string_view(buffer, std::size_t(in.gcount())));
+    return hash.Hex();
+}
+
+std::string FunctionText(const FunctionSetup& f) { return f.name + ',' + std::to_string(f.dim); }
+
+// The folder of slice `index` named as the sample's, when its name holds its own slice number.
+std::string SliceFolder(const std::filesystem::path& sample, int sampleIndex,
+                        const std::string& index)
+{
+    const std::string name = sample.filename().string();
+    const std::string mine = std::to_string(sampleIndex);
+    const std::size_t at = name.rfind(mine);
+    if (at == std::string::npos)
+        return "DIR";
+    return (sample.parent_path() / (name.substr(0, at) + index + name.substr(at + mine.size())))
+        .string();
+}
+
+std::string RerunCommands(const std::vector<int>& slices, const ComparisonPlan& sample,
+                          const std::filesystem::path& folder)
+{
+    const std::string options = sample.options.empty() ? "" : sample.options + ' ';
+    const std::string count = std::to_string(sample.shard.count);
+    std::string text = "to run them again:\n";
+    if (sample.firstTask) {
+        // The array's own numbers, each task its slice and folder.
+        std::string tasks;
+        for (int i : slices)
+            tasks += (tasks.empty() ? "" : ",") + std::to_string(*sample.firstTask + i - 1);
+        const std::string slice =
+            *sample.firstTask == 1
+                ? std::string("$SLURM_ARRAY_TASK_ID")
+                : "$((SLURM_ARRAY_TASK_ID - " + std::to_string(*sample.firstTask - 1) + "))";
+        const std::string output = SliceFolder(folder, sample.shard.index, slice);
+        return text + "  sbatch --array=" + tasks + " --wrap \"sodrava-compare " + options +
+               "--shard " + slice + '/' + count + " --output " + output + " --resume\"\n";
+    }
+    for (int i : slices)
+        text += "  sodrava-compare " + options + "--shard " + std::to_string(i) + '/' + count +
+                " --output " + ShellWord(SliceFolder(folder, sample.shard.index, std::to_string(i))) +
+                " --resume\n";
+    return text;
+}
+
+std::string KeyInWords(const std::string& key, const std::string& line)
+{
+    if (key == "settings") {
+        const std::vector<std::string> fields = Split(line.substr(key.size() + 1), ',');
+        return "the settings of " + fields[0] + " N=" + (fields.size() > 1 ? fields[1] : "") +
+               " (its box, formula or program)";
+    }
+    static const std::map<std::string, std::string> words = {
+        {"methods", "the methods"},
+        {"runs", "the runs (--runs)"},
+        {"budget", "the budgets (--budget)"},
+        {"lt", "the initial iterations (--lt)"},
+        {"points", "the points (--points)"},
+        {"function", "the functions"},
+        {"nrfile", "the sequence data (nrfile.txt)"},
+        {"program", "the program's commands"},
+        {"build", "the builds of sodrava-compare"},
+    };
+    const auto word = words.find(key);
+    return word == words.end() ? key : word->second;
+}
+
+
+}  // namespace
+
+ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& file)
+{
     ComparisonPlan plan;
+    std::istringstream in(text);
     std::string line;
     long number = 0;
     long cancelledLine = 0;
@@ -147,6 +188,29 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
             }
             f.name = ok ? fields[0] : "";
             plan.functions.push_back(std::move(f));
+        } else if (key == "settings") {
+            // One per function, in their order.
+            const std::size_t comma = value.rfind(',');
+            const std::size_t i = plan.settings.size();
+            ok = comma != std::string::npos && i < plan.functions.size() &&
+                 value.substr(0, comma) == FunctionText(plan.functions[i]);
+            if (ok)
+                plan.settings.push_back(value.substr(comma + 1));
+        } else if (key == "nrfile")
+            plan.nrfile = value;
+        else if (key == "program")
+            plan.program = value;
+        else if (key == "build")
+            plan.build = value;
+        else if (key == "options")
+            plan.options = value;
+        else if (key == "slurm") {
+            int first = 0;
+            ok = ParseNumber(value, first);
+            plan.firstTask = first;
+        } else if (key == "file") {
+            ok = !value.empty();
+            plan.written.push_back(value);
         } else if (key == "cancelled") {
             const std::vector<std::string> fields = Split(value, '/');
             std::size_t finished = 0;
@@ -154,7 +218,9 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
                  ParseNumber(fields[1], cancelledTotal) && finished < cancelledTotal;
             plan.cancelledAfter = finished;
             cancelledLine = number;
-        } else
+        } else if (line == kWritingMark)
+            plan.writing = true;
+        else
             ok = false;
         if (!ok)
             throw Malformed(file, number);
@@ -163,6 +229,122 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file)
     if (cancelledLine && cancelledTotal != plan.SliceJobs())
         throw Malformed(file, cancelledLine);
     return plan;
+}
+
+void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
+                  const std::filesystem::path& nrfile)
+{
+    plan.settings.clear();
+    for (const FunctionSetup& f : plan.functions) {
+        plan.settings.push_back(
+            Fnv1aHex(JobSettingsText({"", f.name, f.dim, 0, plan.budget, plan.lt}, f)));
+        for (const auto& [key, value] : f.keys)
+            if (key == "FP")
+                plan.program = value;
+    }
+    plan.nrfile = FileDigest(nrfile);
+    plan.build = kBuild;
+    CompareOptions shaping = options;
+    shaping.methods = plan.methods;
+    plan.options = ShapingArguments(shaping);
+}
+
+KnownMinimum ComparisonPlan::Known() const
+{
+    return [functions = functions](const std::string& name, int dim) -> std::optional<double> {
+        for (const FunctionSetup& f : functions)
+            if (f.name == name && f.dim == dim)
+                return f.fstar;
+        return std::nullopt;
+    };
+}
+
+std::size_t ComparisonPlan::SliceJobs() const
+{
+    const std::size_t all = Jobs().size();
+    std::size_t held = 0;
+    for (std::size_t j = 0; j < all; ++j)
+        held += shard.Holds(j) ? 1 : 0;
+    return held;
+}
+
+std::string PlanText(const ComparisonPlan& plan)
+{
+    std::string text = "methods=" + Join(plan.methods) + '\n';
+    text += "runs=" + std::to_string(plan.runs) + '\n';
+    text += "budget=" + std::to_string(plan.budget) + '\n';
+    text += "lt=" + std::to_string(plan.lt) + '\n';
+    text += "points=" + std::string(plan.points ? "1" : "0") + '\n';
+    text += "shard=" + std::to_string(plan.shard.index) + '/' + std::to_string(plan.shard.count) +
+            '\n';
+    for (const FunctionSetup& f : plan.functions)
+        text += "function=" + FunctionText(f) + ',' + (f.fstar ? ShortestText(*f.fstar) : "") +
+                '\n';
+    for (std::size_t i = 0; i < plan.settings.size() && i < plan.functions.size(); ++i)
+        text += "settings=" + FunctionText(plan.functions[i]) + ',' + plan.settings[i] + '\n';
+    const auto optional = [&text](const char* key, const std::string& value) {
+        if (!value.empty())
+            text += key + ('=' + value) + '\n';
+    };
+    optional("nrfile", plan.nrfile);
+    optional("program", plan.program);
+    optional("build", plan.build);
+    optional("options", plan.options);
+    if (plan.firstTask)
+        text += "slurm=" + std::to_string(*plan.firstTask) + '\n';
+    for (const std::string& file : plan.written)
+        text += "file=" + file + '\n';
+    // Last, so that a complete folder's plan has no trace of them.
+    if (plan.cancelledAfter)
+        text += "cancelled=" + std::to_string(*plan.cancelledAfter) + '/' +
+                std::to_string(plan.SliceJobs()) + '\n';
+    if (plan.writing)
+        text += std::string(kWritingMark) + '\n';
+    return text;
+}
+
+ComparisonPlan ReadPlan(const std::filesystem::path& file, bool halfWritten)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw Error("Nepavyko perskaityti " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    ComparisonPlan plan = ParsePlan(text.str(), file);
+    if (plan.writing && !halfWritten)
+        throw Error(file.parent_path().string() +
+                    ": its write was cut short, the files are a mixture of two comparisons; "
+                    "write it again (with --resume where its journal is kept)");
+    return plan;
+}
+
+std::string ComparableText(ComparisonPlan plan)
+{
+    plan.shard = {};
+    plan.options.clear();
+    plan.firstTask.reset();
+    plan.written.clear();
+    plan.writing = false;
+    plan.cancelledAfter.reset();
+    return PlanText(plan);
+}
+
+std::string PlanDifference(const ComparisonPlan& mine, const ComparisonPlan& theirs)
+{
+    const std::vector<std::string> a = Split(ComparableText(mine), '\n');
+    const std::vector<std::string> b = Split(ComparableText(theirs), '\n');
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "", y = i < b.size() ? b[i] : "";
+        if (x == y)
+            continue;
+        const std::string line = x.empty() ? y : x;
+        const std::string key = line.substr(0, line.find('='));
+        const auto value = [&key](const std::string& l) {
+            return l.starts_with(key + '=') ? "'" + l.substr(key.size() + 1) + "'" : "none";
+        };
+        return KeyInWords(key, line) + " differ: " + value(x) + " and " + value(y);
+    }
+    return "";
 }
 
 std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points)
@@ -215,6 +397,10 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
             r != run.job.run || !ParseNumber(cells[4], trial) || trial != run.Trials() ||
             !ParseNumber(cells[5], value) || !ParseNumber(cells[6], best))
             throw Malformed(trialsFile, number);
+        // The best so far is never above the value of its own trial.
+        if (value < best)
+            throw Error(Malformed(trialsFile, number).what() +
+                        std::string(": a value below its own best, the folder is damaged"));
         run.values.push_back(value);
         run.best.push_back(best);
         if (points) {
@@ -246,64 +432,109 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
 std::pair<ComparisonPlan, std::vector<RunRecord>>
 MergeShards(const std::vector<std::filesystem::path>& folders)
 {
-    std::vector<ComparisonPlan> plans;
-    for (const auto& folder : folders) {
-        plans.push_back(ReadPlan(folder / kPlanFile));
-        if (const auto finished = plans.back().cancelledAfter)
-            throw Error(folder.string() + ": palyginimas nutrauktas, baigta " +
-                        std::to_string(*finished) + " iš " +
-                        std::to_string(plans.back().SliceJobs()) +
-                        " darbų; nutrauktos dalies sujungti negalima");
+    MergeError problems;
+    std::vector<std::optional<ComparisonPlan>> plans(folders.size());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folders[i], error)) {
+            problems.problems.push_back(folders[i].string() + ": no such folder");
+            continue;
+        }
+        try {
+            plans[i] = ReadPlan(folders[i] / kPlanFile);
+        } catch (const Error& error) {
+            problems.problems.push_back(error.what());
+        }
     }
-    ComparisonPlan whole = plans.front();
-    whole.shard = {};
-    const int count = plans.front().shard.count;
+    // The first plan read is the comparison the others must be slices of.
+    const auto first = std::find_if(plans.begin(), plans.end(),
+                                    [](const auto& plan) { return plan.has_value(); });
+    if (first == plans.end())
+        throw problems;
+    const std::size_t f = std::size_t(first - plans.begin());
+    const ComparisonPlan sample = **first;
+    const int count = sample.shard.count;
     std::vector<int> seen(std::size_t(count) + 1, 0);
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        if (PlanWithoutShard(plans[i]) != PlanText(whole) || plans[i].shard.count != count)
-            throw Error(folders[i].string() + ": kitas palyginimas nei " + folders[0].string());
-        if (seen[plans[i].shard.index]++)
-            throw Error(folders[i].string() + ": dalis " + std::to_string(plans[i].shard.index) +
-                        '/' + std::to_string(count) + " pateikta du kartus");
+    std::vector<int> again;  // the slices to run again
+    for (std::size_t i = f; i < plans.size(); ++i) {
+        if (!plans[i])
+            continue;
+        const ComparisonPlan& plan = *plans[i];
+        const std::string difference = PlanDifference(sample, plan);
+        if (!difference.empty() || plan.shard.count != count) {
+            problems.problems.push_back(
+                folders[i].string() + ": kitas palyginimas nei " + folders[f].string() + " (" +
+                (difference.empty() ? "the numbers of slices differ: " + std::to_string(count) +
+                                          " and " + std::to_string(plan.shard.count)
+                                    : difference) +
+                ")");
+            plans[i].reset();
+            continue;
+        }
+        const int index = plan.shard.index;
+        if (seen[std::size_t(index)]++) {
+            problems.problems.push_back(folders[i].string() + ": dalis " + std::to_string(index) +
+                                        '/' + std::to_string(count) + " pateikta du kartus");
+            plans[i].reset();
+        } else if (const auto finished = plan.cancelledAfter) {
+            problems.problems.push_back(folders[i].string() + ": palyginimas nutrauktas, baigta " +
+                                        std::to_string(*finished) + " iš " +
+                                        std::to_string(plan.SliceJobs()) +
+                                        " darbų; nutrauktos dalies sujungti negalima");
+            again.push_back(index);
+        }
     }
     for (int i = 1; i <= count; ++i)
-        if (!seen[i])
-            throw Error("Trūksta dalies " + std::to_string(i) + '/' + std::to_string(count));
+        if (!seen[std::size_t(i)]) {
+            problems.problems.push_back("Trūksta dalies " + std::to_string(i) + '/' +
+                                        std::to_string(count));
+            again.push_back(i);
+        }
+    if (!problems.problems.empty()) {
+        std::sort(again.begin(), again.end());
+        if (!again.empty())
+            problems.rerun = RerunCommands(again, sample, folders[f]);
+        throw problems;
+    }
 
+    ComparisonPlan whole = sample;
+    whole.shard = {};
+    whole.firstTask.reset();
+    whole.written.clear();
     const std::vector<Job> jobs = whole.Jobs();
     std::vector<std::optional<RunRecord>> slots(jobs.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        std::vector<RunRecord> runs = ReadRuns(folders[i], whole.points);
+        std::vector<RunRecord> runs;
+        try {
+            runs = ReadRuns(folders[i], whole.points);
+        } catch (const Error& error) {
+            problems.problems.push_back(error.what());
+            continue;
+        }
         std::size_t next = 0;
         for (std::size_t j = 0; j < jobs.size(); ++j) {
-            if (!plans[i].shard.Holds(j))
+            if (!plans[i]->shard.Holds(j))
                 continue;
             if (next == runs.size() || runs[next].job.method != jobs[j].method ||
                 runs[next].job.function != jobs[j].function || runs[next].job.dim != jobs[j].dim ||
-                runs[next].job.run != jobs[j].run)
-                throw Error(folders[i].string() + ": trūksta " + JobName(jobs[j]));
+                runs[next].job.run != jobs[j].run) {
+                problems.problems.push_back(folders[i].string() + ": trūksta " + JobName(jobs[j]));
+                next = runs.size() + 1;
+                break;
+            }
             runs[next].job = jobs[j];
             slots[j] = std::move(runs[next++]);
         }
-        if (next != runs.size())
-            throw Error(folders[i].string() + ": " + JobName(runs[next].job) +
-                        " nepriklauso šiai daliai");
+        if (next < runs.size())
+            problems.problems.push_back(folders[i].string() + ": " + JobName(runs[next].job) +
+                                        " nepriklauso šiai daliai");
     }
+    if (!problems.problems.empty())
+        throw problems;
     std::vector<RunRecord> records;
     for (std::optional<RunRecord>& slot : slots)
         records.push_back(std::move(*slot));
     return {std::move(whole), std::move(records)};
-}
-
-std::vector<OutputFile> FolderFiles(const ComparisonPlan& plan, const ComparisonResult& result)
-{
-    ComparisonPlan written = plan;
-    written.cancelledAfter.reset();
-    if (result.runs.size() < plan.SliceJobs())
-        written.cancelledAfter = result.runs.size();
-    std::vector<OutputFile> files = ComparisonFiles(result, plan.points);
-    files.push_back({kPlanFile, [text = PlanText(written)](const TextSink& sink) { sink(text); }});
-    return files;
 }
 
 }  // namespace sodrava::compare

@@ -11,6 +11,7 @@
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "params/AtomicFile.h"
 
@@ -35,6 +36,9 @@ code{background:#f4f4f4;padding:.1em .3em}dl{display:grid;grid-template-columns:
 )";
 
 std::string Html(const std::string& text) { return charts::EscapedXml(text); }
+
+// A text of the report in the user's language, escaped for HTML.
+std::string Text(const char* lithuanian) { return Html(Tr(lithuanian)); }
 
 std::string Number(double value)
 {
@@ -142,9 +146,15 @@ std::string Joined(const std::vector<std::string>& items, const std::string& sep
     return text;
 }
 
-// The command that makes the folder again: formula and program read the settings of --config.
+// The command that makes the folder again: as the tool recorded it, or else from the plan
+// (formula and program then also need the --config they were run with).
 std::string Command(const ComparisonPlan& plan)
 {
+    if (!plan.options.empty())
+        return "sodrava-compare " + plan.options +
+               (plan.shard.Whole() ? ""
+                                   : " --shard " + std::to_string(plan.shard.index) + "/" +
+                                         std::to_string(plan.shard.count));
     std::vector<std::string> functions;
     bool anyDimension = false;
     for (const FunctionSetup& f : plan.functions) {
@@ -183,17 +193,21 @@ std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& 
     std::vector<std::string> dims;
     for (int dim : DimsOf(plan))
         dims.push_back(std::to_string(dim));
-    std::string text = "<h2>Kas palyginta</h2>\n<dl>\n";
-    text += "<dt>Metodai</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
+    std::string text = "<h2>" + Text("Kas palyginta") + "</h2>\n<dl>\n";
+    text += "<dt>" + Text("Metodai") + "</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
     if (!dims.empty())
-        text += "<dt>Dimensijos</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
-    text += "<dt>Paleidimai</dt><dd>" + std::to_string(plan.runs) + " kiekvieno metodo kiekvienai funkcijai</dd>\n";
-    text += "<dt>Biudžetas</dt><dd>IT = " + std::to_string(plan.budget) + ", LT = " + std::to_string(plan.lt) + "</dd>\n";
-    text += "<dt>Komanda</dt><dd><code>" + Html(Command(plan)) + "</code></dd>\n";
+        text += "<dt>" + Text("Dimensijos") + "</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
+    text += "<dt>" + Text("Paleidimai") + "</dt><dd>" +
+            Html(Format(Tr("%1 kiekvieno metodo kiekvienai funkcijai"), plan.runs)) + "</dd>\n";
+    text += "<dt>" + Text("Biudžetas") + "</dt><dd>IT = " + std::to_string(plan.budget) +
+            ", LT = " + std::to_string(plan.lt) + "</dd>\n";
+    text += "<dt>" + Text("Komanda") + "</dt><dd><code>" + Html(Command(plan)) + "</code></dd>\n";
     if (plan.cancelledAfter)
-        text += "<dt>Nutraukta</dt><dd>baigta " + std::to_string(*plan.cancelledAfter) + " iš " +
-                std::to_string(plan.SliceJobs()) + " darbų</dd>\n";
-    text += "</dl>\n<table>\n<tr><th class=\"name\">Funkcija</th><th>N</th><th>f*</th></tr>\n";
+        text += "<dt>" + Text("Nutraukta") + "</dt><dd>" +
+                Html(Format(Tr("baigta %1 iš %2 darbų"), *plan.cancelledAfter, plan.SliceJobs())) +
+                "</dd>\n";
+    text += "</dl>\n<table>\n<tr><th class=\"name\">" + Text("Funkcija") +
+            "</th><th>N</th><th>f*</th></tr>\n";
     for (const GroupKey& group : Groups(result)) {
         const SummaryRow& row = *RowsOf(result, group).front();
         text += "<tr><td class=\"name\">" + Html(group.function) + "</td><td>" + std::to_string(group.dim) +
@@ -208,18 +222,21 @@ std::string Ranking(const ComparisonResult& result)
 {
     const bool messages = std::any_of(result.runs.begin(), result.runs.end(),
                                       [](const RunRecord& run) { return run.messages > 0; });
-    std::string text = "<h2>Reitingas</h2>\n<p class=\"note\">ERT – tikėtinas bandymų skaičius iki "
-                       "tikslo (visų paleidimų bandymai, padalyti iš sėkmingų paleidimų skaičiaus), "
-                       "čia santykiu su geriausio metodo ERT; užvedus pelę – ERT ir jo 10–90 % "
-                       "intervalas (" + std::to_string(kBootstrapSamples) +
-                       " paleidimų imčių su grąžinimu, kaip COCO). Paryškintas geriausias metodas "
-                       "(mažiausias ERT(1e−6), tada ERT(1e−2), tada tarpo mediana); ≈ – po Holmo "
-                       "pataisos nuo jo reikšmingai nesiskiria (p ≥ 0.05, galutinių tarpų Mann–"
-                       "Whitney testas).</p>\n<table>\n<tr><th class=\"name\">Funkcija</th><th>N</th>"
-                       "<th class=\"name\">Metodas</th><th>ERT(1e−2) / geriausias</th>"
-                       "<th>ERT(1e−6) / geriausias</th><th>Sėkmė</th><th>Galutinio tarpo mediana</th>";
+    std::string text =
+        "<h2>" + Text("Reitingas") + "</h2>\n<p class=\"note\">" +
+        Html(Format(Tr("ERT – tikėtinas bandymų skaičius iki tikslo (visų paleidimų bandymai, "
+                       "padalyti iš sėkmingų paleidimų skaičiaus), čia santykiu su geriausio metodo "
+                       "ERT; užvedus pelę – ERT ir jo 10–90 % intervalas (%1 paleidimų imčių su "
+                       "grąžinimu, kaip COCO). Paryškintas geriausias metodas (mažiausias "
+                       "ERT(1e−6), tada ERT(1e−2), tada tarpo mediana); ≈ – po Holmo pataisos nuo "
+                       "jo reikšmingai nesiskiria (p ≥ 0.05, galutinių tarpų Mann–Whitney testas)."),
+                    kBootstrapSamples)) +
+        "</p>\n<table>\n<tr><th class=\"name\">" + Text("Funkcija") + "</th><th>N</th><th class=\"name\">" +
+        Text("Metodas") + "</th><th>" + Text("ERT(1e−2) / geriausias") + "</th><th>" +
+        Text("ERT(1e−6) / geriausias") + "</th><th>" + Text("Sėkmė") + "</th><th>" +
+        Text("Galutinio tarpo mediana") + "</th>";
     if (messages)
-        text += "<th>Pranešimai</th>";
+        text += "<th>" + Text("Pranešimai") + "</th>";
     text += "</tr>\n";
     for (const GroupKey& group : Groups(result)) {
         const std::vector<const SummaryRow*> rows = RowsOf(result, group);
@@ -262,7 +279,8 @@ std::string Ranking(const ComparisonResult& result)
 std::string TestMatrix(const ComparisonResult& result, const GroupKey& group)
 {
     const std::vector<const SummaryRow*> rows = RowsOf(result, group);
-    std::string text = "<h3>Poriniai testai (Holmo pataisyta p)</h3>\n<table>\n<tr><th></th>";
+    std::string text =
+        "<h3>" + Text("Poriniai testai (Holmo pataisyta p)") + "</h3>\n<table>\n<tr><th></th>";
     for (const SummaryRow* column : rows)
         text += "<th>" + Html(MethodTitle(column->method)) + "</th>";
     text += "</tr>\n";
@@ -299,7 +317,7 @@ std::string PerFunction(const ComparisonResult& result)
 
 std::string Pooled(const ComparisonResult& result)
 {
-    std::string text = "<h2>Visos funkcijos</h2>\n<div class=\"charts\">\n";
+    std::string text = "<h2>" + Text("Visos funkcijos") + "</h2>\n<div class=\"charts\">\n";
     text += Figure(EcdfChart(result.ecdf, "all", 0));
     if (ScaledDims(result.runs).size() > 1)
         for (int t : kRankedTargets)
@@ -311,13 +329,14 @@ std::string Pooled(const ComparisonResult& result)
 
 std::string ReportHtml(const ComparisonPlan& plan, const ComparisonResult& result)
 {
-    std::string text = "<!DOCTYPE html>\n<html lang=\"lt\">\n<head>\n<meta charset=\"utf-8\">\n"
-                       "<title>Palyginimo ataskaita</title>\n<style>\n";
+    const std::string title = Text("Palyginimo ataskaita");
+    std::string text = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+                       "</title>\n<style>\n";
     text += kStyle;
-    text += "</style>\n</head>\n<body>\n<h1>Palyginimo ataskaita</h1>\n";
+    text += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
     text += WhatWasCompared(plan, result);
     if (result.summary.empty())
-        text += "<p>Nė vienas darbas nebaigtas.</p>\n";
+        text += "<p>" + Text("Nė vienas darbas nebaigtas.") + "</p>\n";
     else
         text += Ranking(result) + PerFunction(result) + Pooled(result);
     return text + "</body>\n</html>\n";

@@ -36,7 +36,7 @@ struct OutputFile {
     std::string Contents() const;
 };
 
-// The subfolder of IOHprofiler's files; the writer replaces it as a whole.
+// The subfolder of IOHprofiler's files.
 inline constexpr const char* kIohFolder = "ioh";
 
 // IOHprofiler's two-column format, per method: "ioh/METHOD/IOHprofiler_fK_FUNCTION.info" and
@@ -46,11 +46,5 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result);
 
 // Every file of a comparison folder.
 std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool points);
-
-// Writes the files into `folder` (created if missing), each through a temporary file and a
-// rename, in pieces. The files under ioh/ are built in a new tree beside it that then takes its
-// place at once, so ioh/ holds exactly these files; an old ioh/ holding anything the writer would
-// not have written (or a link) is refused before anything changes. Throws WriteError or Error.
-void WriteFolder(const std::filesystem::path& folder, const std::vector<OutputFile>& files);
 
 }  // namespace sodrava::compare

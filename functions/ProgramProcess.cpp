@@ -6,15 +6,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
-extern char** environ;
+#include "functions/ProgramKeeper.h"
 
 namespace sodrava {
 
@@ -78,48 +76,22 @@ void SetTimeout(int fd, int option)
         ThrowErrno("setsockopt");
 }
 
-void Report(int report)
+// Reads one value the keeper or the shell wrote; false at the end of the pipe.
+template <typename Value>
+bool ReadValue(int fd, Value& value)
 {
-    const int error = errno;
-    static_cast<void>(::write(report, &error, sizeof error));
-    ::_exit(127);
-}
-
-// Between fork and exec: async-signal-safe calls only.
-[[noreturn]] void BecomeProgram(pid_t parent, char* const* argv, int input, int output,
-                                int errorOutput, int report)
-{
-    ::setpgid(0, 0);
-    // Dies with the thread that started it; gone already if that died before this line.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent)
-        ::_exit(127);
-    if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-        (errorOutput >= 0 && ::dup2(errorOutput, 2) < 0))
-        Report(report);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    ::sigaction(SIGPIPE, &byDefault, nullptr);
-    ::sigaction(SIGXFSZ, &byDefault, nullptr);
-    // Whatever our process holds open without close-on-exec stays out of the program.
-    CloseOnExecFrom(3);
-    ::execve("/bin/sh", argv, environ);
-    Report(report);
-    ::_exit(127);
+    for (;;) {
+        const ssize_t n = ::read(fd, &value, sizeof value);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n == static_cast<ssize_t>(sizeof value);
+    }
 }
 
 int ReadReport(int fd)
 {
     int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &error, sizeof error);
-        if (n < 0 && errno == EINTR)
-            continue;
-        return n == static_cast<ssize_t>(sizeof error) ? error : 0;
-    }
+    return ReadValue(fd, error) ? error : 0;
 }
 
 }  // namespace
@@ -137,36 +109,40 @@ ProgramProcess::ProgramProcess(const std::string& command, bool collectStderr, P
             ThrowErrno("fcntl");
     }
     FdPair report = Pipe();
+    FdPair keeperStatus = Pipe();
     SetTimeout(input.ours.Get(), SO_SNDTIMEO);
     SetTimeout(output.ours.Get(), SO_RCVTIMEO);
 
     std::string shell = "sh", option = "-c", text = command;
     char* argv[] = {shell.data(), option.data(), text.data(), nullptr};
+    const ProgramChild child{argv, input.theirs.Get(), output.theirs.Get(),
+                             errorOutput.theirs.Get(), report.theirs.Get()};
     const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0)
+    const pid_t keeper = ::fork();
+    if (keeper < 0)
         ThrowErrno("fork");
-    if (pid == 0)
-        BecomeProgram(parent, argv, input.theirs.Get(), output.theirs.Get(),
-                      errorOutput.theirs.Get(), report.theirs.Get());
+    if (keeper == 0)
+        RunProgramKeeper(parent, child, keeperStatus.theirs.Get());
 
-    pid_ = pid;
-    ::setpgid(pid, pid);  // so that the group exists before the child gets to it
+    keeper_ = keeper;
     input.theirs.Reset();
     output.theirs.Reset();
     errorOutput.theirs.Reset();
     report.theirs.Reset();
+    keeperStatus.theirs.Reset();
+    pid_t pid = -1;
+    const bool started = ReadValue(keeperStatus.ours.Get(), pid);
     const int failure = ReadReport(report.ours.Get());
-    const int pidfd = failure == 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-    if (pidfd < 0) {
-        const int error = failure != 0 ? failure : errno;
-        ::kill(-pid, SIGKILL);
+    if (!started || failure != 0) {
+        const int error = failure != 0 ? failure : EAGAIN;
+        ::kill(keeper, kKeeperKill);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (::waitpid(keeper, &status, 0) < 0 && errno == EINTR) {
         }
         throw std::system_error(error, std::generic_category(), "exec");
     }
-    pidfd_.Reset(pidfd);
+    pid_ = pid;
+    keeperStatus_ = std::move(keeperStatus.ours);
     input_ = std::move(input.ours);
     output_ = std::move(output.ours);
     stderr_ = std::move(errorOutput.ours);
@@ -193,22 +169,37 @@ bool ProgramProcess::Reap(std::chrono::milliseconds timeout)
 {
     if (status_)
         return true;
-    pollfd exited{pidfd_.Get(), POLLIN, 0};
+    pollfd exited{keeperStatus_.Get(), POLLIN, 0};
     const int ready = ::poll(&exited, 1, static_cast<int>(timeout.count()));
     if (ready < 0 && errno != EINTR)
         ThrowErrno("poll");
     if (ready <= 0)
         return false;
-    // The leader is a zombie and still holds the group's number: what it left behind goes first.
-    ::kill(-pid_, SIGKILL);
+    // The keeper sends the shell's status, then kills what the program left behind and exits.
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
-        if (errno != EINTR)
-            ThrowErrno("waitpid");
-    }
+    if (!ReadValue(keeperStatus_.Get(), status))
+        status = SIGKILL;  // the keeper itself was killed: so was the shell, by its death signal
     status_ = status;
-    pidfd_.Reset();
+    ReapKeeper();
     return true;
+}
+
+void ProgramProcess::SignalKeeper(int signal) const noexcept
+{
+    // Never kill(-1, ...): that would reach every process we may signal.
+    if (keeper_ > 0)
+        ::kill(keeper_, signal);
+}
+
+void ProgramProcess::ReapKeeper() noexcept
+{
+    if (keeper_ < 0)
+        return;
+    int status = 0;
+    while (::waitpid(keeper_, &status, 0) < 0 && errno == EINTR) {
+    }
+    keeper_ = -1;
+    keeperStatus_.Reset();
 }
 
 bool ProgramProcess::WaitForExit(std::chrono::milliseconds timeout, bool untilStopped)
@@ -234,10 +225,10 @@ ProgramEnd ProgramProcess::End() noexcept
     try {
         if (!WaitForExit(times_.exitGrace, true)) {
             end = ProgramEnd::Terminated;
-            ::kill(-pid_, SIGTERM);
+            SignalKeeper(kKeeperTerminate);
             if (!WaitForExit(times_.termGrace)) {
                 end = ProgramEnd::Killed;
-                ::kill(-pid_, SIGKILL);
+                SignalKeeper(kKeeperKill);
                 while (!WaitForExit(kTick)) {
                 }
             }
@@ -246,11 +237,9 @@ ProgramEnd ProgramProcess::End() noexcept
     } catch (...) {
         // A tick that throws or a failing poll: the program still must not outlive us.
         if (!status_) {
-            ::kill(-pid_, SIGKILL);
-            int status = 0;
-            while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-            }
-            status_ = status;
+            SignalKeeper(kKeeperKill);
+            status_ = SIGKILL;
+            ReapKeeper();
         }
     }
     end_ = end;

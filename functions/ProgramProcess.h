@@ -30,9 +30,11 @@ inline constexpr std::chrono::milliseconds kTick{25};
 enum class ProgramEnd { Exited, Terminated, Killed };
 
 // `/bin/sh -c COMMAND` in the current folder, in its own process group, its input and output
-// sockets that only this object holds. It dies with the thread that started it, and the
-// destructor ends it: input closed, the grace to exit, then SIGTERM, then SIGKILL to the whole
-// group, reaped. No signal handler, no process-wide state: several may run on several threads.
+// sockets that only this object holds, started by a keeper process (ProgramKeeper.h) to which
+// every process the program starts comes back, whatever its group or session. It dies with the
+// thread that started it, and the destructor ends it: input closed, the grace to exit, then
+// SIGTERM to its group, then SIGKILL; once the shell has exited, every process it left is
+// killed. No signal handler, no process-wide state: several may run on several threads.
 class ProgramProcess {
 public:
     // Standard error goes to ours, or into a pipe whose last lines StderrTail gives.
@@ -65,12 +67,15 @@ public:
 
 private:
     bool Reap(std::chrono::milliseconds timeout);
+    void SignalKeeper(int signal) const noexcept;
+    void ReapKeeper() noexcept;
     void Tick();
 
     ProgramWait wait_;
     ProgramEndTimes times_;
     pid_t pid_ = -1;
-    FileHandle pidfd_;
+    pid_t keeper_ = -1;
+    FileHandle keeperStatus_;  // the shell's pid, then its wait status
     FileHandle input_;
     FileHandle output_;
     FileHandle stderr_;

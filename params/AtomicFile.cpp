@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include "numerics/Fnv.h"
+
 namespace sodrava {
 
 namespace {
@@ -137,15 +139,7 @@ std::string TemporaryPrefix(const std::filesystem::path& target)
     constexpr std::string_view kMark = ".tmp";
     if (1 + name.size() + kMark.size() + kDigits <= kMaxNameBytes)
         return "." + name + std::string(kMark);
-    // FNV-1a over the whole name.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : name)
-        hash = (hash ^ c) * 1099511628211ull;
-    char hex[17];
-    for (int k = 15; k >= 0; --k, hash >>= 4)
-        hex[k] = "0123456789abcdef"[hash & 15];
-    hex[16] = '\0';
-    return "." + name.substr(0, kKeptNameBytes) + "~" + hex + std::string(kMark);
+    return "." + name.substr(0, kKeptNameBytes) + "~" + Fnv1aHex(name) + std::string(kMark);
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitForReader)

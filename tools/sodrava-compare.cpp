@@ -1,8 +1,11 @@
 // sodrava-compare: methods compared over repeated runs, without windows.
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -10,6 +13,8 @@
 #include <vector>
 
 #include "compare/CompareTool.h"
+#include "language/Language.h"
+#include "language/Tr.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
@@ -21,14 +26,32 @@ sodrava::StopRequest stopRequest;
 void RequestStop(int) { stopRequest.Request(); }
 
 // Ctrl+C cancels: no job starts, running ones end after their trial, what finished is written.
-// A second one ends the tool at once.
+// A second one ends the tool at once. SIGTERM and SIGHUP do the same, so that a batch system's
+// time limit (SIGTERM, then SIGKILL after a grace period) leaves a folder --resume completes.
 void StopOnInterrupt()
 {
     struct sigaction action = {};
     action.sa_handler = RequestStop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// The CPUs this process may run on (taskset, a batch system's share), not the machine's.
+int UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::optional<std::string> Variable(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -37,18 +60,20 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     StopOnInterrupt();
+    sodrava::UseEnvironmentLanguage();
     try {
         sodrava::compare::CompareEnvironment environment;
         environment.decimalSeparator = sodrava::UserDecimalSeparator();
         environment.config = sodrava::ConfigFilePath();
         environment.nrfile = sodrava::SequenceFilePath();
         environment.stderrIsTerminal = isatty(STDERR_FILENO) == 1;
-        environment.cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        environment.cores = UsableCpus();
+        environment.variable = Variable;
         environment.stop = &stopRequest;
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return sodrava::compare::RunCompareTool(arguments, environment, std::cout, std::cerr);
     } catch (const std::exception& error) {
-        std::cerr << "error: " << error.what() << '\n';
+        std::cerr << sodrava::TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
 }

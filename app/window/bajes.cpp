@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "app/window/FunctionMenu.h"
+#include "language/window/DesktopLanguage.h"
 #include "app/MethodTraits.h"
 #include "compare/JobList.h"
 #include "compare/window/ComparisonWindow.h"
@@ -81,6 +82,9 @@ TBayes::TBayes(MainWindowSetup setup)
     });
     Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
                                        &TBayes::Parametrai1Click);
+    // In both languages, so that a reader of either finds it.
+    Kalba1 = MainMenu1->addMenu(QStringLiteral("&Kalba / Language"));
+    AddLanguageItems(*Kalba1, [this] { ShowMessage(messages_, ChangeAtNextStart()); });
     Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
     Palyginti1 = MainMenu1->addAction(QStringLiteral("Pa&lyginti metodus…"), this,

@@ -72,6 +72,7 @@ public:
     QMenu* KitiMetodai1;  // "&Kiti metodai": the methods without an item of their own
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
+    QMenu* Kalba1;  // "&Kalba / Language": the language at the next start
     QAction* Run;
     QAction* Palyginti1;
     QAction* Ieiti1;

@@ -32,6 +32,7 @@
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
+#include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
 #include "widgets/RunInput.h"
@@ -242,6 +243,7 @@ void ComparisonWindow::Start1Click()
         plan.runs = options.runs;
         plan.budget = options.budget;
         plan.lt = options.lt;
+        compare::RecordInputs(plan, options, nrfile_);
         std::vector<compare::JobInput> inputs = compare::JobInputs(plan.Jobs(), plan.functions);
         compare::CheckJobLimits(inputs);
 
@@ -354,7 +356,7 @@ void ComparisonWindow::BuildLayout()
     PictureScale1->setDecimals(1);
     PictureScale1->setValue(PictureSize{}.scale);
     PictureScale1->setSuffix(QStringLiteral("×"));
-    PictureScale1->setToolTip(QStringLiteral("PNG taškų skaičius vienam vienetui"));
+    PictureScale1->setToolTip(QString::fromUtf8(Tr("PNG taškų skaičius vienam vienetui")));
     picture->addWidget(PictureWidth1);
     picture->addWidget(new QLabel(QStringLiteral("×"), column));
     picture->addWidget(PictureHeight1);
@@ -375,7 +377,7 @@ void ComparisonWindow::BuildLayout()
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
     Tabs = new QTabWidget(this);
-    LogGap1 = new QCheckBox(QStringLiteral("Logaritminė tarpo skalė"));
+    LogGap1 = new QCheckBox(QString::fromUtf8(Tr("Logaritminė tarpo skalė")));
     LogGap1->setChecked(true);
     Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, LogGap1),
                  QStringLiteral("Konvergavimas"));
@@ -473,9 +475,9 @@ void ComparisonWindow::UpdateSaveChart()
     // Only the chart the user sees is saved; a table has its CSV file among the data.
     const bool chart = ChartInFront() != nullptr;
     SaveChart1->setEnabled(!inputs_.empty() && chart);
-    SaveChart1->setToolTip(chart ? QStringLiteral("Išsaugo matomą grafiką kaip PNG arba SVG")
-                                 : QStringLiteral("Priekyje lentelė: ją išsaugo „Išsaugoti "
-                                                  "duomenis…“ kaip CSV failą"));
+    SaveChart1->setToolTip(QString::fromUtf8(
+        Tr(chart ? "Išsaugo matomą grafiką kaip PNG arba SVG"
+                 : "Priekyje lentelė: ją išsaugo „Išsaugoti duomenis…“ kaip CSV failą")));
 }
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
@@ -615,7 +617,7 @@ void ComparisonWindow::SaveData1Click()
         Redraw();
         const std::string name = folder->string();
         try {
-            compare::WriteFolder(*folder, compare::FolderFiles(plan_, result_));
+            compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
                         Information("Duomenys sėkmingai išsaugoti aplanke " + name));

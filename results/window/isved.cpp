@@ -19,6 +19,7 @@
 #include <string>
 
 #include "widgets/RunInput.h"
+#include "language/window/QtTr.h"
 #include "numerics/EscapedText.h"
 #include "functions/Catalogue.h"
 #include "params/NumberText.h"
@@ -51,11 +52,9 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 QString StoppedRunText(int trials)
 {
-    // Lithuanian takes the singular after 1, 21, 31, ... but not after 11, 111, ...
-    const bool singular = trials % 10 == 1 && trials % 100 != 11;
-    return QStringLiteral("Skaičiavimas sustabdytas po %1 %2")
-        .arg(trials)
-        .arg(singular ? QStringLiteral("bandymo") : QStringLiteral("bandymų"));
+    return QTrN(trials, "Skaičiavimas sustabdytas po %1 bandymo",
+                "Skaičiavimas sustabdytas po %1 bandymų", "Skaičiavimas sustabdytas po %1 bandymų")
+        .arg(trials);
 }
 
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
@@ -307,7 +306,10 @@ double TIsvedimas::FlatThreshold() const
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     {
-        const auto show = qScopeGuard([this] { Image3->update(); });
+        const auto show = qScopeGuard([this] {
+            Image3->SetEdgeMarks(valuePlot_.EdgeColumns());
+            Image3->update();
+        });
         valuePlot_.Draw(Image3->Canvas(), values, scale, last, Image3->width(), Image3->height(),
                         FlatThreshold());
     }

@@ -177,7 +177,7 @@ TEST(CompareReport, RefusesWhatIsNotAComparisonFolderAndSaysACancelledOne)
     plan.budget = 2;
     const ComparisonResult result =
         Summarise({Record("mig1", 0, {3.0, 2.0})}, plan.Known());
-    WriteFolder(dir / "part", FolderFiles(plan, result));
+    WriteFolder(dir / "part", plan, result);
     ASSERT_EQ(Report({(dir / "part").string()}).code, 0);
     EXPECT_NE(test::ReadFile(dir / "part" / kReportFile).find("baigta 1 iš 3 darbų"),
               std::string::npos);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "compare/Statistics.h"
+#include "compare/Plan.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
 #include "functions/Catalogue.h"
@@ -237,7 +238,7 @@ TEST(CompareWriters, FolderGetsEveryFileAndReplacesOldOnes)
     std::filesystem::create_directories(folder);
     { std::ofstream(folder / "runs.csv") << "old"; }
     const ComparisonResult result = Summarise(HandMadeRuns(), Known);
-    WriteFolder(folder, ComparisonFiles(result, false));
+    WriteFolder(folder, ComparisonPlan{}, result);
     for (const char* name : {"runs.csv", "trials.csv", "summary.csv", "ecdf.csv", "tests.csv",
                              "ioh/b/IOHprofiler_f2_formula.info"})
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,16 @@ TEST(CompareTool, ThreeShardsMergeIntoTheWholeComparisonByteForByte)
     }
 }
 
+// A plan's text without its list of the files written.
+std::string WithoutFiles(const std::string& plan)
+{
+    std::string text;
+    for (const std::string& line : test::Lines(plan))
+        if (!line.starts_with("file="))
+            text += line + '\n';
+    return text;
+}
+
 TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
 {
     TempDir dir;
@@ -194,8 +205,9 @@ TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
     ASSERT_EQ(runs.size(), 16u);
     runs.resize(14);
     const ComparisonResult partial = Summarise(std::move(runs), plan.Known());
-    WriteFolder(dir / "partial", FolderFiles(plan, partial));
-    EXPECT_EQ(test::ReadFile(dir / "partial" / kPlanFile), whole + "cancelled=14/16\n");
+    WriteFolder(dir / "partial", plan, partial);
+    EXPECT_EQ(WithoutFiles(test::ReadFile(dir / "partial" / kPlanFile)),
+              WithoutFiles(whole) + "cancelled=14/16\n");
     EXPECT_EQ(ReadPlan(dir / "partial" / kPlanFile).cancelledAfter, std::optional<std::size_t>(14));
     for (const char* bad : {"cancelled=14/15\n", "cancelled=16/16\n", "cancelled=14\n"}) {
         test::WriteFile(dir / "bad.txt", whole + bad);
@@ -207,8 +219,8 @@ TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
     StopRequest stop;
     stop.Request();
     EXPECT_EQ(test::RunCompare(dir, into("shard2", {"--shard", "2/2"}), &stop).code, 1);
-    EXPECT_TRUE(test::ReadFile(dir / "shard2" / kPlanFile).ends_with("shard=2/2\n" +
-        whole.substr(whole.find("function=")) + "cancelled=0/8\n"));
+    EXPECT_TRUE(WithoutFiles(test::ReadFile(dir / "shard2" / kPlanFile)).ends_with("shard=2/2\n" +
+        WithoutFiles(whole.substr(whole.find("function="))) + "cancelled=0/8\n"));
     const ToolResult merged =
         test::RunCompare(dir, {"--merge", (dir / "shard1").string(), (dir / "shard2").string(),
                       "--output", (dir / "merged").string(), "--quiet"});
@@ -220,7 +232,7 @@ TEST(CompareTool, ACancelledFolderSaysHowManyJobsFinishedAndIsNotMerged)
     EXPECT_FALSE(std::filesystem::exists(dir / "merged"));
 }
 
-TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
+TEST(CompareTool, OutputRemovesOnlyWhatItsLastWriteMadeAndNamesAUsersFiles)
 {
     TempDir dir;
     const auto run = [&](const std::string& output, const std::string& methods,
@@ -229,73 +241,84 @@ TEST(CompareTool, OutputReplacesTheOldIohTreeWholeAndRefusesToRemoveAUsersFiles)
                              "--budget", "30", "--lt", "5", "--quiet", "--output",
                              (dir / output).string()});
     };
-    const auto ioh = [](const std::map<std::string, std::string>& files) {
-        std::map<std::string, std::string> tree;
-        for (const auto& [name, text] : files)
-            if (name.starts_with("ioh/"))
-                tree[name] = text;
-        return tree;
-    };
     ASSERT_EQ(run("out", "mig1,lpmin,exkor", "branin").code, 0);
     test::WriteFile(dir / "out" / "notes.txt", "mine");
     ASSERT_EQ(::chmod((dir / "out" / "ioh").c_str(), 0750), 0);
 
     ASSERT_EQ(run("out", "mig1", "shekel5").code, 0);
     ASSERT_EQ(run("fresh", "mig1", "shekel5").code, 0);
-    const auto second = test::FilesIn(dir / "out");
-    EXPECT_EQ(ioh(second), ioh(test::FilesIn(dir / "fresh")));
-    EXPECT_FALSE(ioh(second).empty());
-    EXPECT_EQ(second.at("notes.txt"), "mine");
-    EXPECT_EQ(second.at("runs.csv"), test::FilesIn(dir / "fresh").at("runs.csv"));
+    const auto expected = [&] {
+        auto files = test::FilesIn(dir / "fresh");
+        files["notes.txt"] = "mine";
+        return files;
+    };
+    EXPECT_EQ(test::FilesIn(dir / "out"), expected());
     struct stat info {};
     ASSERT_EQ(::stat((dir / "out" / "ioh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0750u);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "out"))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"comparison.txt", "ecdf.csv", "ioh", "notes.txt",
-                                               "runs.csv", "summary.csv", "tests.csv",
-                                               "trials.csv"}));
+    EXPECT_EQ(test::NamesIn(dir / "out"),
+              (std::set<std::string>{"comparison.txt", "ecdf.csv", "ioh", "notes.txt", "runs.csv",
+                                     "summary.csv", "tests.csv", "trials.csv"}));
 
-    // Anything under ioh/ the writer would not have made: refused, naming it, nothing changed.
+    // A user's files under ioh/, one of them data of IOHprofiler's own shape: left, each named.
     const auto out = dir / "out";
-    const std::vector<std::pair<std::filesystem::path, std::function<void()>>> planted = {
-        {out / "ioh" / "notes.txt", [&] { test::WriteFile(out / "ioh" / "notes.txt", "x"); }},
-        {out / "ioh" / "mig1" / "readme.md",
-         [&] { test::WriteFile(out / "ioh" / "mig1" / "readme.md", "x"); }},
-        {out / "ioh" / "mig1" / "data_f1_shekel5" / "plot.png",
-         [&] { test::WriteFile(out / "ioh" / "mig1" / "data_f1_shekel5" / "plot.png", "x"); }},
-        {out / "ioh" / "mig1" / "IOHprofiler_f2_x.info",
-         [&] { std::filesystem::create_symlink(out / "notes.txt",
-                                               out / "ioh" / "mig1" / "IOHprofiler_f2_x.info"); }},
-        {out / "ioh", [&] {
-             std::filesystem::rename(out / "ioh", dir / "elsewhere");
-             std::filesystem::create_directory_symlink(dir / "elsewhere", out / "ioh");
-         }},
-    };
-    for (const auto& [path, plant] : planted) {
-        plant();
-        const auto before = test::FilesIn(out);
-        const ToolResult refused = run("out", "lpmin", "branin");
-        EXPECT_EQ(refused.code, 1) << path;
-        EXPECT_NE(refused.err.find("nepakeistas: " + path.string() + " nėra palyginimo failas"),
-                  std::string::npos)
-            << refused.err;
-        EXPECT_EQ(test::FilesIn(out), before) << path;
-        if (std::filesystem::is_symlink(path) && path.filename() == "ioh") {
-            std::filesystem::remove(path);
-            std::filesystem::rename(dir / "elsewhere", path);
-        } else
-            std::filesystem::remove(path);
+    const std::vector<std::filesystem::path> theirs = {
+        out / "ioh" / "notes.txt", out / "ioh" / "mig1" / "readme.md",
+        out / "ioh" / "mig1" / "data_f1_shekel5" / "plot.png",
+        out / "ioh" / "theirs" / "IOHprofiler_f1_x.info",
+        out / "ioh" / "theirs" / "data_f1_x" / "IOHprofiler_f1_DIM3.dat"};
+    for (const auto& file : theirs) {
+        std::filesystem::create_directories(file.parent_path());
+        test::WriteFile(file, "x");
     }
-    ASSERT_EQ(run("out", "lpmin", "branin").code, 0);
+    std::filesystem::create_symlink(out / "notes.txt",
+                                    out / "ioh" / "mig1" / "IOHprofiler_f2_x.info");
+    const ToolResult kept = run("out", "lpmin", "branin");
+    ASSERT_EQ(kept.code, 0) << kept.err;
     ASSERT_EQ(run("fresh", "lpmin", "branin").code, 0);
-    EXPECT_EQ(test::FilesIn(out), [&] {
-        auto expected = test::FilesIn(dir / "fresh");
-        expected["notes.txt"] = "mine";
-        return expected;
-    }());
+    auto files = expected();
+    for (const auto& file : theirs) {
+        files[std::filesystem::relative(file, out).string()] = "x";
+        EXPECT_NE(kept.err.find("note: " + file.string() + " was not written by sodrava-compare"),
+                  std::string::npos) << kept.err;
+    }
+    const auto link = out / "ioh" / "mig1" / "IOHprofiler_f2_x.info";
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(kept.err.find("note: " + link.string()), std::string::npos) << kept.err;
+    EXPECT_EQ(test::FilesIn(out), files);
+    EXPECT_FALSE(std::filesystem::exists(out / "ioh" / "mig1" / "IOHprofiler_f1_shekel5.info"));
+
+    // Refused before anything changes: a link in the place of ioh/, and a user's file where one
+    // of the new files goes (this folder has no list: nothing in it is the tool's).
+    const auto user = dir / "user";
+    test::WriteFile((std::filesystem::create_directories(user / "ioh" / "lpmin"),
+                     user / "ioh" / "lpmin" / "IOHprofiler_f1_branin.info"), "x");
+    std::filesystem::create_directory(dir / "elsewhere");
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "linked" / "ioh");
+    for (const auto& [folder, named] :
+         {std::pair{user, user / "ioh" / "lpmin" / "IOHprofiler_f1_branin.info"},
+          std::pair{dir / "linked", dir / "linked" / "ioh"}}) {
+        const auto before = test::FilesIn(folder);
+        const ToolResult refused = run(std::filesystem::relative(folder, dir.Path()), "lpmin", "branin");
+        EXPECT_EQ(refused.code, 1) << named;
+        EXPECT_NE(refused.err.find("nepakeistas: " + named.string() + " nėra palyginimo failas"),
+                  std::string::npos) << refused.err;
+        // The runs wait in the journal for a write that can go through.
+        auto after = test::FilesIn(folder);
+        EXPECT_EQ(after.erase("comparison.journal"), 1u);
+        EXPECT_EQ(after, before) << named;
+    }
+
+    // A folder of an earlier writer without the list: its files of the ioh/ shape were its own.
+    std::string plan;
+    for (const std::string& line : test::Lines(test::ReadFile(dir / "fresh" / kPlanFile)))
+        if (!line.starts_with("file="))
+            plan += line + '\n';
+    test::WriteFile(dir / "fresh" / kPlanFile, plan);
+    ASSERT_EQ(run("fresh", "mig1", "shekel5").code, 0);
+    ASSERT_EQ(run("again", "mig1", "shekel5").code, 0);
+    EXPECT_EQ(test::FilesIn(dir / "fresh"), test::FilesIn(dir / "again"));
 }
 
 TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
@@ -339,28 +340,90 @@ TEST_F(ExternalProgramTest, ProgramsOnSeveralThreadsKeepToTheirOwn)
         EXPECT_EQ(wrong, 0);
 }
 
-// A run's process that dies without ending its program takes the program with it.
+// A process that is gone, not even a zombie of ours; killed when it is not, so that no test
+// leaves it behind.
+void ExpectProcessGone(pid_t pid)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        ::waitpid(pid, nullptr, WNOHANG);
+        if (::kill(pid, 0) == -1 && errno == ESRCH)
+            return;
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "process " << pid << " outlived its program";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// The pid a program's descendant wrote into `file`, once it is there.
+pid_t PidIn(const std::filesystem::path& file)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = test::ReadFile(file);
+        if (!text.empty() && text.back() == '\n')
+            return static_cast<pid_t>(std::stol(text));
+        std::this_thread::sleep_for(10ms);
+    }
+    ADD_FAILURE() << "no pid in " << file;
+    return -1;
+}
+
+// "setsid sleep" in the background of an answering program: a process of another session and
+// group, which once was reparented to init and outlived every run.
+std::string LeavesEscapee(const std::filesystem::path& file)
+{
+    return "setsid sh -c 'echo $$ > " + file.string() +
+           ".tmp; mv " + file.string() + ".tmp " + file.string() +
+           "; exec sleep 30' </dev/null >/dev/null 2>&1 & "
+           "while read -r l; do echo 1; done";
+}
+
+TEST_F(ExternalProgramTest, ProcessesThatLeftTheGroupEndWithTheProgram)
+{
+    test::TempDir dir;
+    const auto file = dir / "escapee";
+    pid_t escapee = -1;
+    {
+        ExternalProgram program(Settings(LeavesEscapee(file)));
+        EXPECT_EQ(program.Evaluate(kPoint, 0), 1.0);
+        escapee = PidIn(file);
+        ASSERT_GT(escapee, 0);
+        EXPECT_NE(::getsid(escapee), ::getsid(program.Process().Pid()));
+        EXPECT_EQ(program.Finish(), ProgramEnd::Exited);
+    }
+    ExpectProcessGone(escapee);
+}
+
+// A run's process that dies without ending its program, even by SIGKILL, takes the program and
+// whatever it started with it.
 TEST_F(ExternalProgramTest, TheProgramDiesWithTheProcessThatStartedIt)
 {
+    test::TempDir dir;
+    const auto file = dir / "escapee";
     int channel[2];
     ASSERT_EQ(::pipe(channel), 0);
     const pid_t owner = ::fork();
     ASSERT_GE(owner, 0);
     if (owner == 0) {
-        ExternalProgram program(Settings("exec sleep 30"));
+        ExternalProgram program(Settings(LeavesEscapee(file)));
+        program.Evaluate(kPoint, 0);
         const pid_t pid = program.Process().Pid();
         static_cast<void>(::write(channel[1], &pid, sizeof pid));
+        ::pause();
         ::_exit(0);
     }
     ::close(channel[1]);
     pid_t pid = -1;
     ASSERT_EQ(::read(channel[0], &pid, sizeof pid), static_cast<ssize_t>(sizeof pid));
     ::close(channel[0]);
+    const pid_t escapee = PidIn(file);
+    ::kill(owner, SIGKILL);
     ASSERT_EQ(::waitpid(owner, nullptr, 0), owner);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);  // an orphan of ours now
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    ExpectProcessGone(pid);
+    if (escapee > 0)
+        ExpectProcessGone(escapee);
 }
 
 }  // namespace

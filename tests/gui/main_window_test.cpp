@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 
 #include "app/MethodTraits.h"
 #include "app/window/bajes.h"
+#include "language/window/DesktopLanguage.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
 #include "numerics/Errors.h"
@@ -56,7 +58,8 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     QStringList top;
     for (const QAction* item : bayes->menuBar()->actions())
         top << item->text();
-    EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
+    EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", "&Kalba / Language",
+                                QStringLiteral("Pradėti skaičiavimus(&RUN)"),
                                 QStringLiteral("Pa&lyginti metodus…"), QStringLiteral("&Išeiti")}));
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
@@ -75,6 +78,30 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
         EXPECT_FALSE(item->isChecked());
     }
     EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
+}
+
+// The choice is the user's own, outside "bkonfig.ini", and read back as the next start reads it.
+TEST_F(MainWindow, TheLanguageItemKeepsTheChoiceForTheNextStart)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.Path()));
+    const QList<QAction*> items = bayes->Kalba1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isChecked());
+    const QString expected[] = {QStringLiteral("en"), QStringLiteral("lt"), QString()};
+    for (const int i : {2, 1, 0}) {
+        items[i]->trigger();
+        EXPECT_EQ(ChosenLanguage(), expected[2 - i]);
+        EXPECT_TRUE(items[i]->isChecked());
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes.back(), ChangeAtNextStart());
+    }
+    EXPECT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(config.Path() / "sodrava" / "bkonfig.ini"));
+    SetChosenLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(std::filesystem::exists(config.Path() / "sodrava" / "desktop.ini"));
+    bayes = std::make_unique<TBayes>(
+        MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.', &boxes});
+    EXPECT_TRUE(bayes->Kalba1->actions()[2]->isChecked()) << "the menu shows the kept choice";
 }
 
 // A method added to the table reaches the menu without a list of its own.

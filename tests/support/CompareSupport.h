@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ struct ToolResult {
 };
 
 // sodrava-compare in-process, with the folder's "bkonfig.ini", the reference traces' sequence
-// data and three cores.
+// data, three cores and the given environment variables.
 ToolResult RunCompare(const TempDir& dir, const std::vector<std::string>& arguments,
-                      const StopRequest* stop = nullptr);
+                      const StopRequest* stop = nullptr,
+                      const std::map<std::string, std::string>& variables = {});
 
 }  // namespace sodrava::test

@@ -1,0 +1,182 @@
+#include "compare/Journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "compare/Engine.h"
+#include "numerics/Errors.h"
+#include "numerics/Fnv.h"
+#include "params/AtomicFile.h"
+
+namespace sodrava::compare {
+
+namespace {
+
+constexpr std::string_view kMagic = "sodrava-compare journal 1\n";
+// Length and checksum before each record's bytes.
+constexpr std::size_t kFrame = sizeof(std::uint32_t) + sizeof(std::uint64_t);
+
+template <class T>
+void Put(std::string& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+bool Take(std::string_view& bytes, T& value)
+{
+    if (bytes.size() < sizeof value)
+        return false;
+    std::memcpy(&value, bytes.data(), sizeof value);
+    bytes.remove_prefix(sizeof value);
+    return true;
+}
+
+void PutDoubles(std::string& bytes, const std::vector<double>& values)
+{
+    bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(double));
+}
+
+bool TakeDoubles(std::string_view& bytes, std::uint64_t count, std::vector<double>& values)
+{
+    if (count > bytes.size() / sizeof(double))
+        return false;
+    values.resize(count);
+    std::memcpy(values.data(), bytes.data(), count * sizeof(double));
+    bytes.remove_prefix(count * sizeof(double));
+    return true;
+}
+
+std::string Framed(const std::string& payload)
+{
+    std::string bytes;
+    Put(bytes, static_cast<std::uint32_t>(payload.size()));
+    Fnv1a hash;
+    hash.Add(payload);
+    Put(bytes, hash.Value());
+    return bytes + payload;
+}
+
+std::string RunBytes(std::size_t job, const RunRecord& run)
+{
+    std::string payload;
+    Put(payload, static_cast<std::uint64_t>(job));
+    Put(payload, static_cast<std::int32_t>(run.messages));
+    Put(payload, static_cast<std::uint64_t>(run.values.size()));
+    Put(payload, static_cast<std::uint64_t>(run.points.size()));
+    PutDoubles(payload, run.values);
+    PutDoubles(payload, run.points);
+    return Framed(payload);
+}
+
+// The next whole record's bytes; empty at the end or at a record cut short or damaged.
+std::optional<std::string_view> NextRecord(std::string_view& bytes)
+{
+    std::uint32_t length = 0;
+    std::uint64_t checksum = 0;
+    std::string_view rest = bytes;
+    if (!Take(rest, length) || !Take(rest, checksum) || rest.size() < length)
+        return std::nullopt;
+    const std::string_view payload = rest.substr(0, length);
+    Fnv1a hash;
+    hash.Add(payload);
+    if (hash.Value() != checksum)
+        return std::nullopt;
+    bytes.remove_prefix(kFrame + length);
+    return payload;
+}
+
+bool ParseRun(std::string_view payload, std::size_t& job, RunRecord& run)
+{
+    std::uint64_t index = 0, trials = 0, points = 0;
+    std::int32_t messages = 0;
+    if (!Take(payload, index) || !Take(payload, messages) || !Take(payload, trials) ||
+        !Take(payload, points) || !TakeDoubles(payload, trials, run.values) ||
+        !TakeDoubles(payload, points, run.points) || !payload.empty())
+        return false;
+    job = std::size_t(index);
+    run.messages = messages;
+    FillBestSoFar(run);
+    return true;
+}
+
+}  // namespace
+
+std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
+{
+    const std::filesystem::path file = folder / kJournalFile;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw Error("Nepavyko perskaityti " + file.string());
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::string_view bytes = all;
+    const std::optional<std::string_view> header = NextRecord(bytes);
+    if (!header || !header->starts_with(kMagic))
+        throw Error(file.string() + ": not a journal of sodrava-compare");
+    JournalContents contents;
+    contents.plan = std::string(header->substr(kMagic.size()));
+    while (const std::optional<std::string_view> payload = NextRecord(bytes)) {
+        std::size_t job = 0;
+        RunRecord run;
+        if (!ParseRun(*payload, job, run))
+            break;
+        contents.runs[job] = std::move(run);
+    }
+    return contents;
+}
+
+Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
+                 const std::map<std::size_t, RunRecord>& runs)
+    : file_(folder / kJournalFile), synced_(std::chrono::steady_clock::now())
+{
+    {
+        FileReplacement replacement(file_);
+        replacement.Write(Framed(std::string(kMagic) + plan));
+        for (const auto& [job, run] : runs)
+            replacement.Write(RunBytes(job, run));
+        replacement.Commit();
+    }
+    handle_.Reset(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!handle_.IsOpen())
+        throw WriteError(file_);
+}
+
+void Journal::Append(std::size_t job, const RunRecord& run)
+{
+    const std::string bytes = RunBytes(job, run);
+    // One write: what a kill leaves is a whole record or a torn last one.
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(handle_.Get(), rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw WriteError(file_);
+        rest.remove_prefix(std::size_t(written));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - synced_ >= std::chrono::seconds(1)) {
+        ::fdatasync(handle_.Get());
+        synced_ = now;
+    }
+}
+
+void Journal::Remove()
+{
+    handle_.Reset();
+    ::unlink(file_.c_str());
+}
+
+}  // namespace sodrava::compare

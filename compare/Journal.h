@@ -1,0 +1,47 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "compare/Results.h"
+#include "numerics/FileHandle.h"
+
+namespace sodrava::compare {
+
+inline constexpr const char* kJournalFile = "comparison.journal";
+
+// What a journal holds: the plan it was started for, and the finished runs by job number.
+struct JournalContents {
+    std::string plan;
+    std::map<std::size_t, RunRecord> runs;
+};
+
+// The journal of a comparison folder, read back. Each record carries its length and a checksum:
+// reading stops at the first one that is cut short or damaged (the last write of a killed
+// process), so no record is ever misread. Empty when there is none; throws Error when it cannot
+// be read.
+std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
+
+// The finished jobs of a comparison, appended as they finish and flushed to the system at once,
+// so that a kill loses none of them; to the disk at most a second later.
+class Journal {
+public:
+    // Starts the folder's journal with the plan and the runs a resumed comparison brings,
+    // replacing an old one whole. Throws WriteError.
+    Journal(const std::filesystem::path& folder, const std::string& plan,
+            const std::map<std::size_t, RunRecord>& runs);
+
+    void Append(std::size_t job, const RunRecord& run);
+    // The comparison is written whole: its journal is no longer needed.
+    void Remove();
+
+private:
+    std::filesystem::path file_;
+    FileHandle handle_;
+    std::chrono::steady_clock::time_point synced_;
+};
+
+}  // namespace sodrava::compare
