@@ -119,6 +119,19 @@ RunRecord Record(const std::string& method, int run, std::vector<double> best, i
     return record;
 }
 
+ComparisonPlan BraninPlan(std::vector<std::string> methods, int runs, int budget, double fstar)
+{
+    ComparisonPlan plan;
+    plan.methods = std::move(methods);
+    plan.functions = {{}};
+    plan.functions[0].name = "branin";
+    plan.functions[0].dim = 2;
+    plan.functions[0].fstar = fstar;
+    plan.runs = runs;
+    plan.budget = budget;
+    return plan;
+}
+
 TEST(CompareReport, TheRankingMarksTheBestAndThoseNotWorseAndTheMessages)
 {
     // f* = 0. Bayes and Exkor reach 0 at trial 2 in every run, Bayes with one run at trial 1;
@@ -129,14 +142,7 @@ TEST(CompareReport, TheRankingMarksTheBestAndThoseNotWorseAndTheMessages)
         runs.push_back(Record("exkor", r, {3.0, 0.0, 0.0}, r == 0 ? 2 : 0));
         runs.push_back(Record("mig1", r, {5.0, 5.0, 5.0}));
     }
-    ComparisonPlan plan;
-    plan.methods = {"bayes", "exkor", "mig1"};
-    plan.functions = {{}};
-    plan.functions[0].name = "branin";
-    plan.functions[0].dim = 2;
-    plan.functions[0].fstar = 0.0;
-    plan.runs = 8;
-    plan.budget = 3;
+    const ComparisonPlan plan = BraninPlan({"bayes", "exkor", "mig1"}, 8, 3, 0.0);
     const ComparisonResult result = Summarise(runs, plan.Known());
     const std::string html = ReportHtml(plan, result);
     EXPECT_NE(html.find("<td class=\"name best\">Bayes</td>"), std::string::npos);
@@ -167,14 +173,7 @@ TEST(CompareReport, RefusesWhatIsNotAComparisonFolderAndSaysACancelledOne)
     EXPECT_FALSE(std::filesystem::exists(dir / "none" / kReportFile));
 
     // A folder saved before its jobs finished: the report says how far it got.
-    ComparisonPlan plan;
-    plan.methods = {"mig1"};
-    plan.functions = {{}};
-    plan.functions[0].name = "branin";
-    plan.functions[0].dim = 2;
-    plan.functions[0].fstar = 0.397887;
-    plan.runs = 3;
-    plan.budget = 2;
+    const ComparisonPlan plan = BraninPlan({"mig1"}, 3, 2, 0.397887);
     const ComparisonResult result =
         Summarise({Record("mig1", 0, {3.0, 2.0})}, plan.Known());
     WriteFolder(dir / "part", plan, result);
