@@ -1,7 +1,6 @@
 #include "compare/Charts.h"
 
 #include <algorithm>
-#include <map>
 
 #include "app/MethodTraits.h"
 #include "charts/MethodStyle.h"
@@ -26,9 +25,9 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
         if (run.job.function != function || run.job.dim != dim || run.best.empty())
             continue;
         auto it = std::find_if(methods.begin(), methods.end(),
-                               [&](const auto& m) { return m.first == run.job.method; });
+                               [&](const auto& m) { return m.first == TraitsOf(run.job.method).batchName; });
         if (it == methods.end())
-            it = methods.insert(methods.end(), {run.job.method, {}});
+            it = methods.insert(methods.end(), {TraitsOf(run.job.method).batchName, {}});
         it->second.push_back(&run);
     }
     return methods;
@@ -191,9 +190,6 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     chart.title = Format(Tr("ERT(%1) pagal dimensiją: %2"), targetText, names);
     chart.x = {Tr("Dimensija N"), charts::Scale::Log, {}, {}};
     chart.y = {Tr("ERT (bandymai)"), charts::Scale::Log, {}, {}};
-    std::map<std::string, Reference> references;  // function and dim
-    for (const SummaryRow& row : result.summary)
-        references[row.function + '\n' + std::to_string(row.dim)] = row.reference;
     std::vector<std::string> methods;
     for (const SummaryRow& row : result.summary)
         if (std::find(methods.begin(), methods.end(), row.method) == methods.end())
@@ -205,13 +201,15 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
         series.markerAtEachPoint = true;
         for (int dim : ScaledDims(result.runs)) {
             std::vector<Runtime> runtimes;
-            for (const RunRecord& run : result.runs)
-                if (run.job.method == method && run.job.dim == dim && run.Trials() > 0 &&
+            for (std::size_t i = 0; i < result.runs.size(); ++i) {
+                const RunRecord& run = result.runs[i];
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim &&
+                    run.Trials() > 0 &&
                     std::find(functions.begin(), functions.end(), run.job.function) !=
                         functions.end())
-                    runtimes.push_back(RuntimeToTarget(
-                        run.best, references[run.job.function + '\n' + std::to_string(dim)].fstar,
-                        Target(k)));
+                    runtimes.push_back(
+                        RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
+            }
             if (runtimes.empty())
                 continue;
             const Interval interval =

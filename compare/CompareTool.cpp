@@ -23,36 +23,11 @@ namespace sodrava::compare {
 
 namespace {
 
-// The batch names of the methods that names and groups ("system", "reference", "all") stand
-// for, each once, in the order given.
-std::vector<std::string> ExpandMethods(const std::vector<std::string>& names)
-{
-    std::vector<std::string> methods;
-    for (const std::string& name : names) {
-        const std::vector<Method> named = MethodsNamed(name);
-        if (named.empty())
-            throw UsageError("unknown method '" + name + "'; the methods are " +
-                             BatchMethodNames() + ", or system, reference, all");
-        for (Method method : named) {
-            const std::string batchName = TraitsOf(method).batchName;
-            if (std::find(methods.begin(), methods.end(), batchName) == methods.end())
-                methods.push_back(batchName);
-        }
-    }
-    return methods;
-}
-
 std::string TableNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
-}
-
-std::string JobName(const Job& job)
-{
-    return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
-           std::to_string(job.run);
 }
 
 // Writes the folder and the summary table; names what the folder holds that is not ours.
@@ -150,19 +125,22 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
 
 const char* const kCompareUsage =
     "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
-    "                       [--runs R] [--budget IT] [--lt LT] [--config FILE] [--nrfile FILE]\n"
-    "                       [--jobs J] [--shard I/K|auto] [--resume] [--wait] [--points]\n"
-    "                       [--output DIR] [--report] [--quiet]\n"
+    "                       [--instances LIST] [--runs R] [--budget IT] [--lt LT]\n"
+    "                       [--config FILE] [--nrfile FILE] [--jobs J] [--shard I/K|auto]\n"
+    "                       [--resume] [--wait] [--points] [--output DIR] [--report] [--quiet]\n"
     "       sodrava-compare --merge DIR... --output DIR [--wait] [--report]\n"
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
-    "               (bayes-p and the eight library methods) and all\n"
-    "  --functions  catalogue names, formula, program (default: branin, goldstein-price,\n"
-    "               six-hump-camel, hartmann3, hartmann6, shekel5, shekel10, rastrigin, ackley)\n"
+    "               (bayes-p, bayes-pl and the eight library methods) and all\n"
+    "  --functions  catalogue names, bbob (the 24 BBOB functions), formula, program (default:\n"
+    "               branin, goldstein-price, six-hump-camel, hartmann3, hartmann6, shekel5,\n"
+    "               shekel10, rastrigin, ackley)\n"
     "  --dims       N of the functions of any dimension (default: 3)\n"
-    "  --runs R     runs per method and function (default: 15)\n"
-    "  --budget IT  iterations of each run (default: 2000); --lt LT initial ones (default: 10)\n"
+    "  --instances  the instances of the BBOB functions, as 1-5,101-110 (the default)\n"
+    "  --runs R     runs per method, function and instance (default: 15)\n"
+    "  --budget IT  iterations of each run (default: 2000), or ITd: IT per variable;\n"
+    "               --lt LT initial ones (default: 10)\n"
     "  --config     the settings of formula and program (default: bkonfig.ini)\n"
     "  --nrfile     the sequence data (default: nrfile.txt beside the program)\n"
     "  --jobs J     worker threads (default: one per CPU this process may use)\n"
@@ -227,21 +205,23 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         std::optional<int> firstTask;
         if (options.shardFromSlurm)
             std::tie(options.shard, firstTask) = SlurmShard(environment.variable);
-        options.methods = ExpandMethods(options.methods);
         const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
-        setups = ResolveFunctions(options.functions, options.dims, user);
+        setups = ResolveFunctions(options.functions, options.dims, user,
+                                  options.instances.empty() ? DefaultBbobInstances()
+                                                            : options.instances);
         // The user's N is read only for the functions of the settings.
         if (std::any_of(setups.begin(), setups.end(), [](const FunctionSetup& f) {
                 return f.name == kFormulaName || f.name == kProgramName;
             }))
             if (const auto warning = user.IntegerWarning("N", 3))
                 err << "warning: " << *warning << '\n';
-        plan.methods = options.methods;
+        plan.methods = ExpandMethods(options.methods);
         plan.functions = setups;
         plan.runs = options.runs;
         plan.budget = options.budget;
+        plan.budgetPerDim = options.budgetPerDim;
         plan.lt = options.lt;
         plan.points = options.points;
         plan.shard = options.shard;

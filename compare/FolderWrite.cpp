@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -139,7 +140,7 @@ std::vector<std::filesystem::path> Foreign(const std::filesystem::path& folder,
             foreign.push_back(entry->path());
         }
         if (error)
-            throw WriteError(sub);
+            throw WriteError(sub, error.value());
     }
     std::sort(foreign.begin(), foreign.end());
     return foreign;
@@ -153,7 +154,7 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
         return;
     if (::unlink(path.c_str()) != 0)
-        throw WriteError(path);
+        throw WriteError(path, errno);
     // The subfolder itself stays, with its mode.
     for (path = path.parent_path();
          path != folder && path.parent_path() != folder && ::rmdir(path.c_str()) == 0;)
@@ -182,7 +183,7 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw WriteError(path.parent_path());
+        throw WriteError(path.parent_path(), error.value());
     FileReplacement replacement(path);
     // Written in large pieces: the text of the whole file is never in memory at once.
     std::string buffer;
@@ -241,7 +242,7 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw WriteError(folder);
+        throw WriteError(folder, error.value());
     const std::set<std::string> last = LastWritten(folder);
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());

@@ -150,7 +150,7 @@ Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
     }
     handle_.Reset(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!handle_.IsOpen())
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
 }
 
 void Journal::Append(std::size_t job, const RunRecord& run)
@@ -163,7 +163,7 @@ void Journal::Append(std::size_t job, const RunRecord& run)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw WriteError(file_);
+            throw WriteError(file_, written == 0 ? EIO : errno);
         rest.remove_prefix(std::size_t(written));
     }
     const auto now = std::chrono::steady_clock::now();

@@ -39,6 +39,26 @@ int ParseCount(const std::string& text, const std::string& option, int least, in
     return value;
 }
 
+// "1-5,101-110": single instances and ranges, each instance once.
+std::vector<int> ParseInstances(const std::string& text)
+{
+    constexpr const char* option = "--instances";
+    std::vector<int> instances;
+    for (const std::string& item : SplitList(text, option)) {
+        const std::size_t dash = item.find('-');
+        const int first = ParseCount(item.substr(0, dash), option, 1, 10000);
+        const int last =
+            dash == std::string::npos ? first : ParseCount(item.substr(dash + 1), option, first, 10000);
+        for (int i = first; i <= last; ++i) {
+            if (std::find(instances.begin(), instances.end(), i) != instances.end())
+                throw UsageError(std::string(option) + ": instance " + std::to_string(i) +
+                                 " given twice");
+            instances.push_back(i);
+        }
+    }
+    return instances;
+}
+
 }  // namespace
 
 Shard ParseShard(const std::string& text)
@@ -159,7 +179,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
         }
         static const char* const kValued[] = {"--methods", "--functions", "--dims",  "--runs",
                                               "--budget",  "--lt",        "--config", "--nrfile",
-                                              "--jobs",    "--shard",     "--output"};
+                                              "--jobs",    "--shard",     "--output", "--instances"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
             throw UsageError("unknown argument '" + arguments[i] + "'");
         if (!value) {
@@ -167,6 +187,8 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                 throw UsageError(name + " needs a value");
             value = arguments[++i];
         }
+        if (value->empty())
+            throw UsageError(name + " needs a value");
         comparing = comparing || name != "--output";
         if (name == "--methods")
             options.methods = SplitList(*value, name);
@@ -178,8 +200,12 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                 options.dims.push_back(ParseCount(item, name, 1, 9999));
         } else if (name == "--runs")
             options.runs = ParseCount(*value, name, 1, 1000000);
-        else if (name == "--budget")
-            options.budget = ParseCount(*value, name, 0, 1000000000);
+        else if (name == "--budget") {
+            options.budgetPerDim = value->ends_with('d');
+            options.budget = ParseCount(value->substr(0, value->size() - options.budgetPerDim),
+                                        name, 0, options.budgetPerDim ? 1000000 : 1000000000);
+        } else if (name == "--instances")
+            options.instances = ParseInstances(*value);
         else if (name == "--lt")
             options.lt = ParseCount(*value, name, 0, 1000000000);
         else if (name == "--config")

@@ -17,7 +17,7 @@ namespace sodrava::compare {
 // What a comparison folder is the result of: enough to rebuild its job list and its references.
 // Written into the folder as "comparison.txt", so that shards can be checked and joined.
 struct ComparisonPlan {
-    std::vector<std::string> methods;
+    std::vector<Method> methods;
     std::vector<FunctionSetup> functions;  // name, dim and f* are what the plan keeps
     int runs = 0;
     int budget = 0;
@@ -41,11 +41,15 @@ struct ComparisonPlan {
     bool writing = false;
     // Set when the folder holds fewer runs than its slice's jobs: how many finished.
     std::optional<std::size_t> cancelledAfter;
+    bool budgetPerDim = false;  // budget trials per variable (--budget 100d)
 
-    std::vector<Job> Jobs() const { return JobList(functions, methods, runs, budget, lt); }
+    std::vector<Job> Jobs() const
+    {
+        return JobList(functions, methods, runs, budget, lt, budgetPerDim);
+    }
     // The jobs of its slice.
     std::size_t SliceJobs() const;
-    KnownMinimum Known() const;
+    MinimumLookup Known() const;
 };
 
 inline constexpr const char* kPlanFile = "comparison.txt";

@@ -91,14 +91,22 @@ const TestRow* TestOf(const ComparisonResult& result, const GroupKey& group, con
     return nullptr;
 }
 
+// Whether a run is one of the summary row's (of any instance).
+bool Of(const RunRecord& run, const SummaryRow& row)
+{
+    return TraitsOf(run.job.method).batchName == row.method && run.job.function == row.function &&
+           run.job.dim == row.dim;
+}
+
 std::vector<Runtime> RuntimesOf(const ComparisonResult& result, const SummaryRow& row, int target)
 {
     std::vector<Runtime> runtimes;
-    for (const RunRecord& run : result.runs)
-        if (run.job.method == row.method && run.job.function == row.function &&
-            run.job.dim == row.dim && run.Trials() > 0)
-            runtimes.push_back(RuntimeToTarget(run.best, row.reference.fstar,
+    for (std::size_t i = 0; i < result.runs.size(); ++i) {
+        const RunRecord& run = result.runs[i];
+        if (Of(run, row) && run.Trials() > 0)
+            runtimes.push_back(RuntimeToTarget(run.best, result.references[i].fstar,
                                                Target(kSummaryTargets[target])));
+    }
     return runtimes;
 }
 
@@ -106,8 +114,7 @@ long long MessagesOf(const ComparisonResult& result, const SummaryRow& row)
 {
     long long messages = 0;
     for (const RunRecord& run : result.runs)
-        if (run.job.method == row.method && run.job.function == row.function &&
-            run.job.dim == row.dim)
+        if (Of(run, row))
             messages += run.messages;
     return messages;
 }
@@ -163,7 +170,10 @@ std::string Command(const ComparisonPlan& plan)
         const CatalogueFunction* catalogue = FindCatalogueFunction(f.name);
         anyDimension = anyDimension || (catalogue && catalogue->AnyDimension());
     }
-    std::string command = "sodrava-compare --methods " + Joined(plan.methods, ",") +
+    std::vector<std::string> methods;
+    for (Method method : plan.methods)
+        methods.push_back(TraitsOf(method).batchName);
+    std::string command = "sodrava-compare --methods " + Joined(methods, ",") +
                           " --functions " + Joined(functions, ",");
     if (anyDimension) {
         std::vector<std::string> dims;
@@ -188,8 +198,9 @@ std::string Command(const ComparisonPlan& plan)
 std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& result)
 {
     std::vector<std::string> methods;
-    for (const std::string& m : plan.methods)
-        methods.push_back(Html(MethodTitle(m)) + " (<code>" + Html(m) + "</code>)");
+    for (Method m : plan.methods)
+        methods.push_back(Html(TraitsOf(m).name) + " (<code>" + Html(TraitsOf(m).batchName) +
+                          "</code>)");
     std::vector<std::string> dims;
     for (int dim : DimsOf(plan))
         dims.push_back(std::to_string(dim));

@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "app/MethodTraits.h"
+
 // The value types of a comparison: what a job is, what a run leaves behind and the rows that the
 // statistics make of them. Plain data, shared by the engine, the writers and the desktop window.
 namespace sodrava::compare {
 
 // One run of a comparison: a method on a function of `dim` variables with run number `run`.
 struct Job {
-    std::string method;    // the method's command-line name ("mig1", "lpmin", ...)
+    Method method = Method::Mig1;
     std::string function;  // catalogue name, "formula" or "program"
     int dim = 0;
     int run = 0;
     int budget = 0;  // IT
     int lt = 0;      // LT
+    int instance = 0;  // a BBOB function's instance; 0 for a function without instances
 
     friend bool operator==(const Job&, const Job&) = default;
 };
@@ -39,8 +42,9 @@ struct RunRecord {
     double FinalBest() const { return best.empty() ? 0.0 : best.back(); }
 };
 
-// One row of summary.csv: a method on one function and dimension. Empty optionals are written as
-// empty cells; an infinite ERT as "inf".
+// One row of summary.csv: a method on one function and dimension, over the runs of all its
+// instances (the reference is then the first instance's). Empty optionals are written as empty
+// cells; an infinite ERT as "inf".
 struct SummaryRow {
     std::string method;
     std::string function;
@@ -80,6 +84,7 @@ struct TestRow {
 // Everything a comparison writes, in the order of its job list.
 struct ComparisonResult {
     std::vector<RunRecord> runs;
+    std::vector<Reference> references;  // of each run's function and instance, as runs
     std::vector<SummaryRow> summary;
     std::vector<EcdfPoint> ecdf;
     std::vector<TestRow> tests;

@@ -26,19 +26,31 @@ std::string Optional(const std::optional<double>& value) { return value ? Number
 
 std::string Dim(int dim) { return dim > 0 ? std::to_string(dim) : ""; }
 
-std::string JobColumns(const Job& job)
+// Whether the runs.csv and trials.csv of the result have an instance column: only with
+// functions that have instances, so that other folders keep the columns they always had.
+bool HasInstances(const ComparisonResult& result)
 {
-    return job.method + ',' + job.function + ',' + std::to_string(job.dim) + ',' +
+    return std::any_of(result.runs.begin(), result.runs.end(),
+                       [](const RunRecord& run) { return run.job.instance > 0; });
+}
+
+std::string JobColumns(const Job& job, bool instances)
+{
+    return TraitsOf(job.method).batchName + (',' + job.function) + ',' +
+           (instances ? std::to_string(job.instance) + ',' : "") + std::to_string(job.dim) + ',' +
            std::to_string(job.run);
 }
 
-// The reference of a run's function, from the summary row of its group.
-Reference ReferenceOf(const ComparisonResult& result, const Job& job)
+std::string JobHeader(bool instances)
 {
-    for (const SummaryRow& row : result.summary)
-        if (row.function == job.function && row.dim == job.dim)
-            return row.reference;
-    return {};
+    return instances ? "method,function,instance,dim,run" : "method,function,dim,run";
+}
+
+// The reference of a run of the result.
+Reference ReferenceOf(const ComparisonResult& result, const RunRecord& run)
+{
+    const std::size_t index = static_cast<std::size_t>(&run - result.runs.data());
+    return index < result.references.size() ? result.references[index] : Reference{};
 }
 
 // A file of text made at once.
@@ -69,12 +81,13 @@ std::string OutputFile::Contents() const
 
 std::string RunsCsv(const ComparisonResult& result)
 {
-    std::string text = "method,function,dim,run,trials,final_best,final_gap,messages\n";
+    const bool instances = HasInstances(result);
+    std::string text = JobHeader(instances) + ",trials,final_best,final_gap,messages\n";
     for (const RunRecord& run : result.runs) {
-        text += JobColumns(run.job) + ',' + std::to_string(run.Trials()) + ',';
+        text += JobColumns(run.job, instances) + ',' + std::to_string(run.Trials()) + ',';
         if (run.Trials() > 0)
             text += Number(run.FinalBest()) + ',' +
-                    Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
+                    Number(Gap(run.FinalBest(), ReferenceOf(result, run).fstar));
         else
             text += ',';
         text += ',' + std::to_string(run.messages) + '\n';
@@ -88,12 +101,13 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
     if (points)
         for (const RunRecord& run : result.runs)
             columns = std::max(columns, run.job.dim);
-    std::string text = "method,function,dim,run,trial,value,best";
+    const bool instances = HasInstances(result);
+    std::string text = JobHeader(instances) + ",trial,value,best";
     for (int k = 1; k <= columns; ++k)
         text += ",x" + std::to_string(k);
     sink(text + '\n');
     for (const RunRecord& run : result.runs) {
-        const std::string job = JobColumns(run.job) + ',';
+        const std::string job = JobColumns(run.job, instances) + ',';
         const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
         for (int t = 0; t < run.Trials(); ++t) {
             text = job + std::to_string(t) + ',' + Number(run.values[t]) + ',' + Number(run.best[t]);
@@ -159,7 +173,7 @@ std::string TestsCsv(const ComparisonResult& result)
 std::vector<OutputFile> IohFiles(const ComparisonResult& result)
 {
     std::vector<std::string> functions;  // funcId - 1
-    std::vector<std::string> methods;
+    std::vector<Method> methods;
     for (const RunRecord& run : result.runs) {
         if (std::find(functions.begin(), functions.end(), run.job.function) == functions.end())
             functions.push_back(run.job.function);
@@ -167,10 +181,11 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
             methods.push_back(run.job.method);
     }
     std::vector<OutputFile> files;
-    for (const std::string& method : methods)
+    for (const Method method : methods)
         for (std::size_t f = 0; f < functions.size(); ++f) {
+            const std::string name = TraitsOf(method).batchName;
             const std::string id = "f" + std::to_string(f + 1);
-            const std::filesystem::path folder = std::filesystem::path(kIohFolder) / method;
+            const std::filesystem::path folder = std::filesystem::path(kIohFolder) / name;
             std::string info;
             std::vector<int> dims;
             for (const RunRecord& run : result.runs)
@@ -183,21 +198,25 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                     std::filesystem::path("data_" + id + "_" + functions[f]) /
                     ("IOHprofiler_" + id + "_DIM" + std::to_string(dim) + ".dat");
                 info += "suite = 'sodrava', funcId = " + std::to_string(f + 1) +
-                        ", DIM = " + std::to_string(dim) + ", algId = '" + method + "'\n%\n" +
+                        ", DIM = " + std::to_string(dim) + ", algId = '" + name + "'\n%\n" +
                         data.string();
                 std::vector<const RunRecord*> runs;
                 for (const RunRecord& run : result.runs)
                     if (run.job.method == method && run.job.function == functions[f] &&
                         run.job.dim == dim && run.Trials() > 0) {
-                        info += ", " + std::to_string(run.job.run) + ':' +
-                                std::to_string(run.Trials()) + '|' +
-                                Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
+                        // IOHanalyzer reads instance numbers here; a function without
+                        // instances gives its run numbers.
+                        info += ", " +
+                                std::to_string(run.job.instance > 0 ? run.job.instance
+                                                                    : run.job.run) +
+                                ':' + std::to_string(run.Trials()) + '|' +
+                                Number(Gap(run.FinalBest(), ReferenceOf(result, run).fstar));
                         runs.push_back(&run);
                     }
                 info += '\n';
                 files.push_back({folder / data, [&result, runs](const TextSink& sink) {
                                      for (const RunRecord* run : runs)
-                                         WriteIohRun(*run, ReferenceOf(result, run->job).fstar,
+                                         WriteIohRun(*run, ReferenceOf(result, *run).fstar,
                                                      sink);
                                  }});
             }

@@ -33,9 +33,35 @@ const char* Nonempty(const std::function<const char*(const char*)>& variable, co
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
+
+std::unique_ptr<const LanguageState> NewState(std::string_view language,
+                                              const std::filesystem::path& folder)
+{
+    auto state = std::make_unique<LanguageState>();
+    state->language = std::string(language);
+    // English is the last resort of every other language and the tools' language under C.
+    std::shared_ptr<const Catalogue> english;
+    if (auto loaded = Catalogue::Load(CatalogueFile(folder, "en")))
+        english = std::make_shared<const Catalogue>(std::move(*loaded));
+    if (language.empty()) {
+        if (english)
+            state->toolTexts.push_back(english);
+    } else if (!language.starts_with("lt")) {
+        if (language != "en") {
+            if (auto own = Catalogue::Load(CatalogueFile(folder, language)))
+                state->texts.push_back(std::make_shared<const Catalogue>(std::move(*own)));
+        }
+        if (english)
+            state->texts.push_back(english);
+        state->toolTexts = state->texts;
+    }
+    return state;
+}
+
+// Until a program chooses, as under C: the core's tests and callers see the Lithuanian texts.
 std::unique_ptr<const LanguageState>& State()
 {
-    static std::unique_ptr<const LanguageState> state = std::make_unique<LanguageState>();
+    static std::unique_ptr<const LanguageState> state = NewState("", CatalogueFolder());
     return state;
 }
 
@@ -96,25 +122,7 @@ void UseEnvironmentLanguage()
 
 void UseLanguage(std::string_view language, const std::filesystem::path& folder)
 {
-    auto state = std::make_unique<LanguageState>();
-    state->language = std::string(language);
-    // English is the last resort of every other language and the tools' language under C.
-    std::shared_ptr<const Catalogue> english;
-    if (auto loaded = Catalogue::Load(CatalogueFile(folder, "en")))
-        english = std::make_shared<const Catalogue>(std::move(*loaded));
-    if (language.empty()) {
-        if (english)
-            state->toolTexts.push_back(english);
-    } else if (!language.starts_with("lt")) {
-        if (language != "en") {
-            if (auto own = Catalogue::Load(CatalogueFile(folder, language)))
-                state->texts.push_back(std::make_shared<const Catalogue>(std::move(*own)));
-        }
-        if (english)
-            state->texts.push_back(english);
-        state->toolTexts = state->texts;
-    }
-    State() = std::move(state);
+    State() = NewState(language, folder);
 }
 
 const std::string& LanguageInUse() { return State()->language; }

@@ -69,6 +69,7 @@ public:
     QAction* Ex1;
     QAction* LPmin1;
     QAction* BayesP1;     // after a separator: "Bayes-&P (P-algoritmas)"
+    QAction* BayesPL1;    // "Bayes-P + vietinė paieška"
     QMenu* KitiMetodai1;  // "&Kiti metodai": the methods without an item of their own
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;

@@ -114,12 +114,6 @@ std::optional<GroupKey> Picked(const QComboBox& selector)
                     selector.currentData(Qt::UserRole + 1).toInt()};
 }
 
-std::string JobText(const compare::Job& job)
-{
-    return job.method + " " + job.function + " N = " + std::to_string(job.dim) + " paleidimas " +
-           std::to_string(job.run);
-}
-
 QTableView* NewTable(CsvTableModel* model, QWidget* parent)
 {
     auto* view = new QTableView(parent);
@@ -238,7 +232,7 @@ void ComparisonWindow::Start1Click()
             throw Error("Pasirinkite bent vieną metodą ir bent vieną funkciją.");
         const ConfigFile user(config_, decimalSeparator_);
         compare::ComparisonPlan plan;
-        plan.methods = options.methods;
+        plan.methods = compare::ExpandMethods(options.methods);
         plan.functions = compare::ResolveFunctions(options.functions, options.dims, user);
         plan.runs = options.runs;
         plan.budget = options.budget;
@@ -280,7 +274,7 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
     const bool cancelled = jobs_ && jobs_->Cancelled();
     std::optional<std::string> failure;
     if (outcome.failure && outcome.failure->index < inputs_.size())
-        failure = JobText(inputs_[outcome.failure->index].job) + ": " + outcome.failure->message;
+        failure = compare::JobName(inputs_[outcome.failure->index].job, " N = ", " paleidimas ") + ": " + outcome.failure->message;
     jobs_.reset();
     // What the engine kept is the result: a run cut short by the stop is not one.
     result_.runs.clear();
@@ -564,7 +558,7 @@ void ComparisonWindow::RefreshTables()
         const compare::SummaryRow& row = result_.summary[i];
         long long messages = 0;
         for (const compare::RunRecord& run : result_.runs)
-            if (run.job.method == row.method && run.job.function == row.function &&
+            if (TraitsOf(run.job.method).batchName == row.method && run.job.function == row.function &&
                 run.job.dim == row.dim)
                 messages += run.messages;
         summary.rows[i].push_back(std::to_string(messages));
@@ -598,7 +592,7 @@ void ComparisonWindow::ReplayRow(int row)
     const std::vector<std::string>& cells = table.rows[std::size_t(row)];
     for (const compare::JobInput& input : inputs_) {
         const compare::Job& job = input.job;
-        if (cells.size() >= 4 && job.method == cells[0] && job.function == cells[1] &&
+        if (cells.size() >= 4 && TraitsOf(job.method).batchName == cells[0] && job.function == cells[1] &&
             std::to_string(job.dim) == cells[2] && std::to_string(job.run) == cells[3]) {
             emit ReplayRequested(input);
             return;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "language/window/QtTr.h"
 #include "results/window/ProgressPlots.h"
 
 namespace sodrava {
@@ -42,7 +43,7 @@ void PlotImage::paintEvent(QPaintEvent*)
     QFont small = font();
     small.setPixelSize(9);
     painter.setFont(small);
-    const QString legend = QStringLiteral("ties rėmu");
+    const QString legend = QTr("ties rėmu");
     const int textWidth = painter.fontMetrics().horizontalAdvance(legend);
     const QRect text(width() - textWidth - 4, 3, textWidth, painter.fontMetrics().height());
     painter.fillRect(text.adjusted(-12, 0, 1, 0), Qt::white);

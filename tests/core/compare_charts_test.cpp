@@ -16,7 +16,7 @@ compare::RunRecord Run(const std::string& method, const std::string& function, i
                        std::vector<double> best, int budget = 3)
 {
     compare::RunRecord record;
-    record.job = {method, function, 2, run, budget, 0};
+    record.job = {MethodOfBatchName(method)->method, function, 2, run, budget, 0};
     record.values = best;
     record.best = std::move(best);
     return record;
@@ -62,7 +62,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 
     // The median after the last trial is the summary's median final gap.
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     EXPECT_EQ(result.summary[0].method, "bayes");
     EXPECT_EQ(result.summary[0].gapMedian, bayes.y.back());
     EXPECT_EQ(result.summary[0].gapQ1, bayes.low.back());
@@ -87,7 +87,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
 {
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     const charts::Chart chart = compare::EcdfChart(result.ecdf, "branin", 2);
     EXPECT_EQ(chart.y.scale, charts::Scale::Linear);
     ASSERT_EQ(chart.series.size(), 2u);
@@ -114,7 +114,7 @@ TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
 TEST(ComparisonCurves, FixedBudgetBoxesAreTheSummaryGapsAndTheFloorTakesGapsOfZero)
 {
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     const charts::Chart chart = compare::FixedBudgetChart(result, "branin", 2);
     ASSERT_EQ(chart.boxes.size(), 2u);
     EXPECT_EQ(chart.x.scale, charts::Scale::Category);
@@ -174,14 +174,14 @@ TEST(ComparisonCurves, ErtAgainstDimensionPoolsTheFunctionsOfEachDimWithItsInter
     for (int dim : {5, 2})
         for (int r = 0; r < 4; ++r) {
             compare::RunRecord run;
-            run.job = {"mig1", "rastrigin", dim, r, 4, 0};
+            run.job = {Method::Mig1, "rastrigin", dim, r, 4, 0};
             // Gap 0 from trial 3 in runs 0..2; run 3 never gets below 2.
             run.best = {5, 3, r < 3 ? 0.0 : 2.0, r < 3 ? 0.0 : 2.0};
             run.values = run.best;
             runs.push_back(run);
         }
     const compare::ComparisonResult result =
-        compare::Summarise(runs, [](const std::string&, int) { return 0.0; });
+        compare::Summarise(runs, [](const std::string&, int, int) { return 0.0; });
     const charts::Chart chart = compare::ErtDimensionChart(result, 0);
     ASSERT_EQ(chart.series.size(), 1u);
     const charts::Series& mig1 = chart.series[0];

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MethodTraits.h"
 #include "compare/Plan.h"
 #include "compare/Report.h"
 #include "compare/Summary.h"
@@ -112,7 +113,7 @@ TEST(CompareReport, HoldsItsPartsInOrderSelfContained)
 RunRecord Record(const std::string& method, int run, std::vector<double> best, int messages = 0)
 {
     RunRecord record;
-    record.job = {method, "branin", 2, run, int(best.size()), 0};
+    record.job = {MethodOfBatchName(method)->method, "branin", 2, run, int(best.size()), 0};
     record.values = best;
     record.best = std::move(best);
     record.messages = messages;
@@ -122,7 +123,8 @@ RunRecord Record(const std::string& method, int run, std::vector<double> best, i
 ComparisonPlan BraninPlan(std::vector<std::string> methods, int runs, int budget, double fstar)
 {
     ComparisonPlan plan;
-    plan.methods = std::move(methods);
+    for (const std::string& method : methods)
+        plan.methods.push_back(MethodOfBatchName(method)->method);
     plan.functions = {{}};
     plan.functions[0].name = "branin";
     plan.functions[0].dim = 2;

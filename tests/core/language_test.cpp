@@ -104,8 +104,8 @@ protected:
 TEST_F(TrTest, EachLanguageSpeaksItsOwnAndTheToolsEnglishWithoutOne)
 {
     const char* key = "klaida: ";
-    EXPECT_STREQ(Tr(key), key) << "Lithuanian until a language is chosen";
-    EXPECT_STREQ(TrTool(key), key);
+    EXPECT_STREQ(Tr(key), key) << "as under C until a language is chosen";
+    EXPECT_STREQ(TrTool(key), "error: ");
     const struct {
         const char* language;
         const char* text;

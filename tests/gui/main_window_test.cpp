@@ -70,7 +70,8 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
-                                    "Bayes-&P (P-algoritmas)", "&Kiti metodai"}));
+                                    "Bayes-&P (P-algoritmas)", "Bayes-P + vietinė paieška",
+                                    "&Kiti metodai"}));
     EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
     ASSERT_FALSE(bayes->KitiMetodai1->actions().empty());
     for (const QAction* item : bayes->KitiMetodai1->actions()) {
@@ -108,7 +109,7 @@ TEST_F(MainWindow, TheLanguageItemKeepsTheChoiceForTheNextStart)
 TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
 {
     std::vector<QAction*> items{bayes->Bajesas1, bayes->Exkoras1, bayes->Ex1, bayes->LPmin1,
-                                bayes->BayesP1};
+                                bayes->BayesP1,  bayes->BayesPL1};
     for (QAction* item : bayes->KitiMetodai1->actions())
         items.push_back(item);
     std::vector<Method> reached;
@@ -131,7 +132,7 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         QAction* item;
         Method method;
     };
-    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}};
+    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}, {bayes->BayesPL1, Method::BayesPL}};
     // Each item under "Kiti metodai" is named as its method in the table.
     for (QAction* item : bayes->KitiMetodai1->actions()) {
         const auto row = std::find_if(AllMethods().begin(), AllMethods().end(),
@@ -149,8 +150,9 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
         TIsvedimas* window = bayes->CurrentResults();
         ASSERT_NE(window, nullptr);
-        const QString name = c.item == bayes->BayesP1 ? QStringLiteral("Bayes-P")
-                                                      : c.item->text();
+        const QString name = c.item == bayes->BayesP1    ? QStringLiteral("Bayes-P")
+                             : c.item == bayes->BayesPL1 ? QStringLiteral("Bayes-PL")
+                                                         : c.item->text();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas ") + name);
         const int trials = window->Trace().TrialCount;
         EXPECT_GT(trials, 0) << name.toStdString();

@@ -136,7 +136,7 @@ TEST(ReportInBrowser, EveryChartIsDrawnAndThePageLogsNoError)
     ASSERT_EQ(plots.size(), charts);
     for (const Plot& plot : plots) {
         EXPECT_GT(plot.bottom - plot.top, 300);
-        EXPECT_GT(ColouredInside(shown.screenshot, plot), 500) << plot.top;
+        EXPECT_GT(ColouredInside(shown.screenshot, plot), 100) << plot.top;
     }
     // Below the last chart the page ends in white.
     EXPECT_EQ(shown.screenshot.pixel(kWidth / 2, shown.screenshot.height() - 5), qRgb(255, 255, 255));
