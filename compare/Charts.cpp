@@ -14,6 +14,7 @@ namespace sodrava::compare {
 
 namespace {
 
+constexpr const char* kTrials = TrKey("Bandymai");
 constexpr const char* kFloor = "0 (≤ 1e−8)";
 
 // The runs of each method on one function and dim, methods in the order of their first run.
@@ -33,7 +34,11 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
     return methods;
 }
 
-std::string Trials() { return Tr("Bandymai"); }
+std::string GapLabel(const Reference& reference, const std::string& what)
+{
+    return Format(reference.known ? Tr("%1: geriausia − f*") : Tr("%1: geriausia − geriausia žinoma"),
+                  what);
+}
 
 std::string ReferenceNote(const Reference& reference)
 {
@@ -58,10 +63,8 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 {
     charts::Chart chart;
     chart.title = GroupTitle(function, dim);
-    chart.x = {Trials(), charts::Scale::Log, {}, {}};
-    chart.y = {Tr(reference.known ? "Tarpo mediana: geriausia − f*"
-                                  : "Tarpo mediana: geriausia − geriausia žinoma"),
-               gapScale, {}, {}};
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
+    chart.y = {GapLabel(reference, Tr("Tarpo mediana")), gapScale, {}, {}};
     if (gapScale == charts::Scale::Log)
         chart.floorLabel = kFloor;
     chart.note = ReferenceNote(reference);
@@ -73,8 +76,8 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
             longest = std::max(longest, run->best.size());
             reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
         }
-        series.name = Format(Tr(reference.known ? "%1 — %2/%3 pasiekė f*"
-                                                : "%1 — %2/%3 pasiekė geriausią žinomą"),
+        series.name = Format(reference.known ? Tr("%1 — %2/%3 pasiekė f*")
+                                             : Tr("%1 — %2/%3 pasiekė geriausią žinomą"),
                              MethodTitle(method), reached, group.size());
         std::vector<double> gaps(group.size());
         for (std::size_t t = 1; t <= longest; ++t) {
@@ -96,7 +99,7 @@ charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& f
 {
     charts::Chart chart;
     chart.title = function == "all" ? Tr("Visos funkcijos") : GroupTitle(function, dim);
-    chart.x = {Trials(), charts::Scale::Log, {}, {}};
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
     // A little room at both ends: fractions of 0 and 1 stay off the frame.
     chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, -0.03, 1.03};
     for (const EcdfPoint& point : ecdf) {
@@ -130,10 +133,10 @@ charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string
             chart.boxes.push_back({MethodTitle(row.method), charts::MethodStyle(row.method),
                                    row.gapBest, row.gapQ1, row.gapMedian, row.gapQ3, row.gapWorst});
         }
-    chart.title = Format(Tr("%1, biudžetas %2"), GroupTitle(function, dim), budget);
-    chart.y = {Tr(reference.known ? "Galutinis tarpas: geriausia − f*"
-                                  : "Galutinis tarpas: geriausia − geriausia žinoma"),
-               charts::Scale::Log, {}, {}};
+    // Lithuanian keeps one form here; English counts.
+    chart.title = Format(TrN(budget, "%1, po %2 bandymų", "%1, po %2 bandymų", "%1, po %2 bandymų"),
+                         GroupTitle(function, dim), budget);
+    chart.y = {GapLabel(reference, Tr("Galutinis tarpas")), charts::Scale::Log, {}, {}};
     chart.note = ReferenceNote(reference);
     return chart;
 }
