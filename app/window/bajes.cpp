@@ -53,6 +53,8 @@ TBayes::TBayes(MainWindowSetup setup)
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
+    // A results window keeps its fixed size and its title bar whatever state the others are in.
+    MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(MdiArea);
     StatusBar1 = statusBar();
 
@@ -174,7 +176,7 @@ TIsvedimas* TBayes::NewResultsWindow()
     frame->setFixedSize(frame->sizeHint());
     frame->move(NextPlace(frame->size(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight,
                                                                      nullptr, frame)));
-    frame->show();
+    frame->showNormal();
     current_ = window;
     return window;
 }

@@ -153,7 +153,8 @@ TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
     // Along the bottom instead: the legend goes up.
     for (double& v : chart.series[0].y)
         v = v == 50.0 ? 2e-3 : v == 1e-3 ? 100.0 : 1e-3;
-    const Text* moved = FindText(Layout(chart, 800, 500), "Mig1");
+    const Scene movedScene = Layout(chart, 800, 500);
+    const Text* moved = FindText(movedScene, "Mig1");
     ASSERT_NE(moved, nullptr);
     EXPECT_LT(moved->at.y, 250);
 }
