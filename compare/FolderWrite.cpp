@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -195,7 +196,22 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
         }
     });
     replacement.Write(buffer);
-    replacement.Commit();
+    replacement.Commit(false);
+}
+
+// Makes the renames into each folder durable, once per folder.
+void SyncFolders(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
+{
+    std::set<std::filesystem::path> folders;
+    for (const OutputFile& file : files)
+        folders.insert((folder / file.path).parent_path());
+    for (const std::filesystem::path& path : folders) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
 }
 
 // The files side by side on a few threads: most of them are small and wait on the disk.
@@ -261,6 +277,7 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
         if (!mine.count(file))
             RemoveOld(folder, file);
     WriteFiles(folder, files);
+    SyncFolders(folder, files);
     written.written.clear();
     for (const OutputFile& file : files)
         written.written.push_back(file.path.generic_string());
