@@ -8,6 +8,7 @@
 #include "app/MethodTraits.h"
 #include "methods/Mig1.h"
 #include "methods/BayesP.h"
+#include "methods/BayesPL.h"
 #include "methods/bayes_search.h"
 #include "methods/exkor.h"
 #include "methods/LibrarySeed.h"
@@ -47,6 +48,11 @@ void StartLpmin(RunContext& context, MainFields& fields)
 void StartBayesP(RunContext& context, MainFields& fields)
 {
     RunBayesP(context, fields.N, context.trace.IT, fields.LT);
+}
+
+void StartBayesPL(RunContext& context, MainFields& fields)
+{
+    RunBayesPL(context, fields.N, context.trace.IT, fields.LT);
 }
 
 template <NloptMethod algorithm>
@@ -98,6 +104,10 @@ constexpr std::array kMethodTable{
     MethodTraits{Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p",
                  [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPSettings,
                  StartBayesP, kVariantFlatThreshold, Repaint::Window, Repaint::None,
+                 MethodGroup::Reference},
+    MethodTraits{Method::BayesPL, "Bayes-PL", "Isvedimas Bayes-PL", "bayes-pl",
+                 [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPLSettings,
+                 StartBayesPL, kVariantFlatThreshold, Repaint::Window, Repaint::None,
                  MethodGroup::Reference},
     Library(Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)",
             "nlopt-direct-l", StartNlopt<NloptMethod::DirectL>, CheckLibrary<Method::NloptDirectL>),

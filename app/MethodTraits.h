@@ -8,8 +8,8 @@ namespace sodrava {
 
 enum class Method {
     Mig1, Exkor, Bayes, Lpmin,
-    // The P-algorithm and the reference methods of NLopt and pagmo.
-    BayesP,
+    // The P-algorithm, alone and with a local phase, and the reference methods of NLopt and pagmo.
+    BayesP, BayesPL,
     NloptDirectL, NloptCrs2, NloptMlslLds, NloptIsres, NloptBobyqa,
     PagmoCmaes, PagmoDe, PagmoPso,
 };
@@ -17,7 +17,7 @@ enum class Method {
 struct RunContext;
 struct MainFields;
 
-// "system": the four methods of the system; "reference": Bayes-P and the library methods, the
+// "system": the four methods of the system; "reference": Bayes-P, Bayes-PL and the library methods, the
 // methods worth comparing them against.
 enum class MethodGroup { System, Reference };
 

@@ -1,7 +1,6 @@
 #include "compare/Charts.h"
 
 #include <algorithm>
-#include <map>
 
 #include "app/MethodTraits.h"
 #include "charts/MethodStyle.h"
@@ -155,9 +154,6 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     chart.title = "ERT(" + targetText + ") pagal dimensiją, visos funkcijos";
     chart.x = {"Dimensija N", charts::Scale::Log, {}, {}};
     chart.y = {"ERT (bandymai)", charts::Scale::Log, {}, {}};
-    std::map<std::string, Reference> references;  // function and dim
-    for (const SummaryRow& row : result.summary)
-        references[row.function + '\n' + std::to_string(row.dim)] = row.reference;
     std::vector<std::string> methods;
     for (const SummaryRow& row : result.summary)
         if (std::find(methods.begin(), methods.end(), row.method) == methods.end())
@@ -169,11 +165,12 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
         series.markerAtEachPoint = true;
         for (int dim : Dims(result.runs)) {
             std::vector<Runtime> runtimes;
-            for (const RunRecord& run : result.runs)
+            for (std::size_t i = 0; i < result.runs.size(); ++i) {
+                const RunRecord& run = result.runs[i];
                 if (run.job.method == method && run.job.dim == dim && run.Trials() > 0)
-                    runtimes.push_back(RuntimeToTarget(
-                        run.best, references[run.job.function + '\n' + std::to_string(dim)].fstar,
-                        Target(k)));
+                    runtimes.push_back(
+                        RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
+            }
             if (runtimes.empty())
                 continue;
             const Interval interval =

@@ -50,8 +50,9 @@ std::string TableNumber(double value)
 
 std::string JobName(const Job& job)
 {
-    return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
-           std::to_string(job.run);
+    return job.method + ' ' + job.function +
+           (job.instance > 0 ? " instance " + std::to_string(job.instance) : "") +
+           " N=" + std::to_string(job.dim) + " run " + std::to_string(job.run);
 }
 
 // Writes the folder and the summary table; names what the folder holds that is not ours.
@@ -124,7 +125,8 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
         const Job& job = jobs[j];
         const RunRecord& run = written[next];
         if (plan.shard.Holds(j) && run.job.method == job.method &&
-            run.job.function == job.function && run.job.dim == job.dim && run.job.run == job.run)
+            run.job.function == job.function && run.job.dim == job.dim &&
+            run.job.instance == job.instance && run.job.run == job.run)
             runs[j] = std::move(written[next++]);
     }
     // A record of a job outside the slice, or with points of another size, is not ours.
@@ -145,19 +147,22 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
 
 const char* const kCompareUsage =
     "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
-    "                       [--runs R] [--budget IT] [--lt LT] [--config FILE] [--nrfile FILE]\n"
-    "                       [--jobs J] [--shard I/K|auto] [--resume] [--wait] [--points]\n"
-    "                       [--output DIR] [--quiet]\n"
+    "                       [--instances LIST] [--runs R] [--budget IT] [--lt LT]\n"
+    "                       [--config FILE] [--nrfile FILE] [--jobs J] [--shard I/K|auto]\n"
+    "                       [--resume] [--wait] [--points] [--output DIR] [--quiet]\n"
     "       sodrava-compare --merge DIR... --output DIR [--wait]\n"
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
-    "               (bayes-p and the eight library methods) and all\n"
-    "  --functions  catalogue names, formula, program (default: branin, goldstein-price,\n"
-    "               six-hump-camel, hartmann3, hartmann6, shekel5, shekel10, rastrigin, ackley)\n"
+    "               (bayes-p, bayes-pl and the eight library methods) and all\n"
+    "  --functions  catalogue names, bbob (the 24 BBOB functions), formula, program (default:\n"
+    "               branin, goldstein-price, six-hump-camel, hartmann3, hartmann6, shekel5,\n"
+    "               shekel10, rastrigin, ackley)\n"
     "  --dims       N of the functions of any dimension (default: 3)\n"
-    "  --runs R     runs per method and function (default: 15)\n"
-    "  --budget IT  iterations of each run (default: 2000); --lt LT initial ones (default: 10)\n"
+    "  --instances  the instances of the BBOB functions, as 1-5,101-110 (the default)\n"
+    "  --runs R     runs per method, function and instance (default: 15)\n"
+    "  --budget IT  iterations of each run (default: 2000), or ITd: IT per variable;\n"
+    "               --lt LT initial ones (default: 10)\n"
     "  --config     the settings of formula and program (default: bkonfig.ini)\n"
     "  --nrfile     the sequence data (default: nrfile.txt beside the program)\n"
     "  --jobs J     worker threads (default: one per CPU this process may use)\n"
@@ -225,7 +230,9 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
-        setups = ResolveFunctions(options.functions, options.dims, user);
+        setups = ResolveFunctions(options.functions, options.dims, user,
+                                  options.instances.empty() ? DefaultBbobInstances()
+                                                            : options.instances);
         // The user's N is read only for the functions of the settings.
         if (std::any_of(setups.begin(), setups.end(), [](const FunctionSetup& f) {
                 return f.name == kFormulaName || f.name == kProgramName;
@@ -236,6 +243,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         plan.functions = setups;
         plan.runs = options.runs;
         plan.budget = options.budget;
+        plan.budgetPerDim = options.budgetPerDim;
         plan.lt = options.lt;
         plan.points = options.points;
         plan.shard = options.shard;

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <map>
 #include <set>
 #include <string_view>
 #include <system_error>
 #include <thread>
 
+#include "compare/Journal.h"
 #include "compare/Plan.h"
 #include "params/AtomicFile.h"
 
@@ -161,21 +163,38 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
         path = path.parent_path();
 }
 
-// The trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and a kill left behind.
-void RemoveStrays(const std::filesystem::path& folder)
+bool DigitsAfter(const std::string& name, const std::string& prefix)
 {
-    const std::string prefix = std::string(".") + kIohFolder + ".new";
-    std::error_code error;
-    std::vector<std::filesystem::path> strays;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > prefix.size() && name.starts_with(prefix) &&
-            std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
-            strays.push_back(entry.path());
+    return name.size() > prefix.size() && name.starts_with(prefix) &&
+           std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a killed write leaves: the temporary files of the folder's own files, its plan and its
+// journal (".NAME.tmpDIGITS", named just before their rename) and the trees an earlier writer built beside ioh/
+// (".ioh.newDIGITS"). The folder's lock keeps any other writer of them out.
+void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& ours)
+{
+    std::map<std::filesystem::path, std::set<std::string>> prefixes;  // by folder
+    prefixes[folder].insert(std::string(".") + kIohFolder + ".new");
+    for (const std::string& file : ours) {
+        const std::filesystem::path path = folder / file;
+        prefixes[path.parent_path()].insert(TemporaryPrefix(path));
     }
-    for (const auto& stray : strays)
-        std::filesystem::remove_all(stray, error);
+    for (const char* file : {kPlanFile, kJournalFile})
+        prefixes[folder].insert(TemporaryPrefix(folder / file));
+    for (const auto& [where, names] : prefixes) {
+        std::error_code error;
+        std::vector<std::filesystem::path> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
+            const std::string name = entry.path().filename().string();
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& prefix) { return DigitsAfter(name, prefix); }))
+                strays.push_back(entry.path());
+        }
+        for (const auto& stray : strays)
+            std::filesystem::remove_all(stray, error);
+    }
 }
 
 void WriteFile(const std::filesystem::path& path, const OutputFile& file)
@@ -261,6 +280,8 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     const std::set<std::string> last = LastWritten(folder);
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());
+    // Garbage whatever follows, and not to be taken for a user's files.
+    RemoveStrays(folder, ours);
     std::vector<std::filesystem::path> foreign = Foreign(folder, last, mine);
 
     ComparisonPlan written = plan;
@@ -272,7 +293,6 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     written.written.assign(ours.begin(), ours.end());
     written.writing = true;
     ReplaceFileAtomically(folder / kPlanFile, PlanText(written));
-    RemoveStrays(folder);
     for (const std::string& file : last)
         if (!mine.count(file))
             RemoveOld(folder, file);

@@ -1,6 +1,8 @@
 #include "compare/JobList.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "numerics/ShortestText.h"
 #include "app/MethodTraits.h"
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int kMaxVariablesRead = 9999;
 
-FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim)
+FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim, int instance = 0)
 {
     FunctionSetup setup;
     setup.name = std::string(f.name);
@@ -29,6 +31,8 @@ FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim)
     }
     FunctionSettings settings;
     settings.name = setup.name;
+    if (instance > 0)
+        settings.instance = setup.instance = instance;
     setup.fstar = KnownMinimum(settings, dim);
     return setup;
 }
@@ -54,13 +58,28 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
 
 }  // namespace
 
+std::vector<int> DefaultBbobInstances() { return {1, 2, 3, 4, 5, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110}; }
+
 std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& names,
-                                            const std::vector<int>& dims, const ConfigFile& user)
+                                            const std::vector<int>& dims, const ConfigFile& user,
+                                            const std::vector<int>& instances)
 {
+    std::vector<std::string> expanded;
+    for (const std::string& name : names)
+        if (name == "bbob") {
+            for (const CatalogueFunction& f : Catalogue())
+                if (f.Bbob())
+                    expanded.emplace_back(f.name);
+        } else
+            expanded.push_back(name);
     std::vector<FunctionSetup> setups;
-    for (const std::string& name : names) {
+    for (const std::string& name : expanded) {
         if (const CatalogueFunction* f = FindCatalogueFunction(name)) {
-            if (f->AnyDimension())
+            if (f->Bbob())
+                for (int dim : dims)
+                    for (int instance : instances)
+                        setups.push_back(CatalogueSetup(*f, dim, instance));
+            else if (f->AnyDimension())
                 for (int dim : dims)
                     setups.push_back(CatalogueSetup(*f, dim));
             else
@@ -79,13 +98,15 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
 }
 
 std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
-                         const std::vector<std::string>& methods, int runs, int budget, int lt)
+                         const std::vector<std::string>& methods, int runs, int budget, int lt,
+                         bool budgetPerDim)
 {
     std::vector<Job> jobs;
     for (const FunctionSetup& f : functions)
         for (const std::string& method : methods)
             for (int r = 0; r < runs; ++r)
-                jobs.push_back({method, f.name, f.dim, r, budget, lt});
+                jobs.push_back(
+                    {method, f.name, f.dim, r, budgetPerDim ? budget * f.dim : budget, lt, f.instance});
     return jobs;
 }
 
@@ -105,6 +126,8 @@ std::string JobSettingsText(const Job& job, const FunctionSetup& function)
         line("XP" + k, ShortestText(function.initial[i]));
     }
     line("F", function.name);
+    if (function.instance > 0)
+        line("FI", std::to_string(function.instance));
     for (const auto& [key, value] : function.keys)
         line(key, value);
     line("R", std::to_string(job.run));
@@ -118,7 +141,7 @@ std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
     inputs.reserve(jobs.size());
     for (const Job& job : jobs) {
         const auto setup = std::find_if(setups.begin(), setups.end(), [&](const FunctionSetup& f) {
-            return f.name == job.function && f.dim == job.dim;
+            return f.name == job.function && f.dim == job.dim && f.instance == job.instance;
         });
         inputs.push_back({job, JobSettingsText(job, *setup)});
     }
@@ -127,9 +150,10 @@ std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
 
 void CheckJobLimits(const std::vector<JobInput>& inputs)
 {
+    std::set<std::tuple<std::string, std::string, int>> checked;
     for (const JobInput& input : inputs) {
-        // The runs of one method, function and dim differ only in their number.
-        if (input.job.run != 0)
+        // The runs of one method, function and dim differ only in their number and instance.
+        if (!checked.emplace(input.job.method, input.job.function, input.job.dim).second)
             continue;
         SearchTrace trace;
         MainFields fields;

@@ -16,20 +16,28 @@ struct FunctionSetup {
     std::vector<double> lower, upper;
     std::vector<double> initial;  // Exkor's initial point of run 0
     std::optional<double> fstar;
+    int instance = 0;  // a BBOB function's instance, 0 for the others
     // The function's own keys ("FX", "FP", "FT") as the user's settings give them.
     std::vector<std::pair<std::string, std::string>> keys;
 };
 
-// Catalogue functions on their own box (one setup per dim for those of any dimension) with the
-// box centre as initial point; "formula" and "program" on the N, bounds, initial point and
-// function keys of the user's settings. Throws FunctionError for an unknown name, ConversionError
-// for a bound that is not a number.
-std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& names,
-                                            const std::vector<int>& dims, const ConfigFile& user);
+// The instances of COCO's current bbob suite: what a comparison runs when it is given none.
+std::vector<int> DefaultBbobInstances();
 
-// The cross product in this order: function (and its dim), method, run 0..runs-1.
+// Catalogue functions on their own box (one setup per dim for those of any dimension, and per
+// instance for the BBOB ones) with the box centre as initial point; "bbob" stands for the 24 BBOB
+// functions; "formula" and "program" on the N, bounds, initial point and function keys of the
+// user's settings. Throws FunctionError for an unknown name, ConversionError for a bound that is
+// not a number.
+std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& names,
+                                            const std::vector<int>& dims, const ConfigFile& user,
+                                            const std::vector<int>& instances = DefaultBbobInstances());
+
+// The cross product in this order: function (and its dim and instance), method, run
+// 0..runs-1; with budgetPerDim a run of N variables has budget * N trials.
 std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
-                         const std::vector<std::string>& methods, int runs, int budget, int lt);
+                         const std::vector<std::string>& methods, int runs, int budget, int lt,
+                         bool budgetPerDim = false);
 
 // The settings of a job as the text of a "bkonfig.ini": a single run on it (the batch tool's
 // --config) repeats the job's trials.

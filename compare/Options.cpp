@@ -39,6 +39,26 @@ int ParseCount(const std::string& text, const std::string& option, int least, in
     return value;
 }
 
+// "1-5,101-110": single instances and ranges, each instance once.
+std::vector<int> ParseInstances(const std::string& text)
+{
+    constexpr const char* option = "--instances";
+    std::vector<int> instances;
+    for (const std::string& item : SplitList(text, option)) {
+        const std::size_t dash = item.find('-');
+        const int first = ParseCount(item.substr(0, dash), option, 1, 10000);
+        const int last =
+            dash == std::string::npos ? first : ParseCount(item.substr(dash + 1), option, first, 10000);
+        for (int i = first; i <= last; ++i) {
+            if (std::find(instances.begin(), instances.end(), i) != instances.end())
+                throw UsageError(std::string(option) + ": instance " + std::to_string(i) +
+                                 " given twice");
+            instances.push_back(i);
+        }
+    }
+    return instances;
+}
+
 }  // namespace
 
 Shard ParseShard(const std::string& text)
@@ -101,7 +121,10 @@ std::string ShapingArguments(const CompareOptions& options)
     std::string text = "--methods " + list(options.methods) + " --functions " +
                        list(options.functions) + " --dims " + list(options.dims) + " --runs " +
                        std::to_string(options.runs) + " --budget " +
-                       std::to_string(options.budget) + " --lt " + std::to_string(options.lt);
+                       std::to_string(options.budget) + (options.budgetPerDim ? "d" : "") +
+                       " --lt " + std::to_string(options.lt);
+    if (!options.instances.empty())
+        text += " --instances " + list(options.instances);
     if (options.points)
         text += " --points";
     if (options.config)
@@ -155,7 +178,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
         }
         static const char* const kValued[] = {"--methods", "--functions", "--dims",  "--runs",
                                               "--budget",  "--lt",        "--config", "--nrfile",
-                                              "--jobs",    "--shard",     "--output"};
+                                              "--jobs",    "--shard",     "--output", "--instances"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
             throw UsageError("unknown argument '" + arguments[i] + "'");
         if (!value) {
@@ -174,8 +197,12 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                 options.dims.push_back(ParseCount(item, name, 1, 9999));
         } else if (name == "--runs")
             options.runs = ParseCount(*value, name, 1, 1000000);
-        else if (name == "--budget")
-            options.budget = ParseCount(*value, name, 0, 1000000000);
+        else if (name == "--budget") {
+            options.budgetPerDim = value->ends_with('d');
+            options.budget = ParseCount(value->substr(0, value->size() - options.budgetPerDim),
+                                        name, 0, options.budgetPerDim ? 1000000 : 1000000000);
+        } else if (name == "--instances")
+            options.instances = ParseInstances(*value);
         else if (name == "--lt")
             options.lt = ParseCount(*value, name, 0, 1000000000);
         else if (name == "--config")

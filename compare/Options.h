@@ -39,6 +39,8 @@ struct CompareOptions {
     std::vector<int> dims = {3};
     int runs = 15;
     int budget = 2000;
+    bool budgetPerDim = false;   // "--budget 100d": budget trials per variable
+    std::vector<int> instances;  // of the BBOB functions; empty: the default ones
     int lt = 10;
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> nrfile;

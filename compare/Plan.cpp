@@ -52,8 +52,9 @@ bool ParseNumber(const std::string& text, T& value)
 
 std::string JobName(const Job& job)
 {
-    return job.method + ' ' + job.function + " N=" + std::to_string(job.dim) + " run " +
-           std::to_string(job.run);
+    return job.method + ' ' + job.function +
+           (job.instance > 0 ? " instance " + std::to_string(job.instance) : "") +
+           " N=" + std::to_string(job.dim) + " run " + std::to_string(job.run);
 }
 
 constexpr const char* kWritingMark = "writing=1";
@@ -167,8 +168,11 @@ ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& f
             plan.methods = Split(value, ',');
         else if (key == "runs")
             ok = ParseNumber(value, plan.runs) && plan.runs >= 1;
-        else if (key == "budget")
-            ok = ParseNumber(value, plan.budget);
+        else if (key == "budget") {
+            plan.budgetPerDim = value.ends_with('d');
+            ok = ParseNumber(value.substr(0, value.size() - (plan.budgetPerDim ? 1 : 0)),
+                             plan.budget);
+        }
         else if (key == "lt")
             ok = ParseNumber(value, plan.lt);
         else if (key == "points")
@@ -182,7 +186,9 @@ ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& f
         } else if (key == "function") {
             const std::vector<std::string> fields = Split(value, ',');
             FunctionSetup f;
-            ok = fields.size() == 3 && !fields[0].empty() && ParseNumber(fields[1], f.dim);
+            ok = (fields.size() == 3 ||
+                  (fields.size() == 4 && ParseNumber(fields[3], f.instance) && f.instance > 0)) &&
+                 !fields[0].empty() && ParseNumber(fields[1], f.dim);
             if (ok && !fields[2].empty()) {
                 double fstar = 0.0;
                 ok = ParseNumber(fields[2], fstar);
@@ -239,7 +245,10 @@ void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
     plan.settings.clear();
     for (const FunctionSetup& f : plan.functions) {
         plan.settings.push_back(
-            Fnv1aHex(JobSettingsText({"", f.name, f.dim, 0, plan.budget, plan.lt}, f)));
+            Fnv1aHex(JobSettingsText({"", f.name, f.dim, 0,
+                                      plan.budgetPerDim ? plan.budget * f.dim : plan.budget,
+                                      plan.lt, f.instance},
+                                     f)));
         for (const auto& [key, value] : f.keys)
             if (key == "FP")
                 plan.program = value;
@@ -253,9 +262,10 @@ void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
 
 KnownMinimum ComparisonPlan::Known() const
 {
-    return [functions = functions](const std::string& name, int dim) -> std::optional<double> {
+    return [functions = functions](const std::string& name, int dim,
+                                   int instance) -> std::optional<double> {
         for (const FunctionSetup& f : functions)
-            if (f.name == name && f.dim == dim)
+            if (f.name == name && f.dim == dim && f.instance == instance)
                 return f.fstar;
         return std::nullopt;
     };
@@ -274,14 +284,14 @@ std::string PlanText(const ComparisonPlan& plan)
 {
     std::string text = "methods=" + Join(plan.methods) + '\n';
     text += "runs=" + std::to_string(plan.runs) + '\n';
-    text += "budget=" + std::to_string(plan.budget) + '\n';
+    text += "budget=" + std::to_string(plan.budget) + (plan.budgetPerDim ? "d" : "") + '\n';
     text += "lt=" + std::to_string(plan.lt) + '\n';
     text += "points=" + std::string(plan.points ? "1" : "0") + '\n';
     text += "shard=" + std::to_string(plan.shard.index) + '/' + std::to_string(plan.shard.count) +
             '\n';
     for (const FunctionSetup& f : plan.functions)
         text += "function=" + FunctionText(f) + ',' + (f.fstar ? ShortestText(*f.fstar) : "") +
-                '\n';
+                (f.instance > 0 ? ',' + std::to_string(f.instance) : "") + '\n';
     for (std::size_t i = 0; i < plan.settings.size() && i < plan.functions.size(); ++i)
         text += "settings=" + FunctionText(plan.functions[i]) + ',' + plan.settings[i] + '\n';
     const auto optional = [&text](const char* key, const std::string& value) {
@@ -353,22 +363,34 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
 {
     std::vector<RunRecord> runs;
     std::vector<std::size_t> expected;  // trials of each run, as runs.csv gives them
-    const auto open = [](const std::filesystem::path& file, const std::string& header) {
+    // A folder of functions with instances has their column after the function's.
+    bool instances = false;
+    const auto open = [&instances](const std::filesystem::path& file, const std::string& rest) {
         auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
         std::string line;
-        if (!*in || !std::getline(*in, line) || !line.starts_with(header))
-            throw Error("Nepavyko perskaityti " + file.string());
-        return in;
+        if (*in && std::getline(*in, line)) {
+            if (line.starts_with("method,function,dim,run," + rest) && !instances)
+                return in;
+            if (line.starts_with("method,function,instance,dim,run," + rest)) {
+                instances = true;
+                return in;
+            }
+        }
+        throw Error("Nepavyko perskaityti " + file.string());
     };
     const auto runsFile = folder / "runs.csv";
-    auto runsIn = open(runsFile, "method,function,dim,run,trials,final_best,final_gap,messages");
+    auto runsIn = open(runsFile, "trials,final_best,final_gap,messages");
     std::string line;
     long number = 1;
     while (std::getline(*runsIn, line)) {
         ++number;
-        const std::vector<std::string> cells = Split(line, ',');
+        std::vector<std::string> cells = Split(line, ',');
         RunRecord run;
         int trials = 0;
+        if (instances && (cells.size() != 9 || !ParseNumber(cells[2], run.job.instance)))
+            throw Malformed(runsFile, number);
+        if (instances)
+            cells.erase(cells.begin() + 2);
         if (cells.size() != 8 || !ParseNumber(cells[2], run.job.dim) ||
             !ParseNumber(cells[3], run.job.run) || !ParseNumber(cells[4], trials) ||
             !ParseNumber(cells[7], run.messages) || trials < 0)
@@ -381,17 +403,26 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
 
     // trials.csv holds the runs' trials in the same order.
     const auto trialsFile = folder / "trials.csv";
-    auto trialsIn = open(trialsFile, "method,function,dim,run,trial,value,best");
+    const bool runsHaveInstances = instances;
+    auto trialsIn = open(trialsFile, "trial,value,best");
+    if (instances != runsHaveInstances)
+        throw Error("Nepavyko perskaityti " + trialsFile.string());
     std::size_t current = 0;
     number = 1;
     while (std::getline(*trialsIn, line)) {
         ++number;
-        const std::vector<std::string> cells = Split(line, ',');
+        std::vector<std::string> cells = Split(line, ',');
         while (current < runs.size() && runs[current].values.size() == expected[current])
             ++current;
-        if (current == runs.size() || cells.size() < 7)
+        if (current == runs.size() || cells.size() < (instances ? 8u : 7u))
             throw Malformed(trialsFile, number);
         RunRecord& run = runs[current];
+        if (instances) {
+            int instance = 0;
+            if (!ParseNumber(cells[2], instance) || instance != run.job.instance)
+                throw Malformed(trialsFile, number);
+            cells.erase(cells.begin() + 2);
+        }
         int dim = 0, r = 0, trial = -1;
         double value = 0.0, best = 0.0;
         if (cells[0] != run.job.method || cells[1] != run.job.function ||
@@ -508,7 +539,7 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
                 continue;
             if (next == runs.size() || runs[next].job.method != jobs[j].method ||
                 runs[next].job.function != jobs[j].function || runs[next].job.dim != jobs[j].dim ||
-                runs[next].job.run != jobs[j].run) {
+                runs[next].job.run != jobs[j].run || runs[next].job.instance != jobs[j].instance) {
                 problems.problems.push_back(folders[i].string() + ": trūksta " + JobName(jobs[j]));
                 next = runs.size() + 1;
                 break;

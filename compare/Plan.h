@@ -41,8 +41,12 @@ struct ComparisonPlan {
     bool writing = false;
     // Set when the folder holds fewer runs than its slice's jobs: how many finished.
     std::optional<std::size_t> cancelledAfter;
+    bool budgetPerDim = false;  // budget trials per variable (--budget 100d)
 
-    std::vector<Job> Jobs() const { return JobList(functions, methods, runs, budget, lt); }
+    std::vector<Job> Jobs() const
+    {
+        return JobList(functions, methods, runs, budget, lt, budgetPerDim);
+    }
     // The jobs of its slice.
     std::size_t SliceJobs() const;
     KnownMinimum Known() const;

@@ -15,6 +15,7 @@ struct Job {
     int run = 0;
     int budget = 0;  // IT
     int lt = 0;      // LT
+    int instance = 0;  // a BBOB function's instance; 0 for a function without instances
 
     friend bool operator==(const Job&, const Job&) = default;
 };
@@ -39,8 +40,9 @@ struct RunRecord {
     double FinalBest() const { return best.empty() ? 0.0 : best.back(); }
 };
 
-// One row of summary.csv: a method on one function and dimension. Empty optionals are written as
-// empty cells; an infinite ERT as "inf".
+// One row of summary.csv: a method on one function and dimension, over the runs of all its
+// instances (the reference is then the first instance's). Empty optionals are written as empty
+// cells; an infinite ERT as "inf".
 struct SummaryRow {
     std::string method;
     std::string function;
@@ -80,6 +82,7 @@ struct TestRow {
 // Everything a comparison writes, in the order of its job list.
 struct ComparisonResult {
     std::vector<RunRecord> runs;
+    std::vector<Reference> references;  // of each run's function and instance, as runs
     std::vector<SummaryRow> summary;
     std::vector<EcdfPoint> ecdf;
     std::vector<TestRow> tests;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
@@ -14,8 +15,8 @@ struct Group {
     std::string method;
     std::string function;
     int dim = 0;
-    Reference reference;
     std::vector<const RunRecord*> runs;
+    std::vector<Reference> references;  // of each run
 };
 
 template <class T, class Same>
@@ -36,9 +37,18 @@ double FinalGap(const RunRecord& run, const Reference& reference)
 std::vector<Runtime> RuntimesAt(const Group& group, int k)
 {
     std::vector<Runtime> runtimes;
-    for (const RunRecord* run : group.runs)
-        runtimes.push_back(RuntimeToTarget(run->best, group.reference.fstar, Target(k)));
+    for (std::size_t i = 0; i < group.runs.size(); ++i)
+        runtimes.push_back(
+            RuntimeToTarget(group.runs[i]->best, group.references[i].fstar, Target(k)));
     return runtimes;
+}
+
+std::vector<double> FinalGaps(const Group& group)
+{
+    std::vector<double> gaps;
+    for (std::size_t i = 0; i < group.runs.size(); ++i)
+        gaps.push_back(FinalGap(*group.runs[i], group.references[i]));
+    return gaps;
 }
 
 SummaryRow SummaryOf(const Group& group)
@@ -48,12 +58,10 @@ SummaryRow SummaryOf(const Group& group)
     row.function = group.function;
     row.dim = group.dim;
     row.runs = static_cast<int>(group.runs.size());
-    row.reference = group.reference;
-    std::vector<double> gaps;
-    for (const RunRecord* run : group.runs) {
+    row.reference = group.references.front();
+    for (const RunRecord* run : group.runs)
         row.budget = std::max(row.budget, run->job.budget);
-        gaps.push_back(FinalGap(*run, group.reference));
-    }
+    const std::vector<double> gaps = FinalGaps(group);
     const auto successes = std::count_if(gaps.begin(), gaps.end(),
                                          [](double gap) { return gap <= Target(kSuccessTarget); });
     row.successRate = static_cast<double>(successes) / static_cast<double>(gaps.size());
@@ -118,11 +126,8 @@ void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
         std::vector<double> p;
         for (std::size_t i = 0; i < methods.size(); ++i)
             for (std::size_t j = i + 1; j < methods.size(); ++j) {
-                std::vector<double> a, b;
-                for (const RunRecord* run : methods[i]->runs)
-                    a.push_back(FinalGap(*run, g.reference));
-                for (const RunRecord* run : methods[j]->runs)
-                    b.push_back(FinalGap(*run, g.reference));
+                const std::vector<double> a = FinalGaps(*methods[i]);
+                const std::vector<double> b = FinalGaps(*methods[j]);
                 const MannWhitney test = MannWhitneyU(a, b);
                 result.tests.push_back({g.function, g.dim, methods[i]->method, methods[j]->method,
                                         static_cast<int>(a.size()), static_cast<int>(b.size()),
@@ -138,13 +143,14 @@ void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
 }  // namespace
 
 Reference ReferenceFor(const std::vector<RunRecord>& runs, const KnownMinimum& known,
-                       const std::string& function, int dim)
+                       const Job& job)
 {
-    if (const std::optional<double> fstar = known(function, dim))
+    if (const std::optional<double> fstar = known(job.function, job.dim, job.instance))
         return {*fstar, true};
     double best = std::numeric_limits<double>::infinity();
     for (const RunRecord& run : runs)
-        if (run.job.function == function && run.job.dim == dim && run.Trials() > 0)
+        if (run.job.function == job.function && run.job.dim == job.dim &&
+            run.job.instance == job.instance && run.Trials() > 0)
             best = std::min(best, run.FinalBest());
     return {best, false};
 }
@@ -155,7 +161,15 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& know
     result.runs = std::move(runs);
     std::vector<Group> groups;
     int budget = 0;
+    // One reference per function, dimension and instance, shared by every run on it.
+    using Key = std::tuple<std::string, int, int>;
+    std::vector<std::pair<Key, Reference>> references;
     for (const RunRecord& run : result.runs) {
+        const Key key{run.job.function, run.job.dim, run.job.instance};
+        const auto& [_, reference] = FindOrAdd(
+            references, [&](const auto& r) { return r.first == key; },
+            {key, ReferenceFor(result.runs, known, run.job)});
+        result.references.push_back(reference);
         if (run.Trials() == 0)
             continue;  // a job stopped before its first trial says nothing
         budget = std::max(budget, run.job.budget);
@@ -165,9 +179,9 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& know
                 return g.method == run.job.method && g.function == run.job.function &&
                        g.dim == run.job.dim;
             },
-            Group{run.job.method, run.job.function, run.job.dim,
-                  ReferenceFor(result.runs, known, run.job.function, run.job.dim), {}});
+            Group{run.job.method, run.job.function, run.job.dim, {}, {}});
         group.runs.push_back(&run);
+        group.references.push_back(result.references.back());
     }
     for (const Group& group : groups)
         result.summary.push_back(SummaryOf(group));

@@ -21,19 +21,31 @@ std::string Optional(const std::optional<double>& value) { return value ? Number
 
 std::string Dim(int dim) { return dim > 0 ? std::to_string(dim) : ""; }
 
-std::string JobColumns(const Job& job)
+// Whether the runs.csv and trials.csv of the result have an instance column: only with
+// functions that have instances, so that other folders keep the columns they always had.
+bool HasInstances(const ComparisonResult& result)
 {
-    return job.method + ',' + job.function + ',' + std::to_string(job.dim) + ',' +
+    return std::any_of(result.runs.begin(), result.runs.end(),
+                       [](const RunRecord& run) { return run.job.instance > 0; });
+}
+
+std::string JobColumns(const Job& job, bool instances)
+{
+    return job.method + ',' + job.function + ',' +
+           (instances ? std::to_string(job.instance) + ',' : "") + std::to_string(job.dim) + ',' +
            std::to_string(job.run);
 }
 
-// The reference of a run's function, from the summary row of its group.
-Reference ReferenceOf(const ComparisonResult& result, const Job& job)
+std::string JobHeader(bool instances)
 {
-    for (const SummaryRow& row : result.summary)
-        if (row.function == job.function && row.dim == job.dim)
-            return row.reference;
-    return {};
+    return instances ? "method,function,instance,dim,run" : "method,function,dim,run";
+}
+
+// The reference of a run of the result.
+Reference ReferenceOf(const ComparisonResult& result, const RunRecord& run)
+{
+    const std::size_t index = static_cast<std::size_t>(&run - result.runs.data());
+    return index < result.references.size() ? result.references[index] : Reference{};
 }
 
 // A file of text made at once.
@@ -64,12 +76,13 @@ std::string OutputFile::Contents() const
 
 std::string RunsCsv(const ComparisonResult& result)
 {
-    std::string text = "method,function,dim,run,trials,final_best,final_gap,messages\n";
+    const bool instances = HasInstances(result);
+    std::string text = JobHeader(instances) + ",trials,final_best,final_gap,messages\n";
     for (const RunRecord& run : result.runs) {
-        text += JobColumns(run.job) + ',' + std::to_string(run.Trials()) + ',';
+        text += JobColumns(run.job, instances) + ',' + std::to_string(run.Trials()) + ',';
         if (run.Trials() > 0)
             text += Number(run.FinalBest()) + ',' +
-                    Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
+                    Number(Gap(run.FinalBest(), ReferenceOf(result, run).fstar));
         else
             text += ',';
         text += ',' + std::to_string(run.messages) + '\n';
@@ -81,9 +94,10 @@ namespace {
 
 // The rows of one run appended to `out`: the job's columns made once, the best's text again only
 // where it changes, every number straight into the buffer.
-void AppendTrialRows(const RunRecord& run, bool points, int columns, std::string& out)
+void AppendTrialRows(const RunRecord& run, bool instances, bool points, int columns,
+                     std::string& out)
 {
-    const std::string job = JobColumns(run.job) + ',';
+    const std::string job = JobColumns(run.job, instances) + ',';
     const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
     // The widest row: the job, a trial number and a number per value, best and point.
     const std::size_t widest =
@@ -118,7 +132,8 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
     if (points)
         for (const RunRecord& run : result.runs)
             columns = std::max(columns, run.job.dim);
-    std::string header = "method,function,dim,run,trial,value,best";
+    const bool instances = HasInstances(result);
+    std::string header = JobHeader(instances) + ",trial,value,best";
     for (int k = 1; k <= columns; ++k)
         header += ",x" + std::to_string(k);
     sink(header + '\n');
@@ -141,7 +156,7 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
         const auto make = [&](std::size_t i) {
             texts[i].clear();
             for (std::size_t r = blocks[b + i].first; r < blocks[b + i].second; ++r)
-                AppendTrialRows(result.runs[r], points, columns, texts[i]);
+                AppendTrialRows(result.runs[r], instances, points, columns, texts[i]);
         };
         {
             std::vector<std::jthread> helpers;
@@ -236,15 +251,19 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                 for (const RunRecord& run : result.runs)
                     if (run.job.method == method && run.job.function == functions[f] &&
                         run.job.dim == dim && run.Trials() > 0) {
-                        info += ", " + std::to_string(run.job.run) + ':' +
-                                std::to_string(run.Trials()) + '|' +
-                                Number(Gap(run.FinalBest(), ReferenceOf(result, run.job).fstar));
+                        // IOHanalyzer reads instance numbers here; a function without
+                        // instances gives its run numbers.
+                        info += ", " +
+                                std::to_string(run.job.instance > 0 ? run.job.instance
+                                                                    : run.job.run) +
+                                ':' + std::to_string(run.Trials()) + '|' +
+                                Number(Gap(run.FinalBest(), ReferenceOf(result, run).fstar));
                         runs.push_back(&run);
                     }
                 info += '\n';
                 files.push_back({folder / data, [&result, runs](const TextSink& sink) {
                                      for (const RunRecord* run : runs)
-                                         WriteIohRun(*run, ReferenceOf(result, run->job).fstar,
+                                         WriteIohRun(*run, ReferenceOf(result, *run).fstar,
                                                      sink);
                                  }});
             }

@@ -5,6 +5,7 @@
 
 #include "app/Progress.h"
 #include "methods/TrialArithmetic.h"
+#include "numerics/Task.h"
 
 namespace sodrava {
 
@@ -19,8 +20,9 @@ void CheckLibrarySettings(Method method, int IT, int N);
 class LibraryTrials {
 public:
     // Provides the trace's store for `budget` trials (budget >= 1); `library` names the library in
-    // its failures ("NLopt").
-    LibraryTrials(RunContext& context, int N, int budget, const char* library);
+    // its failures ("NLopt"); `own` is the function when the run has none.
+    LibraryTrials(RunContext& context, int N, int budget, const char* library,
+                  Objective own = Mig1Objective);
     // The slots past the trials made hold none, however the run ended.
     ~LibraryTrials();
     LibraryTrials(const LibraryTrials&) = delete;

@@ -1,23 +1,16 @@
 #include "methods/NloptAdapter.h"
 
-#include <nlopt.h>
-
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "methods/LibraryTrials.h"
+#include "methods/NloptHandle.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
 
 namespace {
-
-struct OptimizerDeleter {
-    void operator()(nlopt_opt opt) const { nlopt_destroy(opt); }
-};
-using Optimizer = std::unique_ptr<std::remove_pointer_t<nlopt_opt>, OptimizerDeleter>;
 
 nlopt_algorithm AlgorithmOf(NloptMethod method)
 {
@@ -31,47 +24,7 @@ nlopt_algorithm AlgorithmOf(NloptMethod method)
     return NLOPT_GN_DIRECT_L;
 }
 
-struct Callback {
-    LibraryTrials* trials;
-    nlopt_opt opt;
-};
-
-// NLopt is C: nothing may be thrown through it. A refused evaluation forces the library to stop;
-// its value is never a trial.
-double Evaluate(unsigned, const double* x, double*, void* data)
-{
-    Callback& callback = *static_cast<Callback*>(data);
-    double value = HUGE_VAL;
-    if (!callback.trials->Evaluate(x, value))
-        value = HUGE_VAL;
-    if (callback.trials->Over())
-        nlopt_force_stop(callback.opt);
-    return value;
-}
-
 constexpr const char* kLibrary = "NLopt";
-
-[[noreturn]] void Fail(nlopt_opt opt, nlopt_result result)
-{
-    std::string reason = nlopt_result_to_string(result);
-    if (const char* detail = opt ? nlopt_get_errmsg(opt) : nullptr)
-        reason += std::string(": ") + detail;
-    throw Error(std::string(kLibrary) + " klaida: " + reason);
-}
-
-void Check(nlopt_opt opt, nlopt_result result)
-{
-    if (result < 0)
-        Fail(opt, result);
-}
-
-Optimizer Create(nlopt_algorithm algorithm, int N)
-{
-    Optimizer opt(nlopt_create(algorithm, static_cast<unsigned>(N)));
-    if (!opt)
-        Fail(nullptr, NLOPT_OUT_OF_MEMORY);
-    return opt;
-}
 
 // The initial point of the settings, as the coordinate search reads it.
 std::vector<double> InitialPoint(const RunContext& context, int N)
@@ -89,17 +42,16 @@ void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned l
     LibraryTrials trials(context, N, IT, kLibrary);
     std::vector<double> x = method == NloptMethod::Bobyqa ? InitialPoint(context, N) : trials.Centre();
 
-    const Optimizer opt = Create(AlgorithmOf(method), N);
-    Callback callback{&trials, opt.get()};
-    Check(opt.get(), nlopt_set_lower_bounds(opt.get(), context.trace.Lower.data()));
-    Check(opt.get(), nlopt_set_upper_bounds(opt.get(), context.trace.Upper.data()));
-    Check(opt.get(), nlopt_set_min_objective(opt.get(), Evaluate, &callback));
-    Check(opt.get(), nlopt_set_maxeval(opt.get(), IT));
+    const NloptOptimizer opt = CreateNlopt(AlgorithmOf(method), N);
+    NloptCallback<LibraryTrials> callback{&trials, opt.get()};
+    SetNloptBounds(opt.get(), context.trace.Lower.data(), context.trace.Upper.data());
+    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), callback.Evaluate, &callback));
+    CheckNlopt(opt.get(), nlopt_set_maxeval(opt.get(), IT));
     // The library's own stopping rules otherwise (a tolerance on the local searches makes MLSL
     // end at the first one limited by rounding).
     if (method == NloptMethod::MlslLds) {
-        const Optimizer local = Create(NLOPT_LN_BOBYQA, N);
-        Check(opt.get(), nlopt_set_local_optimizer(opt.get(), local.get()));
+        const NloptOptimizer local = CreateNlopt(NLOPT_LN_BOBYQA, N);
+        CheckNlopt(opt.get(), nlopt_set_local_optimizer(opt.get(), local.get()));
     }
     nlopt_srand(seed);
 
@@ -110,7 +62,7 @@ void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned l
     // precision is a way of converging, not a failure.
     if (result < 0 && result != NLOPT_ROUNDOFF_LIMITED &&
         !(result == NLOPT_FORCED_STOP && trials.Over()))
-        Fail(opt.get(), result);
+        FailNlopt(opt.get(), result);
 }
 
 }  // namespace sodrava

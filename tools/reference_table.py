@@ -12,10 +12,11 @@ the f* of summary.csv), pooled over all functions:
   target, or all trials made for a run that never gets there;
 - ERT: the sum of the runtimes of all runs divided by the number of successful runs.
 
-Usage: reference_table.py [--compare PROGRAM] [--output DIR] [--from DIR]
+Usage: reference_table.py [--compare PROGRAM] [--output DIR] [--from DIR...]
   --compare PROGRAM  the comparison tool (default: build/tools/sodrava-compare beside this folder)
   --output DIR       keep the comparison's folder there (default: a temporary folder)
-  --from DIR         print the table of a comparison folder made before, without running one
+  --from DIR...      print the table of comparison folders made before, pooled, without running
+                     one
 """
 
 import argparse
@@ -33,13 +34,18 @@ def read_rows(path):
         return list(csv.DictReader(file))
 
 
-def table(folder):
-    folder = pathlib.Path(folder)
-    fstar = {(row["method"], row["function"], row["dim"]): float(row["fstar"])
-             for row in read_rows(folder / "summary.csv")}
+def table(folders):
     methods = []
     # Per target: (method, function, dim, run) -> (reached, runtime)
     runtimes = [{} for _ in TARGETS]
+    for folder in folders:
+        read_runs(pathlib.Path(folder), methods, runtimes)
+    return rows_of(methods, runtimes)
+
+
+def read_runs(folder, methods, runtimes):
+    fstar = {(row["method"], row["function"], row["dim"]): float(row["fstar"])
+             for row in read_rows(folder / "summary.csv")}
     for row in read_rows(folder / "runs.csv"):
         key = (row["method"], row["function"], row["dim"], row["run"])
         if row["method"] not in methods:
@@ -54,6 +60,8 @@ def table(folder):
                 if not own[key][0] and gap <= target:
                     own[key] = (True, int(row["trial"]) + 1)
 
+
+def rows_of(methods, runtimes):
     header = "| method | runs |"
     rule = "|---|---:|"
     for _, name in TARGETS:
@@ -79,10 +87,10 @@ def main():
     here = pathlib.Path(__file__).resolve().parent.parent
     parser.add_argument("--compare", default=str(here / "build" / "tools" / "sodrava-compare"))
     parser.add_argument("--output")
-    parser.add_argument("--from", dest="source")
+    parser.add_argument("--from", dest="sources", nargs="+")
     arguments = parser.parse_args()
-    if arguments.source:
-        print(table(arguments.source))
+    if arguments.sources:
+        print(table(arguments.sources))
         return 0
     with tempfile.TemporaryDirectory() as temporary:
         folder = arguments.output or str(pathlib.Path(temporary) / "comparison")
@@ -92,7 +100,7 @@ def main():
             print(f"reference_table.py: {arguments.compare} ended with {done.returncode}",
                   file=sys.stderr)
             return 1
-        print(table(folder))
+        print(table([folder]))
     return 0
 
 

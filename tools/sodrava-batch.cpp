@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/BatchRun.h"
+#include "language/Language.h"
+#include "language/Tr.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     HandleSignals();
+    sodrava::UseEnvironmentLanguage();
     int code = 1;
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
                                                     &std::cin};
         code = sodrava::RunBatchTool(arguments, environment, std::cout, std::cerr);
     } catch (const std::exception& error) {
-        std::cerr << "error: " << error.what() << '\n';
+        std::cerr << sodrava::TrTool("klaida: ") << error.what() << '\n';
     }
     // Ended as the signal asked, so that the caller sees which.
     if (endingSignal != 0) {

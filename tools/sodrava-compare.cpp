@@ -13,6 +13,8 @@
 
 #include "compare/CompareTool.h"
 #include "compare/Engine.h"
+#include "language/Language.h"
+#include "language/Tr.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     StopOnInterrupt();
+    sodrava::UseEnvironmentLanguage();
     try {
         sodrava::compare::CompareEnvironment environment;
         environment.decimalSeparator = sodrava::UserDecimalSeparator();
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         return sodrava::compare::RunCompareTool(arguments, environment, std::cout, std::cerr);
     } catch (const std::exception& error) {
-        std::cerr << "error: " << error.what() << '\n';
+        std::cerr << sodrava::TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
 }

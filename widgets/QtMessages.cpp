@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "language/window/QtTr.h"
 #include "numerics/FloatFlags.h"
 
 namespace sodrava {
@@ -46,7 +47,7 @@ void QtMessagePresenter::Show(const MessageBox& box)
                                   ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                                   : QMessageBox::Ok);
     if (mutableBox)
-        dialog.setCheckBox(new QCheckBox(QStringLiteral("Daugiau nerodyti per šį skaičiavimą")));
+        dialog.setCheckBox(new QCheckBox(QTr("Daugiau nerodyti per šį skaičiavimą")));
     dialog.exec();
     if (mutableBox && dialog.checkBox()->isChecked())
         muted_ = true;

@@ -1,5 +1,8 @@
 #include "app/window/FunctionDialogs.h"
 
+#include "language/Tr.h"
+#include "language/window/QtTr.h"
+
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -24,8 +27,8 @@ QLabel* NewErrorLabel(QWidget* parent)
 QDialogButtonBox* NewButtons(QDialog* dialog)
 {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Gerai"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Atšaukti"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QTr("Gerai"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QTr("Atšaukti"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
@@ -44,11 +47,11 @@ FormulaDialog::FormulaDialog(QWidget* parent, const QString& text,
                              std::function<void(const std::string&)> taken)
     : QDialog(parent), check_(std::move(check)), taken_(std::move(taken))
 {
-    setWindowTitle(QStringLiteral("Formulė"));
+    setWindowTitle(QTr("Formulė"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(
-        QStringLiteral("Funkcija f(x1, …, xN), pavyzdžiui (x1 - 1)^2 + 10*sin(x2):"), this));
+        QTr("Funkcija f(x1, …, xN), pavyzdžiui (x1 - 1)^2 + 10*sin(x2):"), this));
     FormulaEdit = new QLineEdit(text, this);
     FormulaEdit->setMinimumWidth(420);
     layout->addWidget(FormulaEdit);
@@ -74,22 +77,22 @@ ProgramDialog::ProgramDialog(QWidget* parent, const QString& command, double tim
                              std::function<void(const std::string&, double)> taken)
     : QDialog(parent), taken_(std::move(taken))
 {
-    setWindowTitle(QStringLiteral("Išorinė programa"));
+    setWindowTitle(QTr("Išorinė programa"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     CommandEdit = new QLineEdit(command, this);
     CommandEdit->setMinimumWidth(360);
-    form->addRow(QStringLiteral("Komanda:"), CommandEdit);
+    form->addRow(QTr("Komanda:"), CommandEdit);
     TimeLimitEdit = new QDoubleSpinBox(this);
     TimeLimitEdit->setRange(0.1, 86400.0);
     TimeLimitEdit->setDecimals(1);
     TimeLimitEdit->setSuffix(QStringLiteral(" s"));
     TimeLimitEdit->setValue(timeLimit);
-    form->addRow(QStringLiteral("Laiko riba vienam bandymui:"), TimeLimitEdit);
+    form->addRow(QTr("Laiko riba vienam bandymui:"), TimeLimitEdit);
     layout->addLayout(form);
     layout->addWidget(new QLabel(
-        QStringLiteral("Programa gauna po eilutę su N koordinačių ir atsako eilute su reikšme."),
+        QTr("Programa gauna po eilutę su N koordinačių ir atsako eilute su reikšme."),
         this));
     ErrorLabel = NewErrorLabel(this);
     layout->addWidget(ErrorLabel);
@@ -101,7 +104,7 @@ void ProgramDialog::accept()
 {
     const std::string command = CommandEdit->text().trimmed().toStdString();
     if (command.empty()) {
-        ShowError(ErrorLabel, "Įrašykite programos komandą.");
+        ShowError(ErrorLabel, Tr("Įrašykite programos komandą."));
         return;
     }
     taken_(command, TimeLimitEdit->value());

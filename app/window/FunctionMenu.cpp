@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "language/window/QtTr.h"
 #include "app/window/FunctionDialogs.h"
 #include "functions/Catalogue.h"
 #include "functions/FormulaObjective.h"
@@ -36,7 +37,7 @@ QString ItemText(const CatalogueFunction& f)
 }  // namespace
 
 FunctionMenu::FunctionMenu(QWidget* parent, ErrorSink& errors, char decimalSeparator)
-    : QMenu(QStringLiteral("&Funkcija"), parent), errors_(errors),
+    : QMenu(QTr("&Funkcija"), parent), errors_(errors),
       decimalSeparator_(decimalSeparator), group_(new QActionGroup(this))
 {
     group_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
@@ -46,14 +47,14 @@ FunctionMenu::FunctionMenu(QWidget* parent, ErrorSink& errors, char decimalSepar
         group_->addAction(item);
         return item;
     };
-    MetodoFunkcija1 = radio(this, QStringLiteral("Metodo funkcija"));
+    MetodoFunkcija1 = radio(this, QTr("Metodo funkcija"));
     connect(MetodoFunkcija1, &QAction::triggered, this, [this] { Choose(""); });
     addSeparator();
     Bbob1 = new QMenu(QStringLiteral("BBOB"), this);
     auto* instanceRow = new QWidget(Bbob1);
     auto* rowLayout = new QHBoxLayout(instanceRow);
     rowLayout->setContentsMargins(8, 2, 8, 2);
-    rowLayout->addWidget(new QLabel(QStringLiteral("Egzempliorius:"), instanceRow));
+    rowLayout->addWidget(new QLabel(QTr("Egzempliorius:"), instanceRow));
     Egzempliorius1 = new QSpinBox(instanceRow);
     Egzempliorius1->setRange(1, bbob::kMaxInstance);
     // A value is taken when typing ends or an arrow is pressed, not at every digit.
@@ -74,12 +75,12 @@ FunctionMenu::FunctionMenu(QWidget* parent, ErrorSink& errors, char decimalSepar
     }
     addMenu(Bbob1);
     addSeparator();
-    Formule1 = radio(this, QStringLiteral("Formulė…"));
+    Formule1 = radio(this, QTr("Formulė…"));
     connect(Formule1, &QAction::triggered, this, &FunctionMenu::OpenFormulaDialog);
-    IsorinePrograma1 = radio(this, QStringLiteral("Išorinė programa…"));
+    IsorinePrograma1 = radio(this, QTr("Išorinė programa…"));
     connect(IsorinePrograma1, &QAction::triggered, this, &FunctionMenu::OpenProgramDialog);
     addSeparator();
-    NaudotiSriti1 = addAction(QStringLiteral("Naudoti funkcijos sritį"));
+    NaudotiSriti1 = addAction(QTr("Naudoti funkcijos sritį"));
     connect(NaudotiSriti1, &QAction::triggered, this, &FunctionMenu::UseFunctionBox);
 
     connect(this, &QMenu::aboutToShow, this, &FunctionMenu::Refresh);

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "language/window/QtTr.h"
 #include "app/window/FunctionMenu.h"
+#include "language/Tr.h"
+#include "language/window/DesktopLanguage.h"
 #include "app/MethodTraits.h"
 #include "compare/JobList.h"
 #include "compare/window/ComparisonWindow.h"
@@ -54,7 +57,7 @@ TBayes::TBayes(MainWindowSetup setup)
     StatusBar1 = statusBar();
 
     QMenuBar* MainMenu1 = menuBar();
-    Metodas1 = MainMenu1->addMenu(QStringLiteral("&Metodas"));
+    Metodas1 = MainMenu1->addMenu(QTr("&Metodas"));
     Bajesas1 = Metodas1->addAction(QStringLiteral("&Bayes"), this, &TBayes::Bajesas1Click);
     Exkoras1 = Metodas1->addAction(QStringLiteral("&Exkor"), this, &TBayes::Exkoras1Click);
     Ex1 = Metodas1->addAction(QStringLiteral("&Mig1"), this, &TBayes::Ex1Click);
@@ -62,8 +65,9 @@ TBayes::TBayes(MainWindowSetup setup)
     methodItems_ = {{Bajesas1, Method::Bayes}, {Exkoras1, Method::Exkor}, {Ex1, Method::Mig1},
                     {LPmin1, Method::Lpmin}};
     Metodas1->addSeparator();
-    BayesP1 = AddMethodItem(Metodas1, QStringLiteral("Bayes-&P (P-algoritmas)"), Method::BayesP);
-    KitiMetodai1 = Metodas1->addMenu(QStringLiteral("&Kiti metodai"));
+    BayesP1 = AddMethodItem(Metodas1, QTr("Bayes-&P (P-algoritmas)"), Method::BayesP);
+    BayesPL1 = AddMethodItem(Metodas1, QTr("Bayes-P + vietinė paieška"), Method::BayesPL);
+    KitiMetodai1 = Metodas1->addMenu(QTr("&Kiti metodai"));
     // Every method of the table without an item of its own, in table order.
     for (const MethodTraits& traits : AllMethods())
         if (std::none_of(methodItems_.begin(), methodItems_.end(),
@@ -79,13 +83,16 @@ TBayes::TBayes(MainWindowSetup setup)
         for (TParametrai* dialog : findChildren<TParametrai*>(Qt::FindDirectChildrenOnly))
             dialog->ShowVariables(settings);
     });
-    Parametrai1 = MainMenu1->addAction(QStringLiteral("&Parametrai"), this,
+    Parametrai1 = MainMenu1->addAction(QTr("&Parametrai"), this,
                                        &TBayes::Parametrai1Click);
-    Run = MainMenu1->addAction(QStringLiteral("Pradėti skaičiavimus(&RUN)"), this,
+    // In both languages, so that a reader of either finds it.
+    Kalba1 = MainMenu1->addMenu(QStringLiteral("&Kalba / Language"));
+    AddLanguageItems(*Kalba1, [this] { ShowMessage(messages_, ChangeAtNextStart()); });
+    Run = MainMenu1->addAction(QTr("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
-    Palyginti1 = MainMenu1->addAction(QStringLiteral("Pa&lyginti metodus…"), this,
+    Palyginti1 = MainMenu1->addAction(QTr("Pa&lyginti metodus…"), this,
                                       &TBayes::Palyginti1Click);
-    Ieiti1 = MainMenu1->addAction(QStringLiteral("&Išeiti"), this, &TBayes::Ieiti1Click);
+    Ieiti1 = MainMenu1->addAction(QTr("&Išeiti"), this, &TBayes::Ieiti1Click);
 
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -207,7 +214,7 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         const MethodTraits* method = MethodOfBatchName(input.job.method);
         if (!method)
-            throw Error("Nežinomas metodas '" + input.job.method + "'");
+            throw Error(Format(Tr("Nežinomas metodas '%1'"), input.job.method));
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
         RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
@@ -246,7 +253,7 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         for (const std::string& warning : RunSettingsWarnings(config))
             notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)
-            notes << QStringLiteral("Nerodyta pranešimų: %1").arg(notShown);
+            notes << QTr("Nerodyta pranešimų: %1").arg(notShown);
         if (!notes.isEmpty())
             StatusBar1->showMessage(notes.join(QStringLiteral(". ")));
     }

@@ -69,9 +69,11 @@ public:
     QAction* Ex1;
     QAction* LPmin1;
     QAction* BayesP1;     // after a separator: "Bayes-&P (P-algoritmas)"
+    QAction* BayesPL1;    // "Bayes-P + vietinė paieška"
     QMenu* KitiMetodai1;  // "&Kiti metodai": the methods without an item of their own
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
+    QMenu* Kalba1;  // "&Kalba / Language": the language at the next start
     QAction* Run;
     QAction* Palyginti1;
     QAction* Ieiti1;

@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QListWidget>
-#include <QSpinBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
 #include "params/ConfigFile.h"
+#include "widgets/RangeSpin.h"
 
 namespace sodrava {
 
@@ -25,12 +26,9 @@ constexpr int kMethodColumns = 2;
 // Wide enough that a method, not the form, refuses a value out of its range.
 constexpr int kLargestSetting = 1000000;
 
-QSpinBox* NewSpin(int least, int value, QWidget* parent)
+RangeSpin* NewSpin(int least, int value, QWidget* parent)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setRange(least, kLargestSetting);
-    spin->setValue(std::clamp(value, least, kLargestSetting));
-    return spin;
+    return new RangeSpin(least, kLargestSetting, value, parent);
 }
 
 int Cores() { return std::max(1, int(std::thread::hardware_concurrency())); }
@@ -88,12 +86,25 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
     LtEdit = NewSpin(0, config.ReadInteger("LT", 5), this);
     WorkersEdit = NewSpin(1, Cores(), this);
     NEdit->setToolTip(QStringLiteral("Kintamųjų skaičius bet kurios dimensijos funkcijoms"));
-    numbers->addRow(QStringLiteral("N:"), NEdit);
-    numbers->addRow(QStringLiteral("Paleidimų skaičius R:"), RunsEdit);
-    numbers->addRow(QStringLiteral("Iteracijų skaičius IT:"), BudgetEdit);
-    numbers->addRow(QStringLiteral("Pradinių iteracijų skaičius LT:"), LtEdit);
-    numbers->addRow(QStringLiteral("Gijų skaičius:"), WorkersEdit);
+    Note1 = new QLabel(this);
+    Note1->setWordWrap(true);
+    Note1->setStyleSheet(QStringLiteral("color: #b00000"));
+    Note1->hide();
+    for (const auto& [label, box] : {std::pair{"N", NEdit}, {"Paleidimų skaičius R", RunsEdit},
+                                     {"Iteracijų skaičius IT", BudgetEdit},
+                                     {"Pradinių iteracijų skaičius LT", LtEdit},
+                                     {"Gijų skaičius", WorkersEdit}}) {
+        const QString name = QString::fromUtf8(label);
+        box->setAccessibleName(name);
+        numbers->addRow(name + QLatin1Char(':'), box);
+        connect(box, &RangeSpin::Pulled, this, [this](const QString& note) {
+            Note1->setText(note);
+            Note1->show();
+        });
+        connect(box, &QSpinBox::valueChanged, this, [this] { Note1->hide(); });
+    }
     layout->addLayout(numbers);
+    layout->addWidget(Note1);
 }
 
 compare::CompareOptions SettingsForm::Options() const
@@ -108,11 +119,11 @@ compare::CompareOptions SettingsForm::Options() const
         if (Functions->item(i)->isSelected())
             options.functions.push_back(
                 Functions->item(i)->data(Qt::UserRole).toString().toStdString());
-    options.dims = {NEdit->value()};
-    options.runs = RunsEdit->value();
-    options.budget = BudgetEdit->value();
-    options.lt = LtEdit->value();
-    options.jobs = WorkersEdit->value();
+    options.dims = {NEdit->Settled()};
+    options.runs = RunsEdit->Settled();
+    options.budget = BudgetEdit->Settled();
+    options.lt = LtEdit->Settled();
+    options.jobs = WorkersEdit->Settled();
     return options;
 }
 

@@ -7,12 +7,13 @@
 #include "compare/Options.h"
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
-class QSpinBox;
 
 namespace sodrava {
 
 class ConfigFile;
+class RangeSpin;
 
 // A function the comparison may take: its name and the text of its list item.
 struct FunctionItem {
@@ -33,17 +34,19 @@ class SettingsForm : public QWidget {
 public:
     SettingsForm(const ConfigFile& config, QWidget* parent = nullptr);
 
-    // What the form shows, in the comparison's terms.
+    // What the form shows, in the comparison's terms; a number typed out of its box's range is
+    // taken in first, as leaving the box would, and Note1 says so.
     compare::CompareOptions Options() const;
     void SetOptions(const compare::CompareOptions& options);
 
     std::vector<QCheckBox*> Methods;  // one per method, in the batch tool's order
     QListWidget* Functions;
-    QSpinBox* NEdit;
-    QSpinBox* RunsEdit;
-    QSpinBox* BudgetEdit;
-    QSpinBox* LtEdit;
-    QSpinBox* WorkersEdit;
+    RangeSpin* NEdit;
+    RangeSpin* RunsEdit;
+    RangeSpin* BudgetEdit;
+    RangeSpin* LtEdit;
+    RangeSpin* WorkersEdit;
+    QLabel* Note1;  // what a box did with a number it could not take
 };
 
 }  // namespace sodrava

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "language/window/QtTr.h"
 #include "params/window/SpinEdit.h"
 #include "params/UserDecimalSeparator.h"
 #include "widgets/Faces.h"
@@ -85,7 +86,7 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
       errors_(errors ? errors : ownErrors_.get())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Parametrai"));
+    setWindowTitle(QTr("Parametrai"));
     setFixedSize(kClientWidth, kClientHeight);
     setFont(LayoutSerif(13));
     setBackgroundRole(QPalette::Button);
@@ -100,11 +101,11 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     panel1->Arrange(panel3, Align::Client);
     const char separator = config_.DecimalSeparator();
 
-    MakeLabel(panel2, {55, 13}, QStringLiteral("Iteracijų skaičius:"));
+    MakeLabel(panel2, {55, 13}, QTr("Iteracijų skaičius:"));
     SpinEdit1 = MakeSpinEdit(panel2, "SpinEdit1", {152, 9, 67, 24}, 0, 0, separator);
-    MakeLabel(panel2, {9, 41}, QStringLiteral("Pradinių iteracijų skaičius:"));
+    MakeLabel(panel2, {9, 41}, QTr("Pradinių iteracijų skaičius:"));
     SpinEdit2 = MakeSpinEdit(panel2, "SpinEdit2", {152, 37, 67, 24}, 0, 0, separator);
-    MakeLabel(panel2, {45, 68}, QStringLiteral("Parametrų skaičius:"));
+    MakeLabel(panel2, {45, 68}, QTr("Parametrų skaičius:"));
     SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, 3, 9999, separator);
     SpinEdit3->SetValue(3);
 
@@ -128,10 +129,10 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
 
-    BitBtn1 = MakeButton(panel4, "BitBtn1", {12, 5, 99, 30}, QStringLiteral("Įvesti"),
+    BitBtn1 = MakeButton(panel4, "BitBtn1", {12, 5, 99, 30}, QTr("Įvesti"),
                          QStyle::SP_DialogYesButton);
     BitBtn1->setDefault(true);
-    BitBtn2 = MakeButton(panel4, "BitBtn2", {115, 4, 94, 30}, QStringLiteral("Atšaukti"),
+    BitBtn2 = MakeButton(panel4, "BitBtn2", {115, 4, 94, 30}, QTr("Atšaukti"),
                          QStyle::SP_DialogCancelButton);
     connect(BitBtn1, &QPushButton::clicked, this, &TParametrai::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TParametrai::BitBtn2Click);
@@ -147,9 +148,9 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
 
 void TParametrai::FormCreate()
 {
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("Apatinė  riba"),
-                                            QStringLiteral("Viršutinė riba"),
-                                            QStringLiteral("Pradinės r.")});
+    StringGrid1->setHorizontalHeaderLabels({QTr("Apatinė  riba"),
+                                            QTr("Viršutinė riba"),
+                                            QTr("Pradinės r.")});
     SpinEdit1->SetValue(config_.ReadInteger("IT", 20));
     SpinEdit2->SetValue(config_.ReadInteger("LT", 5));
     ShowVariables(config_);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/AtomicFile.h"
 #include "results/window/BmpWriter.h"
@@ -18,9 +19,8 @@ namespace {
 
 MessageBox Information(const char* pattern, const QString& fileName)
 {
-    std::string text = pattern;
-    text.replace(text.find("%s"), 2, fileName.toStdString());
-    return {text, "Information", MessageButtons::Ok, MessageIcon::Information};
+    return {Format(Tr(pattern), fileName.toStdString()), "Information", MessageButtons::Ok,
+            MessageIcon::Information};
 }
 
 QString PictureExtension(PictureFormat format)
@@ -60,9 +60,9 @@ void ExportChart(QWidget& chart, SaveFilePrompt& prompt, PictureFormat format,
         const std::string bytes =
             format == PictureFormat::Bmp ? EncodeBmp(picture) : EncodeJpeg(picture);
         ReplaceFileAtomically(QFile::encodeName(fileName).toStdString(), bytes);
-        ShowMessage(&messages, Information("Failas %s sėkmingai išsaugotas", fileName));
+        ShowMessage(&messages, Information("Failas %1 sėkmingai išsaugotas", fileName));
     } catch (const std::exception&) {
-        ShowMessage(&messages, Information("Klaida išsaugant failą %s", fileName));
+        ShowMessage(&messages, Information("Klaida išsaugant failą %1", fileName));
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 #include "results/window/PlotCanvas.h"
 
 namespace sodrava {
@@ -19,11 +22,18 @@ public:
     PlotCanvas& Canvas() { return canvas_; }
     const PlotCanvas& Canvas() const { return canvas_; }
 
+    // Marks over the bitmap, on its bottom or top edge, in the columns of trials drawn on the
+    // frame or beyond it (ValuePlot::EdgeColumns), with a legend while there are any. The bitmap
+    // itself stays as drawn.
+    void SetEdgeMarks(const std::vector<std::uint8_t>& columns);
+    static QColor EdgeMarkColour() { return QColor(0, 90, 200); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     PlotCanvas canvas_;
+    std::vector<std::uint8_t> edgeMarks_;
 };
 
 }  // namespace sodrava

@@ -45,6 +45,8 @@ void ValuePlot::Draw(PlotCanvas& canvas, const double* values, int scale, int la
     const PlotCanvas::Batch batch(canvas);
     int first = unchanged ? drawn_->last + 1 : 0;
     if (!unchanged) {
+        edges_.assign(static_cast<std::size_t>(std::max(width, 0)), 0);
+        previousEdge_ = 0;
         canvas.Rectangle(0, 0, width, height);
         canvas.MoveTo(0, kPolylineStartY);
         if (failure) {
@@ -52,9 +54,24 @@ void ValuePlot::Draw(PlotCanvas& canvas, const double* values, int scale, int la
             std::rethrow_exception(failure);
         }
     }
-    for (int i = first; i <= last; ++i)
-        canvas.LineTo(mapping.X(i), mapping.Y(values[i]));
+    for (int i = first; i <= last; ++i) {
+        const double x = mapping.X(i), y = mapping.Y(values[i]);
+        canvas.LineTo(x, y);
+        NoteEdge(x, y, height);
+    }
     drawn_ = Drawn{values, mapping, width, last, canvas.Version()};
+}
+
+void ValuePlot::NoteEdge(double x, double y, int height)
+{
+    // The frame is one pixel wide: a vertex on it is hidden as well.
+    const std::uint8_t edge = y >= height - 1 ? kBelow : y <= 0 ? kAbove : 0;
+    const double from = std::max(0.0, (edge & previousEdge_) ? previousX_ : x);
+    const double to = std::min(x, static_cast<double>(edges_.size()) - 1);
+    for (double column = from; column <= to; ++column)
+        edges_[static_cast<std::size_t>(column)] |= edge;
+    previousX_ = x;
+    previousEdge_ = edge;
 }
 
 void MarkMinimum(PlotCanvas& canvas, const double* values, int scale, int index, int width,

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/SearchTrace.h"
 #include "results/window/PlotCanvas.h"
@@ -14,10 +15,17 @@ namespace sodrava {
 // order and the same colour, so the picture is the one a full redraw leaves.
 class ValuePlot {
 public:
+    // Columns of trials whose vertex falls on the frame or outside, and of the stretch between
+    // two such trials in a row: the least values lie one row below the bitmap, so without a mark
+    // they would not be seen.
+    enum Edge : std::uint8_t { kBelow = 1, kAbove = 2 };
+
     // width, height: the present size of the image control. A zero scale is a FloatError, raised
     // after the plot has been cleared.
     void Draw(PlotCanvas& canvas, const double* values, int scale, int last, int width, int height,
               double flatThreshold);
+    // Per column of the plot, the Edge bits of the trials drawn there.
+    const std::vector<std::uint8_t>& EdgeColumns() const { return edges_; }
 
 private:
     struct Drawn {
@@ -28,8 +36,13 @@ private:
         std::uint64_t version;
     };
 
+    void NoteEdge(double x, double y, int height);
+
     ValueExtrema extrema_;
     std::optional<Drawn> drawn_;
+    std::vector<std::uint8_t> edges_;
+    double previousX_ = 0.0;
+    std::uint8_t previousEdge_ = 0;
 };
 
 // The minimum marker (Isvesk_Min_Reiksme): a red square, pen two pixels wide, centred on the

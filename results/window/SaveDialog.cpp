@@ -1,5 +1,7 @@
 #include "results/window/SaveDialog.h"
 
+#include "language/window/QtTr.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -14,11 +16,11 @@ QString WithDefaultExtension(const QString& fileName, const QString& defaultExte
 
 void UseProgramLabels(QFileDialog& dialog)
 {
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Ieškoti:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Failo vardas:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Failo tipas:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Išsaugoti"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Atšaukti"));
+    dialog.setLabelText(QFileDialog::LookIn, QTr("Ieškoti:"));
+    dialog.setLabelText(QFileDialog::FileName, QTr("Failo vardas:"));
+    dialog.setLabelText(QFileDialog::FileType, QTr("Failo tipas:"));
+    dialog.setLabelText(QFileDialog::Accept, QTr("Išsaugoti"));
+    dialog.setLabelText(QFileDialog::Reject, QTr("Atšaukti"));
 }
 
 std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
@@ -26,7 +28,7 @@ std::optional<QString> SaveDialog::Execute(const QString& defaultExtension,
 {
     // No folder of its own; Qt's dialog has no read-only box to hide. Qt's own dialog, since only
     // it takes the program's texts.
-    QFileDialog dialog(parent_, QStringLiteral("Išsaugoti kaip"));
+    QFileDialog dialog(parent_, QTr("Išsaugoti kaip"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "widgets/RunInput.h"
+#include "language/window/QtTr.h"
 #include "numerics/EscapedText.h"
 #include "functions/Catalogue.h"
 #include "params/NumberText.h"
@@ -51,18 +52,16 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 
 QString StoppedRunText(int trials)
 {
-    // Lithuanian takes the singular after 1, 21, 31, ... but not after 11, 111, ...
-    const bool singular = trials % 10 == 1 && trials % 100 != 11;
-    return QStringLiteral("Skaičiavimas sustabdytas po %1 %2")
-        .arg(trials)
-        .arg(singular ? QStringLiteral("bandymo") : QStringLiteral("bandymų"));
+    return QTrN(trials, "Skaičiavimas sustabdytas po %1 bandymo",
+                "Skaičiavimas sustabdytas po %1 bandymų", "Skaičiavimas sustabdytas po %1 bandymų")
+        .arg(trials);
 }
 
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
                        QWidget* parent)
     : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
 {
-    setWindowTitle(QStringLiteral("Išvedimas"));
+    setWindowTitle(QTr("Išvedimas"));
     setFont(LayoutSans(11));
     resize(kClientWidth, kClientHeight);
 
@@ -70,9 +69,9 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     Panel1->setGeometry(rect());
     Panel2 = new Panel(Panel1, Bevel::Lowered, Bevel::Lowered);
     Panel1->Arrange(Panel2, Align::Bottom, 37);
-    BitBtn1 = new QPushButton(QStringLiteral("Išeiti"), Panel2);
+    BitBtn1 = new QPushButton(QTr("Išeiti"), Panel2);
     BitBtn1->setGeometry(450, 7, 75, 25);
-    BitBtn2 = new QPushButton(QStringLiteral("Sustabdyti"), Panel2);
+    BitBtn2 = new QPushButton(QTr("Sustabdyti"), Panel2);
     BitBtn2->setGeometry(370, 7, 75, 25);
     BitBtn2->hide();
     Label4 = new QLabel(Panel2);
@@ -97,7 +96,7 @@ void TIsvedimas::BuildTopBand()
 
     Panel7 = new Panel(Panel3, Bevel::Raised, Bevel::Lowered);
     Panel3->Arrange(Panel7, Align::Client);
-    Panel9 = new Panel(Panel7, Bevel::Raised, Bevel::None, QStringLiteral("Taško projekcija"));
+    Panel9 = new Panel(Panel7, Bevel::Raised, Bevel::None, QTr("Taško projekcija"));
     Panel7->Arrange(Panel9, Align::Top, 23);
     Label3 = new QLabel(QStringLiteral("X"), Panel9);
     QFont bold = Label3->font();
@@ -113,12 +112,12 @@ void TIsvedimas::BuildTopBand()
 
     Panel8 = new Panel(Panel3, Bevel::Raised, Bevel::Lowered);
     Panel3->Arrange(Panel8, Align::Right, 280);
-    Panel12 = new Panel(Panel8, Bevel::Raised, Bevel::None, QStringLiteral("Skaitinės reiksmės"));
+    Panel12 = new Panel(Panel8, Bevel::Raised, Bevel::None, QTr("Skaitinės reiksmės"));
     Panel8->Arrange(Panel12, Align::Top, 24);
-    Label1 = NewLabel(QStringLiteral("Minimali reikšmė:"), Panel8, 9, 33);
+    Label1 = NewLabel(QTr("Minimali reikšmė:"), Panel8, 9, 33);
     Edit1 = new QLineEdit(QStringLiteral("Edit1"), Panel8);
     Edit1->setGeometry(14, 48, 84, 21);
-    Label2 = NewLabel(QStringLiteral("Einama reikšmė:"), Panel8, 10, 75);
+    Label2 = NewLabel(QTr("Einama reikšmė:"), Panel8, 10, 75);
     Edit2 = new QLineEdit(QStringLiteral("Edit2"), Panel8);
     Edit2->setGeometry(13, 90, 85, 21);
     StringGrid1 = new StringGrid(Panel8, {56, 59, 55}, {16, 17, 16, 16, 16, 16});
@@ -132,7 +131,7 @@ void TIsvedimas::BuildBottomBand()
 
     Panel5 = new Panel(Panel4, Bevel::Raised, Bevel::Lowered);
     Panel4->Arrange(Panel5, Align::Left, 261);
-    Panel10 = new Panel(Panel5, Bevel::Raised, Bevel::None, QStringLiteral("Funkcijos reikšmė"));
+    Panel10 = new Panel(Panel5, Bevel::Raised, Bevel::None, QTr("Funkcijos reikšmė"));
     Panel5->Arrange(Panel10, Align::Top, 22);
     Image3 = new PlotImage(Panel5);
     Panel5->Arrange(Image3, Align::Client);
@@ -170,11 +169,11 @@ void TIsvedimas::BuildChart()
     series_ = std::make_unique<SeriesFeed>(Series1, axisX, axisY);
 
     Chart1 = new QChartView(chart, Panel6);  // the view owns the chart
-    Chart1->setToolTip(QStringLiteral("Spauskite dešinį pėlės klavišą atvaizdo išsaugojimui"));
+    Chart1->setToolTip(QTr("Spauskite dešinį pėlės klavišą atvaizdo išsaugojimui"));
     Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu1 = new QMenu(this);
-    SaugotiBMPformatu1 = PopupMenu1->addAction(QStringLiteral("Saugoti &BMP formatu"));
-    SaugotiJPGformatu1 = PopupMenu1->addAction(QStringLiteral("Saugoti &JPG formatu"));
+    SaugotiBMPformatu1 = PopupMenu1->addAction(QTr("Saugoti &BMP formatu"));
+    SaugotiJPGformatu1 = PopupMenu1->addAction(QTr("Saugoti &JPG formatu"));
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
     connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);
@@ -185,9 +184,9 @@ void TIsvedimas::FormCreate()
 {
     Image2->CreateBitmap();
     Image3->CreateBitmap();
-    StringGrid1->SetCell(0, 0, QStringLiteral("Taškas"));
-    StringGrid1->SetCell(1, 0, QStringLiteral("M.Reikšmė"));
-    StringGrid1->SetCell(2, 0, QStringLiteral("E.Reikšmė"));
+    StringGrid1->SetCell(0, 0, QTr("Taškas"));
+    StringGrid1->SetCell(1, 0, QTr("M.Reikšmė"));
+    StringGrid1->SetCell(2, 0, QTr("E.Reikšmė"));
     ComboBox1->clear();
 }
 
@@ -216,7 +215,7 @@ void TIsvedimas::BeginRun(Method method)
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
     if (replayedRun_)
-        caption += QStringLiteral(", paleidimas %1").arg(*replayedRun_);
+        caption += QTr(", paleidimas %1").arg(*replayedRun_);
     setWindowTitle(caption);
     if (trace_.FStar)
         series_->ShowLevel(*trace_.FStar);
@@ -287,7 +286,7 @@ void TIsvedimas::ReportBest(double value, const double* point, int n)
         const FloatFlagsGuard textLayout;
         Edit1->setToolTip(Edit1->toolTip() + QStringLiteral("\nf* = ") +
                           QString::fromStdString(FormatNumber(*trace_.FStar, decimalSeparator_)) +
-                          QStringLiteral(", skirtumas nuo f* = ") +
+                          QTr(", skirtumas nuo f* = ") +
                           QString::fromStdString(FormatNumber(Gap(value, *trace_.FStar),
                                                               decimalSeparator_)));
     }
@@ -307,7 +306,10 @@ double TIsvedimas::FlatThreshold() const
 void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
 {
     {
-        const auto show = qScopeGuard([this] { Image3->update(); });
+        const auto show = qScopeGuard([this] {
+            Image3->SetEdgeMarks(valuePlot_.EdgeColumns());
+            Image3->update();
+        });
         valuePlot_.Draw(Image3->Canvas(), values, scale, last, Image3->width(), Image3->height(),
                         FlatThreshold());
     }

@@ -62,7 +62,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 
     // The median after the last trial is the summary's median final gap.
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     EXPECT_EQ(result.summary[0].method, "bayes");
     EXPECT_EQ(result.summary[0].gapMedian, bayes.y.back());
     EXPECT_EQ(result.summary[0].gapQ1, bayes.low.back());
@@ -87,7 +87,7 @@ TEST(ComparisonCurves, ConvergenceVerticesAreTheMedianAndQuartilesOfTheGapsAfter
 TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
 {
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     const charts::Chart chart = compare::EcdfChart(result.ecdf, "branin", 2);
     EXPECT_EQ(chart.y.scale, charts::Scale::Linear);
     ASSERT_EQ(chart.series.size(), 2u);
@@ -114,7 +114,7 @@ TEST(ComparisonCurves, EcdfCurvesAreTheDistributionOfTheSummaryPerMethod)
 TEST(ComparisonCurves, FixedBudgetBoxesAreTheSummaryGapsAndTheFloorTakesGapsOfZero)
 {
     const compare::ComparisonResult result =
-        compare::Summarise(HandMadeRuns(), [](const std::string&, int) { return 1.0; });
+        compare::Summarise(HandMadeRuns(), [](const std::string&, int, int) { return 1.0; });
     const charts::Chart chart = compare::FixedBudgetChart(result, "branin", 2);
     ASSERT_EQ(chart.boxes.size(), 2u);
     EXPECT_EQ(chart.x.scale, charts::Scale::Category);
@@ -181,7 +181,7 @@ TEST(ComparisonCurves, ErtAgainstDimensionPoolsTheFunctionsOfEachDimWithItsInter
             runs.push_back(run);
         }
     const compare::ComparisonResult result =
-        compare::Summarise(runs, [](const std::string&, int) { return 0.0; });
+        compare::Summarise(runs, [](const std::string&, int, int) { return 0.0; });
     const charts::Chart chart = compare::ErtDimensionChart(result, 0);
     ASSERT_EQ(chart.series.size(), 1u);
     const charts::Series& mig1 = chart.series[0];

@@ -37,9 +37,9 @@ TEST(CompareReferenceMethods, OneWorkerAndFifteenGiveByteIdenticalFolders)
     ASSERT_EQ(many.code, 0) << many.err;
     const auto files = test::FilesIn(dir / "one");
     EXPECT_EQ(files, test::FilesIn(dir / "many"));
-    // 9 methods x 3 functions x 3 runs.
-    EXPECT_EQ(test::Lines(files.at("runs.csv")).size(), 1u + 81u);
-    for (const char* method : {"bayes-p", "nlopt-crs2", "pagmo-pso"})
+    // 10 methods x 3 functions x 3 runs.
+    EXPECT_EQ(test::Lines(files.at("runs.csv")).size(), 1u + 90u);
+    for (const char* method : {"bayes-p", "bayes-pl", "nlopt-crs2", "pagmo-pso"})
         EXPECT_NE(files.at("runs.csv").find(std::string("\n") + method + ",hartmann3,3,2,"),
                   std::string::npos)
             << method;
@@ -54,7 +54,7 @@ TEST(CompareReferenceMethods, TheGroupsStandForTheirMethodsInTableOrder)
     ASSERT_EQ(both.code, 0) << both.err;
     const auto files = test::FilesIn(dir / "all");
     EXPECT_EQ(files.at("runs.csv"), test::FilesIn(dir / "both").at("runs.csv"));
-    EXPECT_EQ(test::Lines(files.at("runs.csv")).size(), 1u + 13u * 9u);
+    EXPECT_EQ(test::Lines(files.at("runs.csv")).size(), 1u + 14u * 9u);
 }
 
 }  // namespace

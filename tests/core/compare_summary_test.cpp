@@ -37,7 +37,7 @@ std::vector<RunRecord> HandMadeRuns()
     };
 }
 
-std::optional<double> Known(const std::string& function, int)
+std::optional<double> Known(const std::string& function, int, int)
 {
     return function == "sphere" ? std::optional<double>(0.0) : std::nullopt;
 }

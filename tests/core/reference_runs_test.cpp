@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MinimumCase{Method::BayesP, "hartmann3", 300, 5e-2},
                       MinimumCase{Method::BayesP, "six-hump-camel", 300, 1e-2},
                       MinimumCase{Method::NloptDirectL, "hartmann6", 2000, 1e-6},
+                      MinimumCase{Method::BayesPL, "hartmann6", 2000, 1e-8},
+                      MinimumCase{Method::BayesPL, "shekel10", 2000, 1e-8},
                       MinimumCase{Method::NloptDirectL, "goldstein-price", 2000, 1e-6},
                       MinimumCase{Method::NloptCrs2, "shekel5", 2000, 1e-5},
                       MinimumCase{Method::NloptCrs2, "branin", 2000, 1e-8},
@@ -135,6 +137,30 @@ TEST(BayesP, BeatsBayesOnHartmann3At300TrialsOver15RunNumbers)
     const double medianP = Median(gapsP), medianBayes = Median(gapsBayes);
     EXPECT_LT(medianP, 0.02);
     EXPECT_LT(medianP * 10.0, medianBayes) << medianP << " against " << medianBayes;
+}
+
+// At the budgets where a global model alone has not refined yet, over 15 run numbers: the local
+// phase's median gap is at most that of Bayes-P and of CMA-ES on each function, and below 1e-6 on
+// three of the four.
+TEST(BayesPL, LeadsBayesPAndCmaesAtSmallBudgets)
+{
+    for (const int IT : {100, 300}) {
+        int refined = 0;
+        for (const char* name : {"branin", "hartmann3", "hartmann6", "shekel5"}) {
+            const auto median = [&](Method method) {
+                std::vector<double> gaps;
+                for (int r = 0; r < 15; ++r)
+                    gaps.push_back(GapAfter(method, name, IT, r));
+                return Median(gaps);
+            };
+            const double local = median(Method::BayesPL);
+            SCOPED_TRACE(std::string(name) + " at IT " + std::to_string(IT));
+            EXPECT_LE(local, median(Method::BayesP));
+            EXPECT_LE(local, median(Method::PagmoCmaes));
+            refined += local < 1e-6;
+        }
+        EXPECT_GE(refined, 3) << "IT " << IT;
+    }
 }
 
 
@@ -193,7 +219,7 @@ TEST(NewMethods, EachRunNumberGivesItsOwnRepeatableTrials)
         Method method;
         bool stochastic;
     };
-    for (const Case c : {Case{Method::BayesP, true}, Case{Method::NloptCrs2, true},
+    for (const Case c : {Case{Method::BayesP, true}, Case{Method::BayesPL, true}, Case{Method::NloptCrs2, true},
                          Case{Method::NloptIsres, true}, Case{Method::PagmoCmaes, true},
                          Case{Method::PagmoDe, true}, Case{Method::PagmoPso, true},
                          Case{Method::NloptDirectL, false}, Case{Method::NloptMlslLds, false},

@@ -63,8 +63,8 @@ std::optional<int> ExpectedInteger(std::string_view text)
     return int(value);
 }
 
-// The real syntax without the conversion: blanks, sign, digits with at most one separator and at
-// least one digit or the separator, an exponent with digits, blanks.
+// The real syntax without the conversion: blanks, sign, digits with at most one separator (the
+// locale's or a period) and at least one digit or the separator, an exponent with digits, blanks.
 bool MatchesRealSyntax(std::string_view text, char separator)
 {
     std::size_t p = 0;
@@ -80,7 +80,8 @@ bool MatchesRealSyntax(std::string_view text, char separator)
         ++p;
     std::size_t mantissa = digits();
     bool hasSeparator = false;
-    if (p < text.size() && text[p] == separator) {
+    // A period reads as the separator too, so a file moves between locales.
+    if (p < text.size() && (text[p] == separator || text[p] == '.')) {
         ++p;
         hasSeparator = true;
         mantissa += digits();

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QSpinBox>
@@ -48,6 +49,7 @@
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
+#include "widgets/RangeSpin.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
@@ -295,6 +297,51 @@ TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
     for (const char* label : {"Aplankas:", "Ieškoti:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << labels.join(',').toStdString();
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A number typed out of a box's range is pulled to the range's end in sight and said, whether the
+// box is left or the comparison started with the focus still in it; never the value before.
+TEST_F(Comparison, SpinBoxesNeverDropATypedValue)
+{
+    bayes->Palyginti1Click();
+    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    ASSERT_NE(window, nullptr);
+    SettingsForm& form = *window->Settings;
+    struct Case {
+        RangeSpin* box;
+        const char* typed;
+        int taken;
+        bool leave;  // left before the start
+    };
+    const Case cases[] = {
+        {form.RunsEdit, "0", 1, false},
+        {form.RunsEdit, "0", 1, true},
+        {form.BudgetEdit, "2000000", 1000000, false},
+        {form.WorkersEdit, "-3", 1, true},
+        {form.NEdit, "", 7, false},  // nothing typed: the value shown stays, said as well
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->accessibleName().toStdString() + " " + c.typed);
+        c.box->setValue(7);
+        c.box->findChild<QLineEdit*>()->setText(QString::fromUtf8(c.typed));
+        ASSERT_FALSE(c.box->hasAcceptableInput() && c.box->value() == c.taken);
+        if (c.leave) {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(c.box, &out);
+            EXPECT_EQ(c.box->value(), c.taken);
+        }
+        const compare::CompareOptions options = form.Options();
+        const int taken = c.box == form.RunsEdit      ? options.runs
+                          : c.box == form.BudgetEdit  ? options.budget
+                          : c.box == form.WorkersEdit ? options.jobs
+                                                      : options.dims.front();
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(c.box->text(), QString::number(c.taken));
+        EXPECT_FALSE(form.Note1->isHidden());
+        EXPECT_TRUE(form.Note1->text().startsWith(c.box->accessibleName()))
+            << form.Note1->text().toStdString();
+        EXPECT_TRUE(form.Note1->text().contains(QString::number(c.taken)));
+    }
 }
 
 TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 
 #include "app/MethodTraits.h"
 #include "app/window/bajes.h"
+#include "language/window/DesktopLanguage.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
 #include "numerics/Errors.h"
@@ -56,7 +58,8 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     QStringList top;
     for (const QAction* item : bayes->menuBar()->actions())
         top << item->text();
-    EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", QStringLiteral("Pradėti skaičiavimus(&RUN)"),
+    EXPECT_EQ(top, (QStringList{"&Metodas", "&Funkcija", "&Parametrai", "&Kalba / Language",
+                                QStringLiteral("Pradėti skaičiavimus(&RUN)"),
                                 QStringLiteral("Pa&lyginti metodus…"), QStringLiteral("&Išeiti")}));
     QStringList methods;
     for (const QAction* item : bayes->Metodas1->actions()) {
@@ -67,7 +70,8 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
         EXPECT_EQ(item->isChecked(), item == bayes->Bajesas1) << item->text().toStdString();
     }
     EXPECT_EQ(methods, (QStringList{"&Bayes", "&Exkor", "&Mig1", "&LPmin", "|",
-                                    "Bayes-&P (P-algoritmas)", "&Kiti metodai"}));
+                                    "Bayes-&P (P-algoritmas)", "Bayes-P + vietinė paieška",
+                                    "&Kiti metodai"}));
     EXPECT_EQ(bayes->Metodas1->actions().back()->menu(), bayes->KitiMetodai1);
     ASSERT_FALSE(bayes->KitiMetodai1->actions().empty());
     for (const QAction* item : bayes->KitiMetodai1->actions()) {
@@ -77,11 +81,35 @@ TEST_F(MainWindow, HasItsCaptionSizeAndMenuInOrder)
     EXPECT_EQ(bayes->CheckedMethod(), Method::Bayes);
 }
 
+// The choice is the user's own, outside "bkonfig.ini", and read back as the next start reads it.
+TEST_F(MainWindow, TheLanguageItemKeepsTheChoiceForTheNextStart)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(config.Path()));
+    const QList<QAction*> items = bayes->Kalba1->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_TRUE(items[0]->isChecked());
+    const QString expected[] = {QStringLiteral("en"), QStringLiteral("lt"), QString()};
+    for (const int i : {2, 1, 0}) {
+        items[i]->trigger();
+        EXPECT_EQ(ChosenLanguage(), expected[2 - i]);
+        EXPECT_TRUE(items[i]->isChecked());
+        ASSERT_FALSE(boxes.boxes.empty());
+        EXPECT_EQ(boxes.boxes.back(), ChangeAtNextStart());
+    }
+    EXPECT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(config.Path() / "sodrava" / "bkonfig.ini"));
+    SetChosenLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(std::filesystem::exists(config.Path() / "sodrava" / "desktop.ini"));
+    bayes = std::make_unique<TBayes>(
+        MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.', &boxes});
+    EXPECT_TRUE(bayes->Kalba1->actions()[2]->isChecked()) << "the menu shows the kept choice";
+}
+
 // A method added to the table reaches the menu without a list of its own.
 TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
 {
     std::vector<QAction*> items{bayes->Bajesas1, bayes->Exkoras1, bayes->Ex1, bayes->LPmin1,
-                                bayes->BayesP1};
+                                bayes->BayesP1,  bayes->BayesPL1};
     for (QAction* item : bayes->KitiMetodai1->actions())
         items.push_back(item);
     std::vector<Method> reached;
@@ -104,7 +132,7 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         QAction* item;
         Method method;
     };
-    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}};
+    std::vector<Case> cases{{bayes->BayesP1, Method::BayesP}, {bayes->BayesPL1, Method::BayesPL}};
     // Each item under "Kiti metodai" is named as its method in the table.
     for (QAction* item : bayes->KitiMetodai1->actions()) {
         const auto row = std::find_if(AllMethods().begin(), AllMethods().end(),
@@ -122,8 +150,9 @@ TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
         ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
         TIsvedimas* window = bayes->CurrentResults();
         ASSERT_NE(window, nullptr);
-        const QString name = c.item == bayes->BayesP1 ? QStringLiteral("Bayes-P")
-                                                      : c.item->text();
+        const QString name = c.item == bayes->BayesP1    ? QStringLiteral("Bayes-P")
+                             : c.item == bayes->BayesPL1 ? QStringLiteral("Bayes-PL")
+                                                         : c.item->text();
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Isvedimas ") + name);
         const int trials = window->Trace().TrialCount;
         EXPECT_GT(trials, 0) << name.toStdString();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "gui/GuiSupport.h"
+#include "gui/MainWindowFixture.h"
+#include "results/PlotMapping.h"
 #include "numerics/Errors.h"
 #include "results/window/PlotImage.h"
 #include "results/window/isved.h"
@@ -148,6 +150,47 @@ TEST_F(ResultsPlots, ValuePlotOfFlatOrNegativeHistories)
         EXPECT_EQ(image.pixel(x, 72), kBlack) << x;
     for (int x = 1; x < 256; ++x)
         EXPECT_EQ(image.pixel(x, 10), kWhite) << x;
+}
+
+using ValuePlotEdges = test::MainWindow;
+
+// Every trial stays in sight: one whose vertex the plot's mapping puts on the frame or below the
+// bitmap (the least value always) gets a mark on the edge, and a flat run a line there.
+TEST_F(ValuePlotEdges, MarkEveryTrialTheFrameWouldHide)
+{
+    for (const char* formula : {"x1", "2"}) {
+        SCOPED_TRACE(formula);
+        WriteSettings(std::string("[Parametrai]\nIT=20\nN=3\nF=formula\nFX=") + formula + "\n");
+        bayes->Ex1->trigger();
+        bayes->Run->trigger();
+        ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+        TIsvedimas* window = bayes->CurrentResults();
+        const SearchTrace& trace = window->Trace();
+        const int W = window->Image3->width(), H = window->Image3->height();
+        const int last = trace.TrialCount - 1;
+        const ValueMapping mapping =
+            MapValues(FindMax(trace.Values.data(), last), FindMin(trace.Values.data(), last),
+                      trace.IT + 1, W, H, kVariantFlatThreshold);
+        const QImage shown = window->Image3->grab().toImage();
+        const QRgb mark = PlotImage::EdgeMarkColour().rgb();
+        int hidden = 0;
+        for (int i = 0; i <= last; ++i) {
+            const double y = mapping.Y(trace.Values[static_cast<std::size_t>(i)]);
+            if (y < H - 1)
+                continue;
+            ++hidden;
+            EXPECT_EQ(shown.pixel(int(mapping.X(i)), H - 4), mark) << "trial " << i;
+        }
+        EXPECT_GE(hidden, 1);  // the least value, at least
+        if (std::string(formula) == "2") {
+            EXPECT_EQ(hidden, last + 1);
+            for (int x = 0; x <= int(mapping.X(last)); ++x)
+                EXPECT_EQ(shown.pixel(x, H - 4), mark) << x;
+        }
+        // Only over the picture: what the plot itself drew is as before.
+        EXPECT_EQ(window->Image3->Canvas().Bitmap().pixel(int(mapping.X(last)), H - 4),
+                  test::kWhite);
+    }
 }
 
 TEST_F(ResultsPlots, ExkorsOwnValuePlotTreatsARangeBelow1e15AsFlat)

@@ -4,7 +4,7 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
      ${ROOT}/app/*.h ${ROOT}/app/*.cpp ${ROOT}/numerics/*.h ${ROOT}/numerics/*.cpp
      ${ROOT}/methods/*.h ${ROOT}/methods/*.cpp ${ROOT}/functions/*.h ${ROOT}/functions/*.cpp
      ${ROOT}/params/*.h ${ROOT}/params/*.cpp ${ROOT}/results/*.h ${ROOT}/results/*.cpp
-     ${ROOT}/charts/*.h ${ROOT}/charts/*.cpp ${ROOT}/compare/*.h ${ROOT}/compare/*.cpp ${ROOT}/tools/*.cpp ${ROOT}/tests/core/*.h ${ROOT}/tests/core/*.cpp ${ROOT}/tests/support/*.h
+     ${ROOT}/charts/*.h ${ROOT}/charts/*.cpp ${ROOT}/compare/*.h ${ROOT}/compare/*.cpp ${ROOT}/language/*.h ${ROOT}/language/*.cpp ${ROOT}/tools/*.cpp ${ROOT}/tests/core/*.h ${ROOT}/tests/core/*.cpp ${ROOT}/tests/support/*.h
      ${ROOT}/tests/support/*.cpp)
 set(found "")
 foreach(file ${files})

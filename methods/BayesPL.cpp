@@ -1,0 +1,205 @@
+#include "methods/BayesPL.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "methods/BayesP.h"
+#include "methods/LibraryTrials.h"
+#include "methods/NloptHandle.h"
+#include "methods/PSelection.h"
+#include "numerics/LpTau.h"
+#include "numerics/RunNumber.h"
+#include "numerics/SequenceData.h"
+#include "numerics/VectorHelpers.h"
+
+namespace sodrava {
+
+namespace {
+
+// Global trials are at least this share of all trials when a local phase starts: the model
+// keeps finding new basins while the local phases refine the old ones.
+constexpr double kGlobalShare = 0.1;
+// Two trials are in one basin, for the choice of a start, when closer than this times
+// (ln n / n)^(1/N) (coordinates scaled to the box, n global trials), as in multi-level single
+// linkage.
+constexpr double kBasinScale = 0.4;
+// BOBYQA's first step, times the same (ln n / n)^(1/N), at most half the box: long enough to
+// follow a valley out of the start's neighbourhood.
+constexpr double kStepScale = 0.6;
+// A local phase ends when its steps are below this share of the box, or change the value by less
+// than this share of it: the budget left goes to other basins.
+constexpr double kLocalTolerance = 1e-8;
+constexpr double kValueTolerance = 1e-9;
+
+class PWithLocalPhase {
+public:
+    PWithLocalPhase(RunContext& context, int N, int IT, int LT)
+        : context_(context), trace_(context.trace), N_(N), LT_(LT), trials_(std::max(IT, LT)),
+          gate_(context, N, trials_, "NLopt", BayesObjective),
+          selector_(N, trials_, PSelection::Pruned), point_(static_cast<std::size_t>(N)),
+          global_(static_cast<std::size_t>(trials_), false)
+    {
+    }
+
+    void Run()
+    {
+        while (!gate_.Over()) {
+            const int i = gate_.Made();
+            if (i >= LT_ && LocalDue(i)) {
+                const int start = LocalStart();
+                if (start >= 0) {
+                    Refine(start);
+                    continue;
+                }
+            }
+            GlobalTrial(i);
+        }
+        gate_.Finish();
+    }
+
+    // One evaluation asked by the local phase; its start point's value is known already.
+    bool Evaluate(const double* x, double& value)
+    {
+        if (std::memcmp(x, trace_.Points[start_], sizeof(double) * N_) == 0) {
+            value = trace_.Values[start_];
+            return true;
+        }
+        return Trial(x, value);
+    }
+
+    bool Over() const { return gate_.Over(); }
+
+private:
+    void GlobalTrial(int i)
+    {
+        BeginTrialArithmetic();
+        if (i < LT_)
+            LpTauPointInBox(context_.sequence, point_.data(), trace_.Lower.data(),
+                            trace_.Upper.data(), N_, i);
+        else
+            selector_.Choose(context_.sequence, trace_, i, best_, point_.data());
+        double value = 0.0;
+        if (Trial(point_.data(), value)) {
+            global_[i] = true;
+            ++globalCount_;
+        }
+    }
+
+    bool Trial(const double* x, double& value)
+    {
+        const int t = gate_.Made();
+        if (!gate_.Evaluate(x, value))
+            return false;
+        selector_.Add(trace_.Points[t], value);
+        best_ = std::min(best_, value);
+        return true;
+    }
+
+    // BOBYQA needs 2N + 1 points of its own before its first step.
+    bool LocalDue(int i) const
+    {
+        return globalCount_ >= kGlobalShare * i && trials_ - i >= 2 * N_ + 2;
+    }
+
+    // Halves, so that a box wider than the largest double has one.
+    double HalfWidth(int k) const { return trace_.Upper[k] / 2 - trace_.Lower[k] / 2; }
+
+    // Squared distance of trials a and b, each coordinate scaled to the box.
+    double ScaledDistance2(int a, int b) const
+    {
+        double s = 0.0;
+        for (int k = 0; k < N_; ++k) {
+            const double half = HalfWidth(k);
+            const double d = half > 0.0 ? (trace_.Points[a][k] / 2 - trace_.Points[b][k] / 2) / half : 0.0;
+            s += d * d;
+        }
+        return s;
+    }
+
+    // The best global trial not refined yet with no better trial within the basin distance, or -1.
+    int LocalStart()
+    {
+        const int made = gate_.Made();
+        const double n = std::max(globalCount_, 2);
+        const double radius = kBasinScale * std::pow(std::log(n) / n, 1.0 / N_) * std::sqrt(N_);
+        const double radius2 = radius * radius;
+        std::vector<int> order;
+        for (int t = 0; t < made; ++t)
+            if (global_[t] && std::find(starts_.begin(), starts_.end(), t) == starts_.end())
+                order.push_back(t);
+        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+            return trace_.Values[a] < trace_.Values[b];
+        });
+        for (const int t : order) {
+            bool alone = true;
+            for (int u = 0; u < made && alone; ++u)
+                alone = !(trace_.Values[u] < trace_.Values[t] && ScaledDistance2(t, u) < radius2);
+            if (alone)
+                return t;
+        }
+        return -1;
+    }
+
+    void Refine(int start);
+
+    RunContext& context_;
+    SearchTrace& trace_;
+    const int N_, LT_, trials_;
+    LibraryTrials gate_;
+    PSelector selector_;
+    std::vector<double> point_;
+    std::vector<bool> global_;
+    std::vector<int> starts_;
+    int globalCount_ = 0;
+    int start_ = 0;
+    double best_ = r1mach(2);
+};
+
+void PWithLocalPhase::Refine(int start)
+{
+    starts_.push_back(start);
+    start_ = start;
+    const int left = trials_ - gate_.Made();
+    const NloptOptimizer opt = CreateNlopt(NLOPT_LN_BOBYQA, N_);
+    NloptCallback<PWithLocalPhase> callback{this, opt.get()};
+    SetNloptBounds(opt.get(), trace_.Lower.data(), trace_.Upper.data());
+    CheckNlopt(opt.get(), nlopt_set_min_objective(opt.get(), callback.Evaluate, &callback));
+    // The start's own evaluation is not a trial.
+    CheckNlopt(opt.get(), nlopt_set_maxeval(opt.get(), left + 1));
+    const double n = std::max(globalCount_, 2);
+    const double step = std::min(0.5, kStepScale * std::pow(std::log(n) / n, 1.0 / N_));
+    std::vector<double> dx(static_cast<std::size_t>(N_)), tolerance(dx.size());
+    for (int k = 0; k < N_; ++k) {
+        const double half = HalfWidth(k);
+        dx[k] = 2.0 * step * half;
+        tolerance[k] = 2.0 * kLocalTolerance * half;
+    }
+    CheckNlopt(opt.get(), nlopt_set_initial_step(opt.get(), dx.data()));
+    CheckNlopt(opt.get(), nlopt_set_xtol_abs(opt.get(), tolerance.data()));
+    CheckNlopt(opt.get(), nlopt_set_ftol_rel(opt.get(), kValueTolerance));
+    std::vector<double> x(trace_.Points[start], trace_.Points[start] + N_);
+    double minimum = 0.0;
+    const nlopt_result result = nlopt_optimize(opt.get(), x.data(), &minimum);
+    gate_.Finish();
+    if (result < 0 && result != NLOPT_ROUNDOFF_LIMITED &&
+        !(result == NLOPT_FORCED_STOP && gate_.Over()))
+        FailNlopt(opt.get(), result);
+}
+
+}  // namespace
+
+void CheckBayesPLSettings(int IT, int LT, int N)
+{
+    CheckPAlgorithmSettings(Method::BayesPL, IT, LT, N);
+}
+
+void RunBayesPL(RunContext& context, int N, int IT, int LT)
+{
+    LoadRunSequenceData(context.sequence, context.nrfile, RunNumberOf(context));
+    PWithLocalPhase(context, N, IT, LT).Run();
+}
+
+}  // namespace sodrava
