@@ -83,26 +83,31 @@ void BareRuns(benchmark::State& state)
         }
 }
 
-// The whole tool, files included, once: its peak resident size beside what its trials take.
-// With the functions of any dimension at N = dims: the runs still going hold their points.
-void Memory(benchmark::State& state, int dims)
+// sodrava-compare's core on the arguments at each iteration of the case; false after an error.
+bool RunTool(benchmark::State& state, const std::vector<std::string>& arguments)
 {
-    const bool reset = ResetPeakResident();
     compare::CompareEnvironment environment;
     environment.config = BenchFolder() / "none.ini";
     environment.nrfile = SequenceFilePath();
     environment.cores = Cores();
     std::ostringstream out, err;
-    for (auto _ : state) {
-        const int code = compare::RunCompareTool(
-            {"--budget", std::to_string(kCompareMemoryIT), "--dims", std::to_string(dims),
-             "--quiet", "--output", (BenchFolder() / "comparison").string()},
-            environment, out, err);
-        if (code != 0) {
+    for (auto _ : state)
+        if (compare::RunCompareTool(arguments, environment, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
-            return;
+            return false;
         }
-    }
+    return true;
+}
+
+// The whole tool, files included, once: its peak resident size beside what its trials take.
+// With the functions of any dimension at N = dims: the runs still going hold their points.
+void Memory(benchmark::State& state, int dims)
+{
+    const bool reset = ResetPeakResident();
+    if (!RunTool(state, {"--budget", std::to_string(kCompareMemoryIT), "--dims",
+                         std::to_string(dims), "--quiet", "--output",
+                         (BenchFolder() / "comparison").string()}))
+        return;
     // The trials the runs made, from the trials column of runs.csv.
     long long trials = 0;
     std::ifstream runs(BenchFolder() / "comparison" / "runs.csv");
@@ -127,7 +132,7 @@ void TrialsText(benchmark::State& state)
     settings.nrfile = SequenceFilePath();
     settings.workers = Cores();
     const compare::ComparisonResult result =
-        compare::Summarise(compare::RunJobs(jobs, settings).Finished(), [](const std::string&, int) {
+        compare::Summarise(compare::RunJobs(jobs, settings).Finished(), [](const std::string&, int, int) {
             return std::optional<double>(0.0);
         });
     double bytes = 0.0;
@@ -143,22 +148,10 @@ void TrialsText(benchmark::State& state)
 void Tool(benchmark::State& state, int workers, int runs)
 {
     const bool reset = ResetPeakResident();
-    compare::CompareEnvironment environment;
-    environment.config = BenchFolder() / "none.ini";
-    environment.nrfile = SequenceFilePath();
-    environment.cores = Cores();
-    std::ostringstream out, err;
-    for (auto _ : state) {
-        const int code = compare::RunCompareTool(
-            {"--methods", "all", "--runs", std::to_string(runs), "--budget",
-             std::to_string(kComparisonBudget), "--jobs", std::to_string(workers), "--quiet",
-             "--output", (BenchFolder() / "tool").string()},
-            environment, out, err);
-        if (code != 0) {
-            state.SkipWithError(err.str().c_str());
-            return;
-        }
-    }
+    if (!RunTool(state, {"--methods", "all", "--runs", std::to_string(runs), "--budget",
+                         std::to_string(kComparisonBudget), "--jobs", std::to_string(workers),
+                         "--quiet", "--output", (BenchFolder() / "tool").string()}))
+        return;
     if (const auto peak = PeakResidentMiB(); peak && reset)
         state.counters[kPeakResidentMiB] = *peak;
     std::filesystem::remove_all(BenchFolder() / "tool");
