@@ -7,6 +7,7 @@
 #include <istream>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -185,6 +186,46 @@ void RefuseOutputOverInput(const BatchCommand& command, const std::filesystem::p
         throw UsageError("--output and --config name the same file");
     if (SameFile(*command.output, nrfile))
         throw UsageError("--output and --nrfile name the same file");
+}
+
+// The files a program command may run: each word as a path (a script), and its first word as the
+// shell finds it on PATH.
+std::vector<std::filesystem::path> ProgramFiles(const std::string& command)
+{
+    std::vector<std::filesystem::path> files;
+    std::size_t at = 0;
+    while ((at = command.find_first_not_of(" \t", at)) != std::string::npos) {
+        const std::size_t end = std::min(command.find_first_of(" \t", at), command.size());
+        std::string word = command.substr(at, end - at);
+        if (word.size() >= 2 && (word.front() == '\'' || word.front() == '"') &&
+            word.back() == word.front())
+            word = word.substr(1, word.size() - 2);
+        if (!word.empty())
+            files.emplace_back(word);
+        at = end;
+    }
+    if (!files.empty() && files.front().string().find('/') == std::string::npos)
+        if (const char* path = std::getenv("PATH"))
+            for (std::string_view folders = path; !folders.empty();) {
+                const std::size_t colon = std::min(folders.find(':'), folders.size());
+                if (colon > 0)
+                    files.push_back(std::filesystem::path(folders.substr(0, colon)) / files.front());
+                folders.remove_prefix(std::min(colon + 1, folders.size()));
+            }
+    return files;
+}
+
+// An output that would replace the program the run starts.
+void RefuseOutputOverProgram(const BatchCommand& command, const ConfigFile& config)
+{
+    if (!command.output)
+        return;
+    const FunctionSettings function = ReadFunctionSettings(config, command.function);
+    if (function.name != kProgramName)
+        return;
+    for (const std::filesystem::path& file : ProgramFiles(function.program))
+        if (SameFile(*command.output, file))
+            throw UsageError("--output and --program name the same file");
 }
 
 
@@ -471,11 +512,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         const ConfigFile config =
             ReadToolSettings(configPath, command.config.has_value(), environment.decimalSeparator);
+        RefuseOutputOverProgram(command, config);
         // Made before the run, so that a place that cannot be written is known at once; a pipe
         // waits for its reader as with a shell's redirection.
         if (command.output) {
             try {
-                file.emplace(*command.output, true);
+                file.emplace(*command.output, true, [&environment] {
+                    return environment.stop && environment.stop->Requested();
+                });
+            } catch (const StoppedWaitingError& error) {
+                err << error.what() << '\n';
+                return kStoppedExit;
             } catch (const WriteError&) {
                 outputRefused = true;
                 throw;
@@ -490,6 +537,9 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         context.run = command.run;
         context.dimension = command.dimension;
         StartRun(*command.method, context, fields);
+    } catch (const UsageError& error) {
+        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        return 2;
     } catch (const std::exception& error) {
         failure = error.what();
     }

@@ -31,10 +31,7 @@ std::vector<compare::JobInput> DefaultJobs(int IT)
 {
     const ConfigFile none(BenchFolder() / "none.ini", '.');
     const auto setups = compare::ResolveFunctions(compare::DefaultFunctions(), {3}, none);
-    std::vector<std::string> methods;
-    for (const Method method : MethodsNamed("system"))
-        methods.emplace_back(TraitsOf(method).batchName);
-    return compare::JobInputs(compare::JobList(setups, methods, 15, IT, 10), setups);
+    return compare::JobInputs(compare::JobList(setups, MethodsNamed("system"), 15, IT, 10), setups);
 }
 
 void Engine(benchmark::State& state, int workers)
@@ -78,7 +75,7 @@ void BareRuns(benchmark::State& state)
             NullView view;
             const ConfigFile config = ConfigFile::FromText(job.settings, '.');
             RunContext context{*trace, view, config, SequenceFilePath()};
-            StartRun(MethodOfBatchName(job.job.method)->method, context, fields);
+            StartRun(job.job.method, context, fields);
             benchmark::DoNotOptimize(trace->TrialCount);
         }
 }

@@ -152,7 +152,9 @@ Frame FrameFor(const Chart& chart, double width, double height)
     } else if (chart.x.scale == Scale::Log) {
         const Extent e = XExtent(chart);
         frame.x.low = e.Empty() ? 0.0 : FloorDecade(e.low);
-        frame.x.high = e.Empty() ? 1.0 : std::max(frame.x.low + 1.0, CeilDecade(e.high));
+        // The axis ends where the trials do (the budget), not at the decade after it.
+        frame.x.high = e.Empty() || !(std::log10(e.high) > frame.x.low) ? frame.x.low + 1.0
+                                                                         : std::log10(e.high);
     } else {
         LinearRange(chart.x, XExtent(chart), false, frame.x.low, frame.x.high);
     }
@@ -230,6 +232,9 @@ std::vector<Tick> Ticks(const AxisMap& axis)
         const int step = std::max(1, (last - first) / 8 + ((last - first) % 8 ? 1 : 0));
         for (int k = first; k <= last; k += step)
             ticks.push_back({std::pow(10.0, k), DecadeLabel(k)});
+        // An axis that ends between decades (at a budget) says where, unless too near the last.
+        if (const double end = std::pow(10.0, axis.high); axis.high - last > 0.3 && end < 1e15)
+            ticks.push_back({end, Fixed(std::round(end), 0)});
     } else if (axis.scale == Scale::Linear) {
         const double step = NiceStep(axis.high - axis.low);
         const int decimals = int(-std::floor(std::log10(step) + 1e-9));

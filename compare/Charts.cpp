@@ -7,13 +7,14 @@
 #include "compare/Bootstrap.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava::compare {
 
 namespace {
 
-constexpr const char* kTrials = "Bandymai";
+constexpr const char* kTrials = TrKey("Bandymai");
 constexpr const char* kFloor = "0 (≤ 1e−8)";
 
 // The runs of each method on one function and dim, methods in the order of their first run.
@@ -25,9 +26,9 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
         if (run.job.function != function || run.job.dim != dim || run.best.empty())
             continue;
         auto it = std::find_if(methods.begin(), methods.end(),
-                               [&](const auto& m) { return m.first == run.job.method; });
+                               [&](const auto& m) { return m.first == TraitsOf(run.job.method).batchName; });
         if (it == methods.end())
-            it = methods.insert(methods.end(), {run.job.method, {}});
+            it = methods.insert(methods.end(), {TraitsOf(run.job.method).batchName, {}});
         it->second.push_back(&run);
     }
     return methods;
@@ -35,7 +36,8 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
 
 std::string GapLabel(const Reference& reference, const std::string& what)
 {
-    return what + (reference.known ? ": geriausia − f*" : ": geriausia − geriausia žinoma");
+    return Format(reference.known ? Tr("%1: geriausia − f*") : Tr("%1: geriausia − geriausia žinoma"),
+                  what);
 }
 
 std::string ReferenceNote(const Reference& reference)
@@ -61,8 +63,8 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 {
     charts::Chart chart;
     chart.title = GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
-    chart.y = {GapLabel(reference, "Tarpo mediana"), gapScale, {}, {}};
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
+    chart.y = {GapLabel(reference, Tr("Tarpo mediana")), gapScale, {}, {}};
     if (gapScale == charts::Scale::Log)
         chart.floorLabel = kFloor;
     chart.note = ReferenceNote(reference);
@@ -74,9 +76,9 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
             longest = std::max(longest, run->best.size());
             reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
         }
-        series.name = MethodTitle(method) + " — " + std::to_string(reached) + "/" +
-                      std::to_string(group.size()) +
-                      (reference.known ? " pasiekė f*" : " pasiekė geriausią žinomą");
+        series.name = Format(reference.known ? Tr("%1 — %2/%3 pasiekė f*")
+                                             : Tr("%1 — %2/%3 pasiekė geriausią žinomą"),
+                             MethodTitle(method), reached, group.size());
         std::vector<double> gaps(group.size());
         for (std::size_t t = 1; t <= longest; ++t) {
             for (std::size_t r = 0; r < gaps.size(); ++r) {
@@ -96,9 +98,9 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& function, int dim)
 {
     charts::Chart chart;
-    chart.title = function == "all" ? "Visos funkcijos" : GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
-    chart.y = {"Pasiektų (paleidimo, tikslo) porų dalis", charts::Scale::Linear, 0.0, 1.0};
+    chart.title = function == "all" ? Tr("Visos funkcijos") : GroupTitle(function, dim);
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
+    chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, 0.0, 1.0};
     for (const EcdfPoint& point : ecdf) {
         if (point.function != function || point.dim != dim)
             continue;
@@ -130,8 +132,10 @@ charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string
             chart.boxes.push_back({MethodTitle(row.method), charts::MethodStyle(row.method),
                                    row.gapBest, row.gapQ1, row.gapMedian, row.gapQ3, row.gapWorst});
         }
-    chart.title = GroupTitle(function, dim) + ", po " + std::to_string(budget) + " bandymų";
-    chart.y = {GapLabel(reference, "Galutinis tarpas"), charts::Scale::Log, {}, {}};
+    // Lithuanian keeps one form here; English counts.
+    chart.title = Format(TrN(budget, "%1, po %2 bandymų", "%1, po %2 bandymų", "%1, po %2 bandymų"),
+                         GroupTitle(function, dim), budget);
+    chart.y = {GapLabel(reference, Tr("Galutinis tarpas")), charts::Scale::Log, {}, {}};
     chart.note = ReferenceNote(reference);
     return chart;
 }
@@ -151,9 +155,9 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     const int k = kSummaryTargets[target];
     const std::string targetText = target == 0 ? "1e−2" : target == 1 ? "1e−4" : "1e−6";
     charts::Chart chart;
-    chart.title = "ERT(" + targetText + ") pagal dimensiją, visos funkcijos";
-    chart.x = {"Dimensija N", charts::Scale::Log, {}, {}};
-    chart.y = {"ERT (bandymai)", charts::Scale::Log, {}, {}};
+    chart.title = Format(Tr("ERT(%1) pagal dimensiją, visos funkcijos"), targetText);
+    chart.x = {Tr("Dimensija N"), charts::Scale::Log, {}, {}};
+    chart.y = {Tr("ERT (bandymai)"), charts::Scale::Log, {}, {}};
     std::vector<std::string> methods;
     for (const SummaryRow& row : result.summary)
         if (std::find(methods.begin(), methods.end(), row.method) == methods.end())
@@ -167,7 +171,7 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
             std::vector<Runtime> runtimes;
             for (std::size_t i = 0; i < result.runs.size(); ++i) {
                 const RunRecord& run = result.runs[i];
-                if (run.job.method == method && run.job.dim == dim && run.Trials() > 0)
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim && run.Trials() > 0)
                     runtimes.push_back(
                         RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
             }

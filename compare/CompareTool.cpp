@@ -22,37 +22,11 @@ namespace sodrava::compare {
 
 namespace {
 
-// The batch names of the methods that names and groups ("system", "reference", "all") stand
-// for, each once, in the order given.
-std::vector<std::string> ExpandMethods(const std::vector<std::string>& names)
-{
-    std::vector<std::string> methods;
-    for (const std::string& name : names) {
-        const std::vector<Method> named = MethodsNamed(name);
-        if (named.empty())
-            throw UsageError("unknown method '" + name + "'; the methods are " +
-                             BatchMethodNames() + ", or system, reference, all");
-        for (Method method : named) {
-            const std::string batchName = TraitsOf(method).batchName;
-            if (std::find(methods.begin(), methods.end(), batchName) == methods.end())
-                methods.push_back(batchName);
-        }
-    }
-    return methods;
-}
-
 std::string TableNumber(double value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
     return text;
-}
-
-std::string JobName(const Job& job)
-{
-    return job.method + ' ' + job.function +
-           (job.instance > 0 ? " instance " + std::to_string(job.instance) : "") +
-           " N=" + std::to_string(job.dim) + " run " + std::to_string(job.run);
 }
 
 // Writes the folder and the summary table; names what the folder holds that is not ours.
@@ -226,7 +200,6 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         std::optional<int> firstTask;
         if (options.shardFromSlurm)
             std::tie(options.shard, firstTask) = SlurmShard(environment.variable);
-        options.methods = ExpandMethods(options.methods);
         const ConfigFile user = ReadToolSettings(options.config.value_or(environment.config),
                                                  options.config.has_value(),
                                                  environment.decimalSeparator);
@@ -239,7 +212,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             }))
             if (const auto warning = user.IntegerWarning("N", 3))
                 err << "warning: " << *warning << '\n';
-        plan.methods = options.methods;
+        plan.methods = ExpandMethods(options.methods);
         plan.functions = setups;
         plan.runs = options.runs;
         plan.budget = options.budget;

@@ -52,7 +52,7 @@ RunRecord RunOneJob(const JobInput& input, const std::filesystem::path& nrfile, 
     RunContext context{trace, view, config, nrfile};
     context.stop = stop;
     context.messages = &presenter;
-    StartRun(MethodOfBatchName(input.job.method)->method, context, fields);
+    StartRun(input.job.method, context, fields);
 
     RunRecord record;
     record.job = input.job;

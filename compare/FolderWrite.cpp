@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -142,7 +143,7 @@ std::vector<std::filesystem::path> Foreign(const std::filesystem::path& folder,
             foreign.push_back(entry->path());
         }
         if (error)
-            throw WriteError(sub);
+            throw WriteError(sub, error.value());
     }
     std::sort(foreign.begin(), foreign.end());
     return foreign;
@@ -156,7 +157,7 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
     if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::regular)
         return;
     if (::unlink(path.c_str()) != 0)
-        throw WriteError(path);
+        throw WriteError(path, errno);
     // The subfolder itself stays, with its mode.
     for (path = path.parent_path();
          path != folder && path.parent_path() != folder && ::rmdir(path.c_str()) == 0;)
@@ -171,8 +172,8 @@ bool DigitsAfter(const std::string& name, const std::string& prefix)
 }
 
 // What a killed write leaves: the temporary files of the folder's own files, its plan and its
-// journal (".NAME.tmpDIGITS", named just before their rename) and the trees an earlier writer built beside ioh/
-// (".ioh.newDIGITS"). The folder's lock keeps any other writer of them out.
+// journal (".NAME.tmpDIGITS", named just before their rename) and the trees an earlier writer
+// built beside ioh/ (".ioh.newDIGITS"). The folder's lock keeps any other writer of them out.
 void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& ours)
 {
     std::map<std::filesystem::path, std::set<std::string>> prefixes;  // by folder
@@ -202,7 +203,7 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
-        throw WriteError(path.parent_path());
+        throw WriteError(path.parent_path(), error.value());
     FileReplacement replacement(path);
     // Written in large pieces: the text of the whole file is never in memory at once.
     std::string buffer;
@@ -276,7 +277,7 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        throw WriteError(folder);
+        throw WriteError(folder, error.value());
     const std::set<std::string> last = LastWritten(folder);
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());

@@ -11,6 +11,7 @@
 #include "functions/FunctionSettings.h"
 #include "functions/ObjectiveFactory.h"
 #include "functions/ProgramObjective.h"
+#include "compare/Options.h"
 
 namespace sodrava::compare {
 
@@ -97,17 +98,39 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
     return setups;
 }
 
+std::vector<Method> ExpandMethods(const std::vector<std::string>& names)
+{
+    std::vector<Method> methods;
+    for (const std::string& name : names) {
+        const std::vector<Method> named = MethodsNamed(name);
+        if (named.empty())
+            throw UsageError("unknown method '" + name + "'; the methods are " +
+                             BatchMethodNames() + ", or system, reference, all");
+        for (const Method method : named)
+            if (std::find(methods.begin(), methods.end(), method) == methods.end())
+                methods.push_back(method);
+    }
+    return methods;
+}
+
 std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
-                         const std::vector<std::string>& methods, int runs, int budget, int lt,
+                         const std::vector<Method>& methods, int runs, int budget, int lt,
                          bool budgetPerDim)
 {
     std::vector<Job> jobs;
     for (const FunctionSetup& f : functions)
-        for (const std::string& method : methods)
+        for (const Method method : methods)
             for (int r = 0; r < runs; ++r)
                 jobs.push_back(
                     {method, f.name, f.dim, r, budgetPerDim ? budget * f.dim : budget, lt, f.instance});
     return jobs;
+}
+
+std::string JobName(const Job& job, const char* dim, const char* run)
+{
+    return TraitsOf(job.method).batchName + (' ' + job.function) +
+           (job.instance > 0 ? " instance " + std::to_string(job.instance) : "") + dim +
+           std::to_string(job.dim) + run + std::to_string(job.run);
 }
 
 std::string JobSettingsText(const Job& job, const FunctionSetup& function)
@@ -150,7 +173,7 @@ std::vector<JobInput> JobInputs(const std::vector<Job>& jobs,
 
 void CheckJobLimits(const std::vector<JobInput>& inputs)
 {
-    std::set<std::tuple<std::string, std::string, int>> checked;
+    std::set<std::tuple<Method, std::string, int>> checked;
     for (const JobInput& input : inputs) {
         // The runs of one method, function and dim differ only in their number and instance.
         if (!checked.emplace(input.job.method, input.job.function, input.job.dim).second)
@@ -160,7 +183,7 @@ void CheckJobLimits(const std::vector<JobInput>& inputs)
         const ConfigFile settings = ConfigFile::FromText(input.settings, '.');
         ReadRunSettings(settings, trace, fields);
         const FunctionSettings function = ReadFunctionSettings(settings);
-        CheckRunSettings(MethodOfBatchName(input.job.method)->method, trace, fields, false);
+        CheckRunSettings(input.job.method, trace, fields, false);
         // A program is started by its runs only.
         if (function.name == kProgramName)
             CheckProgramSettings(function.program, function.timeLimit);

@@ -33,11 +33,18 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
                                             const std::vector<int>& dims, const ConfigFile& user,
                                             const std::vector<int>& instances = DefaultBbobInstances());
 
+// The methods that names and groups ("system", "reference", "all") stand for, each once, in
+// the order given; throws UsageError for any other name.
+std::vector<Method> ExpandMethods(const std::vector<std::string>& names);
+
 // The cross product in this order: function (and its dim and instance), method, run
 // 0..runs-1; with budgetPerDim a run of N variables has budget * N trials.
 std::vector<Job> JobList(const std::vector<FunctionSetup>& functions,
-                         const std::vector<std::string>& methods, int runs, int budget, int lt,
+                         const std::vector<Method>& methods, int runs, int budget, int lt,
                          bool budgetPerDim = false);
+
+// How the messages name a job: "mig1 formula N=3 run 0", or in other words for dim and run.
+std::string JobName(const Job& job, const char* dim = " N=", const char* run = " run ");
 
 // The settings of a job as the text of a "bkonfig.ini": a single run on it (the batch tool's
 // --config) repeats the job's trials.

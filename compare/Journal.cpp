@@ -49,7 +49,8 @@ bool TakeDoubles(std::string_view& bytes, std::uint64_t count, std::vector<doubl
     if (count > bytes.size() / sizeof(double))
         return false;
     values.resize(count);
-    std::memcpy(values.data(), bytes.data(), count * sizeof(double));
+    if (count > 0)  // an empty vector's data() may be null, which memcpy must not see
+        std::memcpy(values.data(), bytes.data(), count * sizeof(double));
     bytes.remove_prefix(count * sizeof(double));
     return true;
 }
@@ -150,7 +151,7 @@ Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
     }
     handle_.Reset(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!handle_.IsOpen())
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
 }
 
 void Journal::Append(std::size_t job, const RunRecord& run)
@@ -163,7 +164,7 @@ void Journal::Append(std::size_t job, const RunRecord& run)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw WriteError(file_);
+            throw WriteError(file_, written == 0 ? EIO : errno);
         rest.remove_prefix(std::size_t(written));
     }
     const auto now = std::chrono::steady_clock::now();

@@ -186,6 +186,8 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                 throw UsageError(name + " needs a value");
             value = arguments[++i];
         }
+        if (value->empty())
+            throw UsageError(name + " needs a value");
         comparing = comparing || name != "--output";
         if (name == "--methods")
             options.methods = SplitList(*value, name);

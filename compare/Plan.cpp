@@ -50,14 +50,15 @@ bool ParseNumber(const std::string& text, T& value)
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::string JobName(const Job& job)
-{
-    return job.method + ' ' + job.function +
-           (job.instance > 0 ? " instance " + std::to_string(job.instance) : "") +
-           " N=" + std::to_string(job.dim) + " run " + std::to_string(job.run);
-}
-
 constexpr const char* kWritingMark = "writing=1";
+
+std::vector<std::string> BatchNames(const std::vector<Method>& methods)
+{
+    std::vector<std::string> names;
+    for (const Method method : methods)
+        names.emplace_back(TraitsOf(method).batchName);
+    return names;
+}
 
 // The build as far as a trial may depend on it: the version, the compiler, the build type.
 constexpr const char* kBuild = "sodrava " SODRAVA_VERSION ", "
@@ -164,8 +165,14 @@ ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& f
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         bool ok = true;
-        if (key == "methods")
-            plan.methods = Split(value, ',');
+        if (key == "methods") {
+            plan.methods.clear();
+            for (const std::string& name : Split(value, ','))
+                if (const MethodTraits* traits = MethodOfBatchName(name))
+                    plan.methods.push_back(traits->method);
+                else
+                    ok = false;
+        }
         else if (key == "runs")
             ok = ParseNumber(value, plan.runs) && plan.runs >= 1;
         else if (key == "budget") {
@@ -245,7 +252,7 @@ void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
     plan.settings.clear();
     for (const FunctionSetup& f : plan.functions) {
         plan.settings.push_back(
-            Fnv1aHex(JobSettingsText({"", f.name, f.dim, 0,
+            Fnv1aHex(JobSettingsText({Method::Mig1, f.name, f.dim, 0,
                                       plan.budgetPerDim ? plan.budget * f.dim : plan.budget,
                                       plan.lt, f.instance},
                                      f)));
@@ -256,11 +263,11 @@ void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
     plan.nrfile = FileDigest(nrfile);
     plan.build = kBuild;
     CompareOptions shaping = options;
-    shaping.methods = plan.methods;
+    shaping.methods = BatchNames(plan.methods);
     plan.options = ShapingArguments(shaping);
 }
 
-KnownMinimum ComparisonPlan::Known() const
+MinimumLookup ComparisonPlan::Known() const
 {
     return [functions = functions](const std::string& name, int dim,
                                    int instance) -> std::optional<double> {
@@ -282,7 +289,7 @@ std::size_t ComparisonPlan::SliceJobs() const
 
 std::string PlanText(const ComparisonPlan& plan)
 {
-    std::string text = "methods=" + Join(plan.methods) + '\n';
+    std::string text = "methods=" + Join(BatchNames(plan.methods)) + '\n';
     text += "runs=" + std::to_string(plan.runs) + '\n';
     text += "budget=" + std::to_string(plan.budget) + (plan.budgetPerDim ? "d" : "") + '\n';
     text += "lt=" + std::to_string(plan.lt) + '\n';
@@ -395,7 +402,10 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
             !ParseNumber(cells[3], run.job.run) || !ParseNumber(cells[4], trials) ||
             !ParseNumber(cells[7], run.messages) || trials < 0)
             throw Malformed(runsFile, number);
-        run.job.method = cells[0];
+        const MethodTraits* method = MethodOfBatchName(cells[0]);
+        if (!method)
+            throw Malformed(runsFile, number);
+        run.job.method = method->method;
         run.job.function = cells[1];
         runs.push_back(std::move(run));
         expected.push_back(std::size_t(trials));
@@ -425,7 +435,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
         }
         int dim = 0, r = 0, trial = -1;
         double value = 0.0, best = 0.0;
-        if (cells[0] != run.job.method || cells[1] != run.job.function ||
+        if (cells[0] != TraitsOf(run.job.method).batchName || cells[1] != run.job.function ||
             !ParseNumber(cells[2], dim) || dim != run.job.dim || !ParseNumber(cells[3], r) ||
             r != run.job.run || !ParseNumber(cells[4], trial) || trial != run.Trials() ||
             !ParseNumber(cells[5], value) || !ParseNumber(cells[6], best))

@@ -17,7 +17,7 @@ namespace sodrava::compare {
 // What a comparison folder is the result of: enough to rebuild its job list and its references.
 // Written into the folder as "comparison.txt", so that shards can be checked and joined.
 struct ComparisonPlan {
-    std::vector<std::string> methods;
+    std::vector<Method> methods;
     std::vector<FunctionSetup> functions;  // name, dim and f* are what the plan keeps
     int runs = 0;
     int budget = 0;
@@ -49,7 +49,7 @@ struct ComparisonPlan {
     }
     // The jobs of its slice.
     std::size_t SliceJobs() const;
-    KnownMinimum Known() const;
+    MinimumLookup Known() const;
 };
 
 inline constexpr const char* kPlanFile = "comparison.txt";

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/MethodTraits.h"
+
 // The value types of a comparison: what a job is, what a run leaves behind and the rows that the
 // statistics make of them. Plain data, shared by the engine, the writers and the desktop window.
 namespace sodrava::compare {
 
 // One run of a comparison: a method on a function of `dim` variables with run number `run`.
 struct Job {
-    std::string method;    // the method's command-line name ("mig1", "lpmin", ...)
+    Method method = Method::Mig1;
     std::string function;  // catalogue name, "formula" or "program"
     int dim = 0;
     int run = 0;

@@ -142,7 +142,7 @@ void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
 
 }  // namespace
 
-Reference ReferenceFor(const std::vector<RunRecord>& runs, const KnownMinimum& known,
+Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& known,
                        const Job& job)
 {
     if (const std::optional<double> fstar = known(job.function, job.dim, job.instance))
@@ -155,7 +155,7 @@ Reference ReferenceFor(const std::vector<RunRecord>& runs, const KnownMinimum& k
     return {best, false};
 }
 
-ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& known)
+ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known)
 {
     ComparisonResult result;
     result.runs = std::move(runs);
@@ -176,10 +176,10 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& know
         Group& group = FindOrAdd(
             groups,
             [&](const Group& g) {
-                return g.method == run.job.method && g.function == run.job.function &&
+                return g.method == TraitsOf(run.job.method).batchName && g.function == run.job.function &&
                        g.dim == run.job.dim;
             },
-            Group{run.job.method, run.job.function, run.job.dim, {}, {}});
+            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}});
         group.runs.push_back(&run);
         group.references.push_back(result.references.back());
     }

@@ -9,17 +9,17 @@
 namespace sodrava::compare {
 
 // f* of a function of `dim` variables (of its instance, 0 for none), empty where it is unknown.
-using KnownMinimum =
+using MinimumLookup =
     std::function<std::optional<double>(const std::string& function, int dim, int instance)>;
 
 // The reference of every run's function: f* where known, else the lowest final best of all runs
 // on that function, dimension and instance.
-Reference ReferenceFor(const std::vector<RunRecord>& runs, const KnownMinimum& known,
+Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& known,
                        const Job& job);
 
 // The summary rows, the runtime distributions and the pairwise tests of the runs (in job order),
 // each group in the order its first run appears. A group pools the instances of its function as
 // COCO does: every run measured from its own instance's reference.
-ComparisonResult Summarise(std::vector<RunRecord> runs, const KnownMinimum& known);
+ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known);
 
 }  // namespace sodrava::compare

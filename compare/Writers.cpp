@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "compare/CocoFiles.h"
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
@@ -31,7 +32,7 @@ bool HasInstances(const ComparisonResult& result)
 
 std::string JobColumns(const Job& job, bool instances)
 {
-    return job.method + ',' + job.function + ',' +
+    return TraitsOf(job.method).batchName + (',' + job.function) + ',' +
            (instances ? std::to_string(job.instance) + ',' : "") + std::to_string(job.dim) + ',' +
            std::to_string(job.run);
 }
@@ -221,7 +222,7 @@ std::string TestsCsv(const ComparisonResult& result)
 std::vector<OutputFile> IohFiles(const ComparisonResult& result)
 {
     std::vector<std::string> functions;  // funcId - 1
-    std::vector<std::string> methods;
+    std::vector<Method> methods;
     for (const RunRecord& run : result.runs) {
         if (std::find(functions.begin(), functions.end(), run.job.function) == functions.end())
             functions.push_back(run.job.function);
@@ -229,10 +230,11 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
             methods.push_back(run.job.method);
     }
     std::vector<OutputFile> files;
-    for (const std::string& method : methods)
+    for (const Method method : methods)
         for (std::size_t f = 0; f < functions.size(); ++f) {
+            const std::string name = TraitsOf(method).batchName;
             const std::string id = "f" + std::to_string(f + 1);
-            const std::filesystem::path folder = std::filesystem::path(kIohFolder) / method;
+            const std::filesystem::path folder = std::filesystem::path(kIohFolder) / name;
             std::string info;
             std::vector<int> dims;
             for (const RunRecord& run : result.runs)
@@ -245,7 +247,7 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                     std::filesystem::path("data_" + id + "_" + functions[f]) /
                     ("IOHprofiler_" + id + "_DIM" + std::to_string(dim) + ".dat");
                 info += "suite = 'sodrava', funcId = " + std::to_string(f + 1) +
-                        ", DIM = " + std::to_string(dim) + ", algId = '" + method + "'\n%\n" +
+                        ", DIM = " + std::to_string(dim) + ", algId = '" + name + "'\n%\n" +
                         data.string();
                 std::vector<const RunRecord*> runs;
                 for (const RunRecord& run : result.runs)
@@ -287,9 +289,9 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
         {"ecdf.csv", Text(EcdfCsv(result))},
         {"tests.csv", Text(TestsCsv(result))},
     };
-    std::vector<OutputFile> ioh = IohFiles(result);
-    files.insert(files.end(), std::make_move_iterator(ioh.begin()),
-                 std::make_move_iterator(ioh.end()));
+    for (std::vector<OutputFile> more : {IohFiles(result), CocoFiles(result, points)})
+        files.insert(files.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
     return files;
 }
 

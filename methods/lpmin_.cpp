@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
@@ -29,10 +30,10 @@ namespace {
 
 std::string EarlyEndText(int trial, int IT, double value, double threshold)
 {
-    return "LPmin baigė paiešką po bandymo " + std::to_string(trial) + " (" +
-           std::to_string(trial + 1) + " iš " + std::to_string(IT) + "): jo reikšmės modulis " +
-           FormatNumber(std::fabs(value), '.') + " viršija ribą " + FormatNumber(threshold, '.') +
-           ".";
+    return Format(Tr("LPmin baigė paiešką po bandymo %1 (%2 iš %3): jo reikšmės modulis %4 "
+                     "viršija ribą %5."),
+                  trial, trial + 1, IT, FormatNumber(std::fabs(value), '.'),
+                  FormatNumber(threshold, '.'));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "numerics/Fnv.h"
 
@@ -24,6 +26,7 @@ constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::size_t kDigits = 10;  // the random part of a temporary name, at most
 constexpr std::size_t kKeptNameBytes = 200;
 constexpr std::time_t kStaleSeconds = 60;
+constexpr std::chrono::milliseconds kReaderPoll{25};
 
 struct Resolution {
     std::filesystem::path target;
@@ -97,12 +100,32 @@ bool ModeLetsWrite(const struct stat& info) { return (info.st_mode & 0222) != 0;
 
 }  // namespace
 
-WriteError::WriteError(const std::filesystem::path& file)
-    : Error("Unable to write to " + [&] {
-          std::error_code error;
-          const auto full = std::filesystem::absolute(file, error);
-          return (error ? file : full).string();
-      }())
+namespace {
+
+std::string UnableToWrite(const std::filesystem::path& file, std::string_view reason)
+{
+    std::error_code error;
+    const auto full = std::filesystem::absolute(file, error);
+    std::string text = "Unable to write to " + (error ? file : full).string();
+    if (!reason.empty())
+        text.append(": ").append(reason);
+    return text;
+}
+
+}  // namespace
+
+WriteError::WriteError(const std::filesystem::path& file, int error)
+    : Error(UnableToWrite(file, error != 0 ? std::generic_category().message(error) : ""))
+{
+}
+
+WriteError::WriteError(const std::filesystem::path& file, std::string_view reason)
+    : Error(UnableToWrite(file, reason))
+{
+}
+
+StoppedWaitingError::StoppedWaitingError(const std::filesystem::path& file)
+    : Error("stopped while waiting for a reader of " + file.string())
 {
 }
 
@@ -113,6 +136,8 @@ bool FileSteps::Write(int fd, std::string_view bytes) const
         if (written < 0 && errno == EINTR)
             continue;
         // A write that takes nothing would otherwise be retried for ever.
+        if (written == 0)
+            errno = EIO;
         if (written <= 0)
             return false;
         bytes.remove_prefix(std::size_t(written));
@@ -142,7 +167,8 @@ std::string TemporaryPrefix(const std::filesystem::path& target)
     return "." + name.substr(0, kKeptNameBytes) + "~" + Fnv1aHex(name) + std::string(kMark);
 }
 
-FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitForReader)
+FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitForReader,
+                                 const std::function<bool()>& stopped)
     : file_(file)
 {
     const Resolution resolution = Resolve(file);
@@ -152,28 +178,37 @@ FileReplacement::FileReplacement(const std::filesystem::path& file, bool waitFor
     const bool exists =
         ::stat(resolution.throughProc ? file_.c_str() : target_.c_str(), &info) == 0;
     if (!exists && errno != ENOENT)
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
     if (exists && S_ISDIR(info.st_mode))
-        throw WriteError(file_);
+        throw WriteError(file_, EISDIR);
     // Renaming over a pipe or a device would replace the node itself, and a file behind one of
     // our own descriptors (/dev/stdout) is the caller's: both take the bytes as they come.
     if (exists && (!S_ISREG(info.st_mode) || resolution.throughProc)) {
         through_ = true;
-        const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(info.st_mode) ? O_APPEND : 0) |
-                          (waitForReader ? 0 : O_NONBLOCK);
-        handle_ = FileHandle(::open(file_.c_str(), flags));
-        if (!handle_.IsOpen())
-            throw WriteError(file_);
+        // An open that blocks until a reader comes could not be stopped: it is tried again.
+        const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                          (S_ISREG(info.st_mode) ? O_APPEND : 0);
+        for (;;) {
+            handle_ = FileHandle(::open(file_.c_str(), flags));
+            if (handle_.IsOpen())
+                break;
+            if (errno != ENXIO || !waitForReader)
+                throw WriteError(file_, errno);
+            if (stopped && stopped())
+                throw StoppedWaitingError(file_);
+            std::this_thread::sleep_for(kReaderPoll);
+        }
         // Only the open may not wait; the writes take their time.
-        if (!waitForReader)
-            ::fcntl(handle_.Get(), F_SETFL, ::fcntl(handle_.Get(), F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(handle_.Get(), F_SETFL, ::fcntl(handle_.Get(), F_GETFL) & ~O_NONBLOCK);
         return;
     }
     replaces_ = exists;
     if (replaces_) {
         old_ = info;
-        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0 || !ModeLetsWrite(info))
-            throw WriteError(file_);
+        if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+            throw WriteError(file_, errno);
+        if (!ModeLetsWrite(info))
+            throw WriteError(file_, EACCES);
     }
     RemoveStaleTemporaries(target_);
     // Created with the old mode, the temporary file never shows the contents to more readers.
@@ -207,14 +242,19 @@ void FileReplacement::OpenTemporary(mode_t mode)
         if (errno != EEXIST)
             break;
     }
-    throw WriteError(file_);
+    throw WriteError(file_, errno);
 }
 
 void FileReplacement::Write(std::string_view bytes)
 {
-    if (committed_ || failed_ || !g_steps->Write(handle_.Get(), bytes)) {
+    if (committed_ || failed_) {
         failed_ = true;
-        throw WriteError(file_);
+        throw WriteError(file_, ECANCELED);
+    }
+    errno = 0;
+    if (!g_steps->Write(handle_.Get(), bytes)) {
+        failed_ = true;
+        throw WriteError(file_, errno);
     }
 }
 
@@ -222,14 +262,14 @@ void FileReplacement::KeepOwnerAndMode()
 {
     struct stat now {};
     if (::fstat(handle_.Get(), &now) != 0)
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
     // Who owns the file must not change with a save; when that cannot be kept, nothing is saved.
     if ((now.st_uid != old_.st_uid || now.st_gid != old_.st_gid) &&
         ::fchown(handle_.Get(), old_.st_uid, old_.st_gid) != 0)
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
     // After the owner (which clears set-ID bits); the creation mode went through the umask.
     if (::fchmod(handle_.Get(), old_.st_mode & 07777) != 0)
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
 }
 
 void FileReplacement::LinkTemporary()
@@ -250,32 +290,34 @@ void FileReplacement::LinkTemporary()
         if (errno != EEXIST)
             break;
     }
-    throw WriteError(file_);
+    throw WriteError(file_, errno);
 }
 
 void FileReplacement::Commit(bool syncFolder)
 {
     if (committed_ || failed_)
-        throw WriteError(file_);
+        throw WriteError(file_, ECANCELED);
     failed_ = true;  // until every step below has gone through
     if (through_) {
         if (!handle_.Close())
-            throw WriteError(file_);
+            throw WriteError(file_, errno);
         failed_ = false;
         committed_ = true;
         return;
     }
     // A full disk may show only at the flush or the close.
+    errno = 0;
     if (!g_steps->Flush(handle_.Get()))
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
     if (replaces_)
         KeepOwnerAndMode();
     if (unnamed_)
         LinkTemporary();
     if (!handle_.Close())
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
+    errno = 0;
     if (!g_steps->Rename(named_, target_))
-        throw WriteError(file_);
+        throw WriteError(file_, errno);
     named_.clear();
     failed_ = false;
     committed_ = true;

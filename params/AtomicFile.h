@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,20 @@
 
 namespace sodrava {
 
-// A write the system refused: "Unable to write to %s" with the full path.
+// A write the system refused: "Unable to write to %s" with the full path, then the reason: the
+// system's text for `error` ("Unable to write to /x/a.csv: No space left on device"), or a text
+// of our own; nothing when a step failed without one (error 0).
 class WriteError : public Error {
 public:
-    explicit WriteError(const std::filesystem::path& file);
+    WriteError(const std::filesystem::path& file, int error);
+    WriteError(const std::filesystem::path& file, std::string_view reason);
+};
+
+// The wait for a reader of a pipe ended at a stop request: "stopped while waiting for a reader of
+// FILE".
+class StoppedWaitingError : public Error {
+public:
+    explicit StoppedWaitingError(const std::filesystem::path& file);
 };
 
 // The system calls of a save that can fail; tests replace them to make one step fail.
@@ -55,12 +66,13 @@ std::string TemporaryPrefix(const std::filesystem::path& target);
 // followed: its target is replaced and the link stays. A replaced file keeps its permission bits,
 // owner and group. A pipe or device (also through /dev/stdout) is written straight through and
 // never replaced; a pipe nobody reads is refused unless waitForReader, then the open waits for one
-// as a shell's redirection does. Our own temporaries of the file left by a killed process are removed once older
+// as a shell's redirection does, asking `stopped` every few milliseconds (StoppedWaitingError). Our own temporaries of the file left by a killed process are removed once older
 // than a minute. Without Commit nothing changes. Throws WriteError naming `file` when a step
 // fails, when the file is a folder, or when its mode lets the writer not write it (0444).
 class FileReplacement {
 public:
-    explicit FileReplacement(const std::filesystem::path& file, bool waitForReader = false);
+    explicit FileReplacement(const std::filesystem::path& file, bool waitForReader = false,
+                             const std::function<bool()>& stopped = {});
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "language/Tr.h"
 #include "numerics/EscapedText.h"
 #include "params/NumberText.h"
 
@@ -128,13 +129,13 @@ std::string ConfigFile::ReadText(std::string_view key, std::string_view defaultT
     if (!found)
         return std::string(defaultText);
     if (found->size() > kMaxWholeValue)
-        throw SettingValueError(Where(key) + "reikšmė ilgesnė nei leidžiama (" +
-                                std::to_string(found->size()) + " baitų, daugiausia " +
-                                std::to_string(kMaxWholeValue) + ")");
+        throw SettingValueError(
+            Where(key) + Format(Tr("reikšmė ilgesnė nei leidžiama (%1 baitų, daugiausia %2)"),
+                                found->size(), kMaxWholeValue));
     if (const auto nul = found->find('\0'); nul != std::string_view::npos)
-        throw SettingValueError(Where(key) + "reikšmėje yra nulinis baitas (" +
-                                std::to_string(nul + 1) + "-as iš " +
-                                std::to_string(found->size()) + " baitų)");
+        throw SettingValueError(
+            Where(key) + Format(Tr("reikšmėje yra nulinis baitas (%1-as iš %2 baitų)"), nul + 1,
+                                found->size()));
     return std::string(*found);
 }
 

@@ -27,9 +27,17 @@ FileLock::FileLock(const std::filesystem::path& file)
     lock_ = target.parent_path() / ("." + target.filename().string() + ".lock");
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     for (;;) {
-        handle_ = FileHandle(::open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666));
+        // Never waiting in the open, for a pipe planted under the lock's name.
+        handle_ = FileHandle(
+            ::open(lock_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
         if (!handle_.IsOpen())
-            throw WriteError(file);
+            throw WriteError(file, errno);
+        // What stands under the name is not ours to lock with, nor to remove afterwards.
+        struct stat opened {};
+        if (::fstat(handle_.Get(), &opened) != 0)
+            throw WriteError(file, errno);
+        if (!S_ISREG(opened.st_mode))
+            throw WriteError(file, "its lock " + lock_.string() + " is not a regular file");
         if (::flock(handle_.Get(), LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the lock file as it lets go: a lock on a file that is
             // no longer under that name locks nothing, so it is taken again on the new one.
@@ -38,10 +46,10 @@ FileLock::FileLock(const std::filesystem::path& file)
                 held.st_dev == named.st_dev && held.st_ino == named.st_ino)
                 return;
         } else if (errno != EWOULDBLOCK && errno != EINTR) {
-            throw WriteError(file);
+            throw WriteError(file, errno);
         }
         if (std::chrono::steady_clock::now() > deadline)
-            throw WriteError(file);
+            throw WriteError(file, "its lock " + lock_.string() + " is held by another writer");
         std::this_thread::sleep_for(kRetry);
     }
 }

@@ -331,8 +331,12 @@ std::string WriteProfileValues(const std::filesystem::path& file, std::string_vi
     const FileLock lock(file);
     const ProfileRead read = ReadProfileFile(file);
     // A file that exists but cannot be read must not be replaced by one holding only our keys.
-    if (read.status != ProfileRead::Status::Loaded && read.status != ProfileRead::Status::Missing)
-        throw WriteError(file);
+    if (read.status == ProfileRead::Status::Unreadable)
+        throw WriteError(file, read.error);
+    if (read.status == ProfileRead::Status::NotRegular)
+        throw WriteError(file, "not a regular file");
+    if (read.status == ProfileRead::Status::TooLarge)
+        throw WriteError(file, EFBIG);
     std::string updated = SetProfileValues(read.contents, section, keys);
     ReplaceFileAtomically(file, updated);
     return updated;
@@ -342,7 +346,7 @@ void WriteProfileString(const std::filesystem::path& file, std::string_view sect
                         std::string_view key, std::string_view value)
 {
     if (value.find_first_of("\r\n") != std::string_view::npos)
-        throw WriteError(file);
+        throw WriteError(file, "a value with a line break");
     WriteProfileValues(file, section, {{std::string(key), std::string(value)}});
 }
 

@@ -40,7 +40,7 @@ void HandleSignals()
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     action.sa_handler = RequestStop;
     sigaction(SIGINT, &action, nullptr);
-    // Not restarted: an open that waits for a pipe's reader gives up.
+    // Not restarted: a wait in a system call ends, and the request is seen.
     action.sa_flags = SA_RESETHAND;
     action.sa_handler = RequestEnd;
     sigaction(SIGTERM, &action, nullptr);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "language/window/QtTr.h"
+
 namespace sodrava {
 
 RangeSpin::RangeSpin(int least, int most, int value, QWidget* parent) : QSpinBox(parent)
@@ -21,7 +23,7 @@ int RangeSpin::Settled()
     const qlonglong number = typed.toLongLong(&whole);
     const int taken = whole ? int(std::clamp<qlonglong>(number, minimum(), maximum())) : value();
     setValue(taken);
-    emit Pulled(QStringLiteral("%1: „%2“ netinka (leidžiama nuo %3 iki %4), imama %5")
+    emit Pulled(QTr("%1: „%2“ netinka (leidžiama nuo %3 iki %4), imama %5")
                     .arg(accessibleName(), typed)
                     .arg(minimum())
                     .arg(maximum())

@@ -53,6 +53,8 @@ TBayes::TBayes(MainWindowSetup setup)
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
+    // A results window keeps its fixed size and its title bar whatever state the others are in.
+    MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(MdiArea);
     StatusBar1 = statusBar();
 
@@ -174,7 +176,7 @@ TIsvedimas* TBayes::NewResultsWindow()
     frame->setFixedSize(frame->sizeHint());
     frame->move(NextPlace(frame->size(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight,
                                                                      nullptr, frame)));
-    frame->show();
+    frame->showNormal();
     current_ = window;
     return window;
 }
@@ -212,12 +214,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
         return;
     run_.BeginRun();
     Guarded(*errors_, [&] {
-        const MethodTraits* method = MethodOfBatchName(input.job.method);
-        if (!method)
-            throw Error(Format(Tr("Nežinomas metodas '%1'"), input.job.method));
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, method->method, ConfigFile::FromText(input.settings, '.'));
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
         close();

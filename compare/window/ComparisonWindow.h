@@ -147,7 +147,7 @@ private:
     std::unique_ptr<Jobs> jobs_;
     std::vector<std::size_t> order_;  // the place in the job list of each of result_.runs
     compare::ComparisonPlan plan_;
-    compare::KnownMinimum known_;
+    compare::MinimumLookup known_;
     compare::ComparisonResult result_;
     ComparisonProgress progress_;
     QElapsedTimer clock_;

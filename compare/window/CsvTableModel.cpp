@@ -54,6 +54,15 @@ std::optional<double> CellNumber(const std::string& cell)
     return value;
 }
 
+QString ReadableCell(const std::string& cell)
+{
+    constexpr int kShownDigits = 6;
+    const std::optional<double> number = CellNumber(cell);
+    if (!number || !std::isfinite(*number) || cell.find_first_of(".eE") == std::string::npos)
+        return QString::fromStdString(cell);
+    return QString::number(*number, 'g', kShownDigits);
+}
+
 CsvTable ParseCsv(const std::string& text)
 {
     CsvTable table;
@@ -102,11 +111,16 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || std::size_t(index.row()) >= table_.rows.size())
         return {};
     const std::vector<std::string>& row = table_.rows[std::size_t(index.row())];
+    const std::string cell =
+        std::size_t(index.column()) < row.size() ? row[std::size_t(index.column())] : std::string();
     switch (role) {
     case Qt::DisplayRole:
-        return std::size_t(index.column()) < row.size()
-                   ? QString::fromStdString(row[std::size_t(index.column())])
-                   : QString();
+        return ReadableCell(cell);
+    case kFileTextRole:
+        return QString::fromStdString(cell);
+    case Qt::ToolTipRole:
+        return ReadableCell(cell) != QString::fromStdString(cell) ? QString::fromStdString(cell)
+                                                                   : QVariant();
     case Qt::TextAlignmentRole:
         return std::size_t(index.column()) < row.size() &&
                        CellNumber(row[std::size_t(index.column())])

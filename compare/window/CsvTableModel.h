@@ -17,14 +17,19 @@ CsvTable ParseCsv(const std::string& text);
 // The value of a numeric cell ("inf" and "-inf" count as numbers); empty for text or nothing.
 std::optional<double> CellNumber(const std::string& cell);
 
-// A table whose cells are shown exactly as a comparison file writes them, under Lithuanian
-// headings, sortable by any column: numbers by
-// value with "inf" above every number, text by its characters, and empty cells last either
-// way. Rows that `marked` picks are shown in bold on a tinted ground.
+// A cell as a table shows it: a number with a fraction or an exponent to six significant
+// digits, anything else as written.
+QString ReadableCell(const std::string& cell);
+
+// A table of a comparison file's cells under Lithuanian headings, numbers at a readable
+// precision (the cell as the file writes it in the tool tip and in kFileTextRole), sortable by
+// any column: numbers by value with "inf" above every number, text by its characters, and empty
+// cells last either way. Rows that `marked` picks are shown in bold on a tinted ground.
 class CsvTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using RowTest = std::function<bool(const std::vector<std::string>& row)>;
+    static constexpr int kFileTextRole = Qt::UserRole;
 
     explicit CsvTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 

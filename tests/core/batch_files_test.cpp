@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -88,6 +89,48 @@ TEST(BatchOutputOverAnInput, IsRefusedBeforeAnythingRuns)
         EXPECT_EQ(ReadFile(dir / "nrfile.txt"), sequence);
     }
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"bkonfig.ini", "link.ini", "nrfile.txt"}));
+}
+
+// "--program 'python3 model.py' --output model.py" replaced the model with its own trials.
+TEST(BatchOutputOverAnInput, TheProgramsFilesAreRefusedAsOutput)
+{
+    TempDir dir;
+    const std::string script = "while read -r l; do echo 1; done\n";
+    WriteFile(dir / "model.sh", script);
+    WriteFile(dir / "mymodel", "#!/bin/sh\n" + script);
+    ASSERT_EQ(::chmod((dir / "mymodel").c_str(), 0755), 0);
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=5\nF=program\nFP=sh '" +
+                                       (dir / "model.sh").string() + "'\n");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.Path().string() + ":" + path).c_str(), 1);
+    const struct {
+        const char* name;
+        std::vector<std::string> program;
+        fs::path output;
+    } cases[] = {
+        {"its script", {"--program", "sh " + (dir / "model.sh").string()}, dir / "model.sh"},
+        {"its quoted script", {"--program", "sh '" + (dir / "model.sh").string() + "'"},
+         dir / "model.sh"},
+        {"the settings' program", {}, dir / "model.sh"},
+        {"its command on PATH", {"--program", "mymodel"}, dir / "mymodel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--method", "mig1", "--config",
+                                              (dir / "bkonfig.ini").string(), "--output",
+                                              c.output.string()};
+        arguments.insert(arguments.end(), c.program.begin(), c.program.end());
+        const BatchResult result = RunBatch(arguments);
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(Lines(result.err).at(0), "sodrava-batch: --output and --program name the same file");
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ReadFile(dir / "model.sh"), script);
+    EXPECT_EQ(ReadFile(dir / "mymodel"), "#!/bin/sh\n" + script);
+    // Another output is written as usual.
+    const BatchResult taken = RunBatch({"--method", "mig1", "--config", (dir / "bkonfig.ini").string(),
+                                        "--output", (dir / "trials.csv").string()});
+    EXPECT_EQ(taken.code, 0) << taken.err;
 }
 
 // --- Replaced only by a finished run ---
@@ -281,6 +324,38 @@ TEST(BatchOutputSignals, TerminateAndHangUpLeaveNoTemporaryAndTheOldFile)
                   "sodrava-batch: " + (dir / "trials.csv").string() + " left as it was");
         EXPECT_EQ(NamesIn(dir.Path()),
                   (std::set<std::string>{"bkonfig.ini", "err", "out", "trials.csv"}));
+    }
+}
+
+// A pipe nobody reads once held the tool in its open, deaf to Ctrl+C; SIGTERM then blamed the
+// file. The wait ends at either; a reader that comes takes the trials.
+TEST(BatchOutputSignals, AWaitForAPipesReaderEndsAtAStop)
+{
+    const struct {
+        int signal;
+        bool exits130;
+    } cases[] = {{SIGINT, true}, {SIGTERM, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        TempDir dir;
+        const fs::path pipe = dir / "pipe";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        const pid_t pid = SpawnBatchTool({"--method", "mig1", "--nrfile",
+                                          GoldenFile("nrfile.txt").string(), "--output",
+                                          pipe.string()},
+                                         dir / "out", dir / "err");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "it did not wait for a reader";
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        const int status = WaitStatus(pid);
+        if (c.exits130)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+        else
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(ReadFile(dir / "err"),
+                  "stopped while waiting for a reader of " + pipe.string() + "\n");
+        EXPECT_TRUE(fs::is_fifo(pipe));
     }
 }
 

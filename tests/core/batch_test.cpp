@@ -275,7 +275,8 @@ TEST(BatchOutput, AnUnwritablePlaceFailsBeforeTheRun)
     const auto file = dir / "no-folder" / "trials.csv";
     const BatchResult result = RunBatch({"--method", "mig1", "--output", file.string()});
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.err, "error: Unable to write to " + file.string() + "\n");
+    EXPECT_EQ(result.err,
+              "error: Unable to write to " + file.string() + ": No such file or directory\n");
 }
 
 // --- Usage ---

@@ -106,6 +106,33 @@ TEST(ChartLayout, GapsOfZeroLieOnALabelledFloorBelowTheLowestDecade)
     EXPECT_EQ(FindText(Layout(positive, 800, 500), "0 (≤ 1e−8)"), nullptr);
 }
 
+TEST(ChartLayout, ALogTrialAxisEndsAtTheBudgetAndSaysIt)
+{
+    Chart chart = Convergence();
+    chart.series[0].x = {1, 10, 100, 200};
+    const Scene scene = Layout(chart, 800, 500);
+    const Path* line = SeriesLine(scene, MethodStyle("bayes"));
+    ASSERT_NE(line, nullptr);
+    const Path* frame = FindPath(scene, [](const Path& p) {
+        return p.closed && !p.fill && p.points.size() == 4;
+    });
+    ASSERT_NE(frame, nullptr);
+    double right = 0;
+    for (const Point& p : frame->points)
+        right = std::max(right, p.x);
+    EXPECT_DOUBLE_EQ(line->points.back().x, right);
+    const Text* end = FindText(scene, "200");
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(end->at.x, right, 1.0);
+    EXPECT_NE(FindText(scene, "100"), nullptr);
+    EXPECT_EQ(FindText(scene, "1000"), nullptr);
+
+    // Ending on a decade: that decade's own label, no second one.
+    chart.series[0].x = {1, 10, 100, 1000};
+    const Scene decade = Layout(chart, 800, 500);
+    EXPECT_NE(FindText(decade, "1000"), nullptr);
+}
+
 TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
 {
     // A line across the top, falling only at the right end: the top corners hold data, the
@@ -126,7 +153,8 @@ TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
     // Along the bottom instead: the legend goes up.
     for (double& v : chart.series[0].y)
         v = v == 50.0 ? 2e-3 : v == 1e-3 ? 100.0 : 1e-3;
-    const Text* moved = FindText(Layout(chart, 800, 500), "Mig1");
+    const Scene movedScene = Layout(chart, 800, 500);
+    const Text* moved = FindText(movedScene, "Mig1");
     ASSERT_NE(moved, nullptr);
     EXPECT_LT(moved->at.y, 250);
 }

@@ -16,7 +16,7 @@ compare::RunRecord Run(const std::string& method, const std::string& function, i
                        std::vector<double> best, int budget = 3)
 {
     compare::RunRecord record;
-    record.job = {method, function, 2, run, budget, 0};
+    record.job = {MethodOfBatchName(method)->method, function, 2, run, budget, 0};
     record.values = best;
     record.best = std::move(best);
     return record;
@@ -174,7 +174,7 @@ TEST(ComparisonCurves, ErtAgainstDimensionPoolsTheFunctionsOfEachDimWithItsInter
     for (int dim : {5, 2})
         for (int r = 0; r < 4; ++r) {
             compare::RunRecord run;
-            run.job = {"mig1", "rastrigin", dim, r, 4, 0};
+            run.job = {Method::Mig1, "rastrigin", dim, r, 4, 0};
             // Gap 0 from trial 3 in runs 0..2; run 3 never gets below 2.
             run.best = {5, 3, r < 3 ? 0.0 : 2.0, r < 3 ? 0.0 : 2.0};
             run.values = run.best;

@@ -57,11 +57,11 @@ TEST(CompareInstances, EveryInstanceIsAProblemWithItsOwnFStar)
     EXPECT_EQ(f7.lower, std::vector<double>(5, -5.0));
     EXPECT_EQ(f7.upper, std::vector<double>(5, 5.0));
 
-    const std::vector<Job> jobs = JobList({f7, setups[0]}, {"mig1", "lpmin"}, 2, 100, 5, true);
+    const std::vector<Job> jobs = JobList({f7, setups[0]}, {Method::Mig1, Method::Lpmin}, 2, 100, 5, true);
     ASSERT_EQ(jobs.size(), 8u);
-    EXPECT_EQ(jobs[0], (Job{"mig1", "bbob-f7", 5, 0, 500, 5, 101}));
-    EXPECT_EQ(jobs[3], (Job{"lpmin", "bbob-f7", 5, 1, 500, 5, 101}));
-    EXPECT_EQ(jobs[4], (Job{"mig1", "branin", 2, 0, 200, 5, 0}));
+    EXPECT_EQ(jobs[0], (Job{Method::Mig1, "bbob-f7", 5, 0, 500, 5, 101}));
+    EXPECT_EQ(jobs[3], (Job{Method::Lpmin, "bbob-f7", 5, 1, 500, 5, 101}));
+    EXPECT_EQ(jobs[4], (Job{Method::Mig1, "branin", 2, 0, 200, 5, 0}));
     const std::string settings = JobSettingsText(jobs[0], f7);
     EXPECT_NE(settings.find("\nF=bbob-f7\nFI=101\n"), std::string::npos) << settings;
     EXPECT_EQ(JobSettingsText(jobs[4], setups[0]).find("FI="), std::string::npos);
@@ -70,7 +70,7 @@ TEST(CompareInstances, EveryInstanceIsAProblemWithItsOwnFStar)
 RunRecord Record(int instance, int run, std::vector<double> best)
 {
     RunRecord record;
-    record.job = {"mig1", "bbob-f1", 2, run, 4, 1, instance};
+    record.job = {Method::Mig1, "bbob-f1", 2, run, 4, 1, instance};
     record.values = best;
     record.best = std::move(best);
     return record;
@@ -100,7 +100,7 @@ TEST(CompareInstances, StatisticsPoolTheInstancesEachFromItsOwnFStar)
               "method,function,instance,dim,run,trial,value,best");
     // The IOHprofiler meta-data give the instances.
     for (const OutputFile& file : ComparisonFiles(result, false)) {
-        if (file.path.extension() != ".info")
+        if (file.path.extension() != ".info" || *file.path.begin() != kIohFolder)
             continue;
         EXPECT_NE(file.Contents().find(".dat, 1:3|0, 2:3|0.5, 2:3|0\n"), std::string::npos)
             << file.Contents();

@@ -17,23 +17,23 @@ RunRecord MakeRun(const std::string& method, const std::string& function, int di
               std::vector<double> best)
 {
     RunRecord record;
-    record.job = {method, function, dim, run, 3, 1};
+    record.job = {MethodOfBatchName(method)->method, function, dim, run, 3, 1};
     record.values = best;
     record.best = std::move(best);
     return record;
 }
 
-// "sphere" (f* = 0) for methods a and b, "formula" (f* unknown) for both, budget 3.
+// "sphere" (f* = 0) for Mig1 and LPmin, "formula" (f* unknown) for both, budget 3.
 std::vector<RunRecord> HandMadeRuns()
 {
     return {
-        MakeRun("a", "sphere", 2, 0, {1.5, 3e-3, 2e-7}),
-        MakeRun("a", "sphere", 2, 1, {0.5, 0.5, 0.5}),
-        MakeRun("b", "sphere", 2, 0, {3e-5, 3e-5, 3e-5}),
-        MakeRun("b", "sphere", 2, 1, {2, 2e-7, 2e-7}),
-        MakeRun("a", "formula", 3, 0, {-1, -2, -2}),
-        MakeRun("a", "formula", 3, 1, {-3, -3, -3}),
-        MakeRun("b", "formula", 3, 0, {-2.5, -2.5, -2.5}),
+        MakeRun("mig1", "sphere", 2, 0, {1.5, 3e-3, 2e-7}),
+        MakeRun("mig1", "sphere", 2, 1, {0.5, 0.5, 0.5}),
+        MakeRun("lpmin", "sphere", 2, 0, {3e-5, 3e-5, 3e-5}),
+        MakeRun("lpmin", "sphere", 2, 1, {2, 2e-7, 2e-7}),
+        MakeRun("mig1", "formula", 3, 0, {-1, -2, -2}),
+        MakeRun("mig1", "formula", 3, 1, {-3, -3, -3}),
+        MakeRun("lpmin", "formula", 3, 0, {-2.5, -2.5, -2.5}),
     };
 }
 
@@ -56,7 +56,7 @@ TEST(CompareSummary, HandMadeRunsGiveTheWorkedFigures)
     const ComparisonResult result = Summarise(HandMadeRuns(), Known);
     ASSERT_EQ(result.summary.size(), 4u);
     const SummaryRow& a = result.summary[0];
-    EXPECT_EQ(a.method, "a");
+    EXPECT_EQ(a.method, "mig1");
     EXPECT_EQ(a.function, "sphere");
     EXPECT_EQ(a.runs, 2);
     EXPECT_EQ(a.budget, 3);
@@ -76,7 +76,7 @@ TEST(CompareSummary, HandMadeRunsGiveTheWorkedFigures)
     EXPECT_EQ(a.runtimeMedian[2], 3.0);
 
     const SummaryRow& b = result.summary[1];
-    EXPECT_EQ(b.method, "b");
+    EXPECT_EQ(b.method, "lpmin");
     // Final gaps 3e-5 and 2e-7; runtimes to 1e-2 are 1 and 2, to 1e-6 3 (failed) and 2.
     EXPECT_EQ(b.successRate, 0.5);
     EXPECT_EQ(b.ert[0], 1.5);
@@ -103,8 +103,8 @@ TEST(CompareSummary, HandMadeRunsGiveTheWorkedFigures)
 TEST(CompareSummary, GapsBelowTheKnownMinimumCountAsZero)
 {
     const ComparisonResult result = Summarise(
-        {MakeRun("a", "sphere", 2, 0, {1, -2.2e-16}), MakeRun("a", "sphere", 2, 1, {-7.8e-14}),
-         MakeRun("a", "sphere", 2, 2, {-2e-15, -2e-15})},
+        {MakeRun("mig1", "sphere", 2, 0, {1, -2.2e-16}), MakeRun("mig1", "sphere", 2, 1, {-7.8e-14}),
+         MakeRun("mig1", "sphere", 2, 2, {-2e-15, -2e-15})},
         Known);
     ASSERT_EQ(result.summary.size(), 1u);
     const SummaryRow& row = result.summary[0];
@@ -113,14 +113,14 @@ TEST(CompareSummary, GapsBelowTheKnownMinimumCountAsZero)
     EXPECT_EQ(row.gapBest, 0.0);
     EXPECT_EQ(row.gapWorst, 0.0);
     EXPECT_EQ(row.successRate, 1.0);
-    EXPECT_NE(RunsCsv(result).find("\na,sphere,2,0,2,-2.2e-16,0,0\n"), std::string::npos)
+    EXPECT_NE(RunsCsv(result).find("\nmig1,sphere,2,0,2,-2.2e-16,0,0\n"), std::string::npos)
         << RunsCsv(result);
     const std::string run = "\"function evaluation\" \"best-so-far f(x)\"\n";
     for (const OutputFile& file : IohFiles(result))
         EXPECT_EQ(file.Contents(),
                   file.path.extension() == ".dat"
                       ? run + "1 1\n2 0\n" + run + "1 0\n" + run + "1 0\n2 0\n"
-                      : "suite = 'sodrava', funcId = 1, DIM = 2, algId = 'a'\n%\n"
+                      : "suite = 'sodrava', funcId = 1, DIM = 2, algId = 'mig1'\n%\n"
                         "data_f1_sphere/IOHprofiler_f1_DIM2.dat, 0:2|0, 1:1|0, 2:2|0\n")
             << file.path;
     EXPECT_EQ(Gap(2.5, 0.5), 2.0);
@@ -132,16 +132,16 @@ TEST(CompareSummary, RuntimeDistributionCountsTargetsReachedPerFunctionAndPooled
     // Targets at or above a gap g: floor(5 (2 - log10 g)) + 1. On sphere, method a reaches
     // 10 (gap 1.5) + 12 (0.5) at budget 1, 23 + 12 at 2, 44 + 12 at 3 of 2 x 51 pairs.
     const ComparisonResult result = Summarise(HandMadeRuns(), Known);
-    EXPECT_EQ(EcdfAt(result, "a", "sphere", 1).fraction, 22.0 / 102);
-    EXPECT_EQ(EcdfAt(result, "a", "sphere", 2).fraction, 35.0 / 102);
-    EXPECT_EQ(EcdfAt(result, "a", "sphere", 3).fraction, 56.0 / 102);
+    EXPECT_EQ(EcdfAt(result, "mig1", "sphere", 1).fraction, 22.0 / 102);
+    EXPECT_EQ(EcdfAt(result, "mig1", "sphere", 2).fraction, 35.0 / 102);
+    EXPECT_EQ(EcdfAt(result, "mig1", "sphere", 3).fraction, 56.0 / 102);
     // Method b: 33 (3e-5) + 9 (2), then 33 + 44 (2e-7).
-    EXPECT_EQ(EcdfAt(result, "b", "sphere", 1).fraction, 42.0 / 102);
-    EXPECT_EQ(EcdfAt(result, "b", "sphere", 3).fraction, 77.0 / 102);
+    EXPECT_EQ(EcdfAt(result, "lpmin", "sphere", 1).fraction, 42.0 / 102);
+    EXPECT_EQ(EcdfAt(result, "lpmin", "sphere", 3).fraction, 77.0 / 102);
     // Pooled for a with formula (gaps 2, 1, 1 and 0): 22 + 9 + 51 at 1, 56 + 11 + 51 at 3.
-    EXPECT_EQ(EcdfAt(result, "a", "all", 1).fraction, 82.0 / 204);
-    EXPECT_EQ(EcdfAt(result, "a", "all", 3).fraction, 118.0 / 204);
-    EXPECT_EQ(EcdfAt(result, "a", "all", 3).dim, 0);
+    EXPECT_EQ(EcdfAt(result, "mig1", "all", 1).fraction, 82.0 / 204);
+    EXPECT_EQ(EcdfAt(result, "mig1", "all", 3).fraction, 118.0 / 204);
+    EXPECT_EQ(EcdfAt(result, "mig1", "all", 3).dim, 0);
     // 2 methods x 2 functions x 3 budgets, then 2 pooled x 3.
     EXPECT_EQ(result.ecdf.size(), 18u);
 }
@@ -149,14 +149,14 @@ TEST(CompareSummary, RuntimeDistributionCountsTargetsReachedPerFunctionAndPooled
 TEST(CompareSummary, OneTestPerPairOfMethodsOnEachFunctionHolmWithinTheFunction)
 {
     std::vector<RunRecord> runs = HandMadeRuns();
-    runs.push_back(MakeRun("c", "sphere", 2, 0, {7, 7, 7}));
-    runs.push_back(MakeRun("c", "sphere", 2, 1, {8, 8, 8}));
+    runs.push_back(MakeRun("bayes", "sphere", 2, 0, {7, 7, 7}));
+    runs.push_back(MakeRun("bayes", "sphere", 2, 1, {8, 8, 8}));
     const ComparisonResult result = Summarise(runs, Known);
     ASSERT_EQ(result.tests.size(), 4u);  // sphere: ab, ac, bc; formula: ab
-    EXPECT_EQ(result.tests[0].methodA, "a");
-    EXPECT_EQ(result.tests[0].methodB, "b");
-    EXPECT_EQ(result.tests[2].methodA, "b");
-    EXPECT_EQ(result.tests[2].methodB, "c");
+    EXPECT_EQ(result.tests[0].methodA, "mig1");
+    EXPECT_EQ(result.tests[0].methodB, "lpmin");
+    EXPECT_EQ(result.tests[2].methodA, "lpmin");
+    EXPECT_EQ(result.tests[2].methodB, "bayes");
     std::vector<double> p;
     for (int i = 0; i < 3; ++i)
         p.push_back(result.tests[i].p);
@@ -175,21 +175,21 @@ TEST(CompareWriters, CsvFilesHaveTheirColumnsAndShortestNumbers)
     const std::string runs = RunsCsv(result);
     EXPECT_EQ(runs.substr(0, runs.find('\n', runs.find('\n') + 1) + 1),
               "method,function,dim,run,trials,final_best,final_gap,messages\n"
-              "a,sphere,2,0,3,2e-07,2e-07,0\n");
-    EXPECT_NE(runs.find("a,formula,3,0,3,-2,1,0\n"), std::string::npos);
+              "mig1,sphere,2,0,3,2e-07,2e-07,0\n");
+    EXPECT_NE(runs.find("mig1,formula,3,0,3,-2,1,0\n"), std::string::npos);
 
     const std::string trials = TrialsCsv(result, false);
     EXPECT_EQ(trials.substr(0, trials.find('\n') + 1), "method,function,dim,run,trial,value,best\n");
-    EXPECT_NE(trials.find("\na,sphere,2,0,1,0.003,0.003\n"), std::string::npos);
+    EXPECT_NE(trials.find("\nmig1,sphere,2,0,1,0.003,0.003\n"), std::string::npos);
 
     const std::string summary = SummaryCsv(result);
-    EXPECT_NE(summary.find("\nb,formula,3,1,3,-3,0,0,inf,inf,inf,0.5,0.5,0.5,0.5,0.5,,,\n"),
+    EXPECT_NE(summary.find("\nlpmin,formula,3,1,3,-3,0,0,inf,inf,inf,0.5,0.5,0.5,0.5,0.5,,,\n"),
               std::string::npos)
         << summary;
 
     const std::string ecdf = EcdfCsv(result);
     EXPECT_EQ(ecdf.substr(0, ecdf.find('\n') + 1), "method,function,dim,budget,fraction\n");
-    EXPECT_NE(ecdf.find("\na,all,,3,"), std::string::npos);
+    EXPECT_NE(ecdf.find("\nmig1,all,,3,"), std::string::npos);
 
     const std::string tests = TestsCsv(result);
     EXPECT_EQ(tests.substr(0, tests.find('\n') + 1),
@@ -198,14 +198,14 @@ TEST(CompareWriters, CsvFilesHaveTheirColumnsAndShortestNumbers)
 
 TEST(CompareWriters, PointsColumnsReachTheLargestDimension)
 {
-    std::vector<RunRecord> runs = {MakeRun("a", "sphere", 2, 0, {1}), MakeRun("a", "cube", 3, 0, {2})};
+    std::vector<RunRecord> runs = {MakeRun("mig1", "sphere", 2, 0, {1}), MakeRun("mig1", "cube", 3, 0, {2})};
     runs[0].points = {0.25, 0.5};
     runs[1].points = {1, 2, 3};
     const std::string trials = TrialsCsv(Summarise(runs, Known), true);
     EXPECT_EQ(trials,
               "method,function,dim,run,trial,value,best,x1,x2,x3\n"
-              "a,sphere,2,0,0,1,1,0.25,0.5,\n"
-              "a,cube,3,0,0,2,2,1,2,3\n");
+              "mig1,sphere,2,0,0,1,1,0.25,0.5,\n"
+              "mig1,cube,3,0,0,2,2,1,2,3\n");
 }
 
 TEST(CompareWriters, IohFilesPerMethodWithImprovementsAndTheLastTrial)
@@ -218,14 +218,14 @@ TEST(CompareWriters, IohFilesPerMethodWithImprovementsAndTheLastTrial)
                 return file.Contents();
         throw std::runtime_error("missing " + path);
     };
-    EXPECT_EQ(find("ioh/a/IOHprofiler_f1_sphere.info"),
-              "suite = 'sodrava', funcId = 1, DIM = 2, algId = 'a'\n%\n"
+    EXPECT_EQ(find("ioh/mig1/IOHprofiler_f1_sphere.info"),
+              "suite = 'sodrava', funcId = 1, DIM = 2, algId = 'mig1'\n%\n"
               "data_f1_sphere/IOHprofiler_f1_DIM2.dat, 0:3|2e-07, 1:3|0.5\n");
-    EXPECT_EQ(find("ioh/a/data_f1_sphere/IOHprofiler_f1_DIM2.dat"),
+    EXPECT_EQ(find("ioh/mig1/data_f1_sphere/IOHprofiler_f1_DIM2.dat"),
               "\"function evaluation\" \"best-so-far f(x)\"\n1 1.5\n2 0.003\n3 2e-07\n"
               "\"function evaluation\" \"best-so-far f(x)\"\n1 0.5\n3 0.5\n");
     // Gaps from the best known value where f* is unknown.
-    EXPECT_EQ(find("ioh/b/data_f2_formula/IOHprofiler_f2_DIM3.dat"),
+    EXPECT_EQ(find("ioh/lpmin/data_f2_formula/IOHprofiler_f2_DIM3.dat"),
               "\"function evaluation\" \"best-so-far f(x)\"\n1 0.5\n3 0.5\n");
     EXPECT_EQ(files.size(), 8u);
 }
@@ -240,7 +240,7 @@ TEST(CompareWriters, FolderGetsEveryFileAndReplacesOldOnes)
     const ComparisonResult result = Summarise(HandMadeRuns(), Known);
     WriteFolder(folder, ComparisonPlan{}, result);
     for (const char* name : {"runs.csv", "trials.csv", "summary.csv", "ecdf.csv", "tests.csv",
-                             "ioh/b/IOHprofiler_f2_formula.info"})
+                             "ioh/lpmin/IOHprofiler_f2_formula.info"})
         EXPECT_TRUE(std::filesystem::is_regular_file(folder / name)) << name;
     std::ifstream in(folder / "runs.csv");
     std::stringstream text;

@@ -113,7 +113,7 @@ TEST(CompareTool, EveryJobRepeatsAsASingleRunOfItsSettings)
     for (const FunctionSetup& setup : setups)
         for (const char* method : {"mig1", "lpmin", "bayes", "exkor"})
             for (int run : {0, 2}) {
-                const Job job{method, setup.name, setup.dim, run, 60, 5};
+                const Job job{MethodOfBatchName(method)->method, setup.name, setup.dim, run, 60, 5};
                 test::WriteFile(dir / "job.ini", JobSettingsText(job, setup));
                 const test::BatchResult single =
                     test::RunBatch({"--method", method, "--config", (dir / "job.ini").string(),
@@ -391,6 +391,10 @@ TEST(CompareTool, WrongUsageExitsTwo)
              {"--colour"},
              {"--runs", "1", "--output", (dir / "results.csv").string()},
              {"--merge", "a", "--output", (dir / "results.csv").string()},
+             // An empty --output was taken as the current folder.
+             {"--runs", "1", "--output", ""},
+             {"--output=", "--runs", "1"},
+             {"--config", "", "--runs", "1"},
          }) {
         const ToolResult result = test::RunCompare(dir, arguments);
         EXPECT_EQ(result.code, 2) << arguments[0] << ' ' << result.err;
@@ -441,7 +445,7 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
 
     // The messages a single run on the job's settings shows.
     const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
-    test::WriteFile(dir / "job.ini", JobSettingsText({"exkor", "formula", 3, 0, 40, 10}, setups[0]));
+    test::WriteFile(dir / "job.ini", JobSettingsText({Method::Exkor, "formula", 3, 0, 40, 10}, setups[0]));
     const test::BatchResult single =
         test::RunBatch({"--method", "exkor", "--config", (dir / "job.ini").string(), "--quiet"});
     std::size_t shown = 0;
@@ -475,7 +479,7 @@ TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
     EXPECT_EQ(user.err, warning);
     const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
     ASSERT_EQ(setups.size(), 1u);
-    EXPECT_NE(JobSettingsText({"mig1", "formula", 3, 0, 5, 5}, setups[0]).find(formula),
+    EXPECT_NE(JobSettingsText({Method::Mig1, "formula", 3, 0, 5, 5}, setups[0]).find(formula),
               std::string::npos);
 }
 
@@ -501,7 +505,7 @@ TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
     TempDir dir;
     const ConfigFile none(dir / "none.ini", '.');
     const auto setups = ResolveFunctions({"branin", "hartmann3"}, {3}, none);
-    const auto inputs = JobInputs(JobList(setups, {"mig1", "exkor"}, 5, 80, 5), setups);
+    const auto inputs = JobInputs(JobList(setups, {Method::Mig1, Method::Exkor}, 5, 80, 5), setups);
     StopRequest stop;
     EngineSettings settings;
     settings.nrfile = test::GoldenFile("nrfile.txt");
@@ -551,7 +555,7 @@ TEST(CompareEngine, BestSoFarIsTheLowestValueYet)
 {
     TempDir dir;
     const auto setups = ResolveFunctions({"six-hump-camel"}, {3}, ConfigFile(dir / "n.ini", '.'));
-    const auto inputs = JobInputs(JobList(setups, {"bayes"}, 1, 50, 5), setups);
+    const auto inputs = JobInputs(JobList(setups, {Method::Bayes}, 1, 50, 5), setups);
     const RunRecord record = RunOneJob(inputs[0], test::GoldenFile("nrfile.txt"), true);
     ASSERT_EQ(record.Trials(), 50);
     EXPECT_EQ(record.points.size(), 100u);
@@ -577,15 +581,15 @@ TEST(CompareJobList, CatalogueBoxCentreAndTheUsersSettingsForFormula)
     EXPECT_EQ(*setups[2].fstar, 0.0);
     EXPECT_EQ(setups[3].initial, (std::vector<double>{0.25, 1.5}));
     EXPECT_FALSE(setups[3].fstar.has_value());
-    EXPECT_EQ(JobSettingsText({"exkor", "formula", 2, 7, 100, 4}, setups[3]),
+    EXPECT_EQ(JobSettingsText({Method::Exkor, "formula", 2, 7, 100, 4}, setups[3]),
               "[Parametrai]\nIT=100\nLT=4\nN=2\nXZ1=-1\nXV1=3\nXP1=0.25\nXZ2=0\nXV2=2\nXP2=1.5\n"
               "F=formula\nFX=x1^2+x2\nR=7\n");
     // Function, then method, then run.
-    const std::vector<Job> jobs = JobList(setups, {"mig1", "lpmin"}, 2, 10, 1);
+    const std::vector<Job> jobs = JobList(setups, {Method::Mig1, Method::Lpmin}, 2, 10, 1);
     ASSERT_EQ(jobs.size(), 16u);
-    EXPECT_EQ(jobs[1], (Job{"mig1", "branin", 2, 1, 10, 1}));
-    EXPECT_EQ(jobs[2], (Job{"lpmin", "branin", 2, 0, 10, 1}));
-    EXPECT_EQ(jobs[4], (Job{"mig1", "ackley", 2, 0, 10, 1}));
+    EXPECT_EQ(jobs[1], (Job{Method::Mig1, "branin", 2, 1, 10, 1}));
+    EXPECT_EQ(jobs[2], (Job{Method::Lpmin, "branin", 2, 0, 10, 1}));
+    EXPECT_EQ(jobs[4], (Job{Method::Mig1, "ackley", 2, 0, 10, 1}));
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(ConfigFileTest, RefusedSaveNamesTheFullPath)
         config_.WriteInteger("IT", 20);
         FAIL() << "the write was not refused";
     } catch (const WriteError& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + file_.string());
+        EXPECT_EQ(error.what(), "Unable to write to " + file_.string() + ": Not a directory");
     }
     EXPECT_EQ(ReadFile(dir_ / "sodrava"), "a file where the folder should be");
 }

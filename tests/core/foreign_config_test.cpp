@@ -120,7 +120,8 @@ TEST(ForeignConfig, ASaveIntoAFileAsFolderIsRefused)
         config.WriteInteger("IT", 5);
         ADD_FAILURE() << "the save was not refused";
     } catch (const WriteError& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + (dir / "sodrava" / "bkonfig.ini").string());
+        EXPECT_EQ(error.what(), "Unable to write to " + (dir / "sodrava" / "bkonfig.ini").string() +
+                                    ": Not a directory");
     }
     EXPECT_EQ(ReadFile(dir / "sodrava"), kForeign);
 }

@@ -174,13 +174,16 @@ TEST(ProfileFile, NeverCrashesOnOddFiles)
     EXPECT_EQ(Read(junk, "IT"), "5");
 }
 
-void ExpectRefused(const std::filesystem::path& file, std::string_view value = "5")
+// The refusal names the file and, where the system gave one, the reason.
+void ExpectRefused(const std::filesystem::path& file, std::string_view value = "5",
+                   std::string_view reason = "")
 {
     try {
         WriteProfileString(file, "Parametrai", "IT", value);
         ADD_FAILURE() << "the write was not refused";
     } catch (const WriteError& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + file.string());
+        EXPECT_EQ(error.what(), "Unable to write to " + file.string() +
+                                    (reason.empty() ? "" : ": " + std::string(reason)));
     }
 }
 
@@ -215,15 +218,15 @@ TEST(ProfileFile, RefusedWithoutAFolderOrForALineBreak)
 {
     TempDir dir;
     WriteFile(dir / "plain", "x");
-    ExpectRefused(dir / "plain" / "bkonfig.ini");
-    ExpectRefused(dir / "missing" / "bkonfig.ini");
+    ExpectRefused(dir / "plain" / "bkonfig.ini", "5", "Not a directory");
+    ExpectRefused(dir / "missing" / "bkonfig.ini", "5", "No such file or directory");
     EXPECT_EQ(ReadFile(dir / "plain"), "x");
 
     // A line break would smuggle a line into the file.
     const auto file = dir / "bkonfig.ini";
     WriteFile(file, kForeign);
-    ExpectRefused(file, "1\r\nN=1000");
-    ExpectRefused(file, "1\nN=1000");
+    ExpectRefused(file, "1\r\nN=1000", "a value with a line break");
+    ExpectRefused(file, "1\nN=1000", "a value with a line break");
     EXPECT_EQ(ReadFile(file), kForeign);
 }
 

@@ -149,7 +149,8 @@ TEST(SettingsSave, AReadOnlyFileIsRefusedAndKept)
     WriteFile(file, "[Parametrai]\nIT=7\n");
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
     ConfigFile config(file, '.');
-    EXPECT_EQ(WriteMessage(config, {{"IT", "8"}}), "Unable to write to " + file.string());
+    EXPECT_EQ(WriteMessage(config, {{"IT", "8"}}),
+              "Unable to write to " + file.string() + ": Permission denied");
     EXPECT_EQ(ReadFile(file), "[Parametrai]\nIT=7\n");
     EXPECT_EQ(Status(file).st_mode & 07777, 0444u);
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"bkonfig.ini"});
@@ -187,6 +188,37 @@ TEST(SettingsSave, RemovesOnlyOurOwnStaleTemporaries)
     EXPECT_EQ(NamesIn(dir.Path()),
               (std::set<std::string>{".bkonfig.ini.tmp777", ".bkonfig.ini.tmpx1",
                                      ".other.ini.tmp12345", "bkonfig.ini", "bkonfig.ini.tmp12345"}));
+}
+
+// Every refusal of a save says why, in the system's words where it has them; a pipe planted as
+// the lock was once locked on, then removed.
+TEST(SettingsSave, ARefusalCarriesItsReason)
+{
+    TempDir dir;
+    fs::create_symlink("loop-b.ini", dir / "loop-a.ini");
+    fs::create_symlink("loop-a.ini", dir / "loop-b.ini");
+    fs::create_directory(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / ".piped.ini.lock").c_str(), 0600), 0);
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {dir / "loop-a.ini", "Too many levels of symbolic links"},
+        {dir / "no-folder" / "bkonfig.ini", "No such file or directory"},
+        {dir / "folder.ini", "Is a directory"},
+        {dir / "piped.ini",
+         "its lock " + (dir / ".piped.ini.lock").string() + " is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            WriteProfileValues(c.file, "Parametrai", {{"IT", "8"}});
+            ADD_FAILURE() << c.file << " was written";
+        } catch (const WriteError& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + c.file.string() + ": " + c.reason);
+        }
+    }
+    EXPECT_EQ(fs::status(dir / ".piped.ini.lock").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(dir / "piped.ini"));
 }
 
 TEST(SettingsRead, SpecialAndOversizedFilesAreRefusedUnread)

@@ -36,6 +36,39 @@ TEST(ComparisonTable, ParsesTheFileAsWrittenKeepingEmptyCells)
     EXPECT_EQ(ParseCsv("a,b\n1,2").rows.size(), 1u);  // no newline at the end
 }
 
+TEST(ComparisonTable, ShowsNumbersReadablyAndTheFilesTextInTheTip)
+{
+    struct Case {
+        const char* cell;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.0033176862060846357", "0.00331769"},
+        {"-3.8627797873327163", "-3.86278"},
+        {"1.7982311708668701e-08", "1.79823e-08"},
+        {"12.5", "12.5"},
+        {"540", "540"},  // counts and numbers as written
+        {"123456789", "123456789"},
+        {"inf", "inf"},
+        {"mig1", "mig1"},
+        {"", ""},
+    };
+    std::string text = "value\n";
+    for (const Case& c : cases)
+        text += std::string(c.cell) + "\n";
+    CsvTableModel model;
+    model.SetTable(ParseCsv(text));
+    ASSERT_EQ(model.rowCount(), int(std::size(cases)));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const Case& c = cases[r];
+        const QModelIndex index = model.index(r, 0);
+        EXPECT_EQ(index.data(Qt::DisplayRole).toString().toStdString(), c.shown) << c.cell;
+        EXPECT_EQ(index.data(CsvTableModel::kFileTextRole).toString().toStdString(), c.cell);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(),
+                  std::string(c.shown) == c.cell ? "" : c.cell);
+    }
+}
+
 TEST(ComparisonTable, SortsNumbersByValueInfinityAboveThemAndEmptyCellsLast)
 {
     CsvTableModel model;

@@ -81,7 +81,8 @@ std::vector<std::vector<std::string>> ModelRows(const QAbstractItemModel& model,
     for (int r = 0; r < model.rowCount(); ++r) {
         std::vector<std::string> row;
         for (int c = 0; c < columns; ++c)
-            row.push_back(model.index(r, c).data().toString().toStdString());
+            row.push_back(
+                model.index(r, c).data(CsvTableModel::kFileTextRole).toString().toStdString());
         rows.push_back(row);
     }
     return rows;
@@ -429,7 +430,7 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     // Its first vertex by hand: the middle of the three runs' first gaps.
     std::vector<double> first;
     for (const compare::RunRecord& run : runs)
-        if (shown.series[0].name.rfind(MethodOfBatchName(run.job.method)->name, 0) == 0 &&
+        if (shown.series[0].name.rfind(TraitsOf(run.job.method).name, 0) == 0 &&
             run.job.function == "hartmann3")
             first.push_back(run.best[0] - reference.fstar);
     ASSERT_EQ(first.size(), 3u);
@@ -583,7 +584,7 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
     EXPECT_EQ(title.substr(title.size() - std::min(title.size(), which.size())), which) << title;
     const compare::RunRecord* job = nullptr;
     for (const compare::RunRecord& record : window->Result().runs)
-        if (record.job.method == method && record.job.function == function &&
+        if (TraitsOf(record.job.method).batchName == method && record.job.function == function &&
             record.job.run == number)
             job = &record;
     ASSERT_NE(job, nullptr);

@@ -228,6 +228,30 @@ TEST_F(ResultsWindows, KeepTheirSizeAndStepDownFromThePreviousUntilTheFrameEnds)
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 
+TEST_F(ResultsWindows, OpenAsNormalChildrenWhileAnotherIsMaximised)
+{
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    const QSize fixed = Windows().back()->size();
+    bayes->Palyginti1Click();
+    QMdiSubWindow* comparison = Windows().back();
+    comparison->showMaximized();
+    ASSERT_TRUE(comparison->isMaximized());
+    for (int run = 0; run < 3; ++run) {
+        bayes->MdiArea->setActiveSubWindow(comparison);
+        bayes->Run->trigger();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow* frame : Windows()) {
+            if (frame == comparison)
+                continue;
+            EXPECT_FALSE(frame->isMaximized()) << run;
+            EXPECT_EQ(frame->size(), fixed) << run;
+            EXPECT_TRUE(frame->windowFlags() & Qt::WindowTitleHint) << run;
+        }
+    }
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
+
 TEST_F(ResultsWindows, SaveDialogSpeaksLithuanian)
 {
     bayes->Ex1->trigger();
