@@ -34,6 +34,7 @@
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
+#include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
 #include "widgets/RunInput.h"
