@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "app/MethodTraits.h"
 #include "app/RunStart.h"
@@ -92,7 +93,7 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
             FunctionSettings settings;
             settings.name = name;
             MakeRunObjective(settings, 3);
-            throw FunctionError("Nežinoma funkcija " + name);
+            throw FunctionError(Format(Tr("Nežinoma funkcija %1"), name));
         }
     }
     return setups;
