@@ -39,6 +39,12 @@ std::string BayesPCase(bool pruned, int IT)
     return std::string("BayesP/") + (pruned ? "pruned/" : "straightforward/") + std::to_string(IT);
 }
 
+std::string PGrowthCase(bool local, int N, int IT)
+{
+    return std::string("BayesPGrowth/") + (local ? "bayes-pl" : "bayes-p") + "/N" +
+           std::to_string(N) + "/" + std::to_string(IT);
+}
+
 std::string BayesPathCase(bool general)
 {
     return general ? "BayesSelection/general" : "BayesSelection/fast";
@@ -85,6 +91,16 @@ std::string MemoryCase(int dims)
 std::string ProgramRunCase(bool program)
 {
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
+}
+
+std::string StartupCase(bool qtCoreOnly)
+{
+    return qtCoreOnly ? "Startup/qt-core-only" : "Startup/sodrava-batch";
+}
+
+std::string CsvCase(bool toChars, int N)
+{
+    return std::string("TraceCsv/") + (toChars ? "to_chars" : "writer") + "/N" + std::to_string(N);
 }
 
 std::string ComparisonCase() { return "Comparison/window-vs-tool"; }

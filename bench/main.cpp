@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     RegisterCompareCases();
     RegisterFunctionCases();
     RegisterBbobCases();
+    RegisterProcessCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();
     RegisterComparisonCases();

@@ -100,7 +100,8 @@ charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& f
     charts::Chart chart;
     chart.title = function == "all" ? Tr("Visos funkcijos") : GroupTitle(function, dim);
     chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
-    chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, 0.0, 1.0};
+    // A little room at both ends: fractions of 0 and 1 stay off the frame.
+    chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, -0.03, 1.03};
     for (const EcdfPoint& point : ecdf) {
         if (point.function != function || point.dim != dim)
             continue;
@@ -140,14 +141,44 @@ charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string
     return chart;
 }
 
-std::vector<int> Dims(const std::vector<RunRecord>& runs)
+namespace {
+
+// Each function with its dims, in the order of their first runs.
+std::vector<std::pair<std::string, std::vector<int>>> FunctionDims(const std::vector<RunRecord>& runs)
 {
-    std::vector<int> dims;
-    for (const RunRecord& run : runs)
-        if (std::find(dims.begin(), dims.end(), run.job.dim) == dims.end())
-            dims.push_back(run.job.dim);
-    std::sort(dims.begin(), dims.end());
-    return dims;
+    std::vector<std::pair<std::string, std::vector<int>>> functions;
+    for (const RunRecord& run : runs) {
+        auto it = std::find_if(functions.begin(), functions.end(),
+                               [&](const auto& f) { return f.first == run.job.function; });
+        if (it == functions.end())
+            it = functions.insert(functions.end(), {run.job.function, {}});
+        if (std::find(it->second.begin(), it->second.end(), run.job.dim) == it->second.end())
+            it->second.push_back(run.job.dim);
+    }
+    return functions;
+}
+
+}  // namespace
+
+std::vector<std::string> ScaledFunctions(const std::vector<RunRecord>& runs)
+{
+    std::vector<std::string> functions;
+    for (const auto& [function, dims] : FunctionDims(runs))
+        if (dims.size() > 1)
+            functions.push_back(function);
+    return functions;
+}
+
+std::vector<int> ScaledDims(const std::vector<RunRecord>& runs)
+{
+    std::vector<int> all;
+    for (const auto& [function, dims] : FunctionDims(runs))
+        if (dims.size() > 1)
+            for (int dim : dims)
+                if (std::find(all.begin(), all.end(), dim) == all.end())
+                    all.push_back(dim);
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
@@ -155,7 +186,11 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     const int k = kSummaryTargets[target];
     const std::string targetText = target == 0 ? "1e−2" : target == 1 ? "1e−4" : "1e−6";
     charts::Chart chart;
-    chart.title = Format(Tr("ERT(%1) pagal dimensiją, visos funkcijos"), targetText);
+    const std::vector<std::string> functions = ScaledFunctions(result.runs);
+    std::string names;
+    for (const std::string& function : functions)
+        names += (names.empty() ? "" : ", ") + function;
+    chart.title = Format(Tr("ERT(%1) pagal dimensiją: %2"), targetText, names);
     chart.x = {Tr("Dimensija N"), charts::Scale::Log, {}, {}};
     chart.y = {Tr("ERT (bandymai)"), charts::Scale::Log, {}, {}};
     std::vector<std::string> methods;
@@ -167,11 +202,14 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
         series.name = MethodTitle(method);
         series.style = charts::MethodStyle(method);
         series.markerAtEachPoint = true;
-        for (int dim : Dims(result.runs)) {
+        for (int dim : ScaledDims(result.runs)) {
             std::vector<Runtime> runtimes;
             for (std::size_t i = 0; i < result.runs.size(); ++i) {
                 const RunRecord& run = result.runs[i];
-                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim && run.Trials() > 0)
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim &&
+                    run.Trials() > 0 &&
+                    std::find(functions.begin(), functions.end(), run.job.function) !=
+                        functions.end())
                     runtimes.push_back(
                         RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
             }

@@ -121,7 +121,10 @@ std::string ShapingArguments(const CompareOptions& options)
     std::string text = "--methods " + list(options.methods) + " --functions " +
                        list(options.functions) + " --dims " + list(options.dims) + " --runs " +
                        std::to_string(options.runs) + " --budget " +
-                       std::to_string(options.budget) + " --lt " + std::to_string(options.lt);
+                       std::to_string(options.budget) + (options.budgetPerDim ? "d" : "") +
+                       " --lt " + std::to_string(options.lt);
+    if (!options.instances.empty())
+        text += " --instances " + list(options.instances);
     if (options.points)
         text += " --points";
     if (options.config)
@@ -149,6 +152,10 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
         std::string name = arguments[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--report") {
+            options.report = true;
             continue;
         }
         if (name == "--quiet" || name == "--points" || name == "--resume" || name == "--wait") {
@@ -219,7 +226,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.output = *value;
     }
     if (merging && comparing)
-        throw UsageError("--merge takes only the folders, --output, --quiet and --wait");
+        throw UsageError("--merge takes only the folders, --output, --report, --quiet and --wait");
     // Found only when the results are written, a file in the folder's place would cost every job.
     std::error_code error;
     if (std::filesystem::exists(options.output, error) &&

@@ -111,9 +111,11 @@ std::string RerunCommands(const std::vector<int>& slices, const ComparisonPlan& 
             *sample.firstTask == 1
                 ? std::string("$SLURM_ARRAY_TASK_ID")
                 : "$((SLURM_ARRAY_TASK_ID - " + std::to_string(*sample.firstTask - 1) + "))";
-        const std::string output = SliceFolder(folder, sample.shard.index, slice);
-        return text + "  sbatch --array=" + tasks + " --wrap \"sodrava-compare " + options +
-               "--shard " + slice + '/' + count + " --output " + output + " --resume\"\n";
+        // Quoted whole, so that the task's shell, not this one, reads the task's number.
+        const std::string command = "sodrava-compare " + options + "--shard " + slice + '/' +
+                                    count + " --output \"" +
+                                    SliceFolder(folder, sample.shard.index, slice) + "\" --resume";
+        return text + "  sbatch --array=" + tasks + " --wrap " + ShellWord(command) + '\n';
     }
     for (int i : slices)
         text += "  sodrava-compare " + options + "--shard " + std::to_string(i) + '/' + count +
@@ -457,6 +459,17 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
         if (runs[i].values.size() != expected[i])
             throw Malformed(trialsFile, number);
     return runs;
+}
+
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder)
+{
+    ComparisonPlan plan = ReadPlan(folder / kPlanFile);
+    std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
+    for (RunRecord& run : runs) {
+        run.job.budget = plan.budget;
+        run.job.lt = plan.lt;
+    }
+    return {std::move(plan), std::move(runs)};
 }
 
 std::pair<ComparisonPlan, std::vector<RunRecord>>

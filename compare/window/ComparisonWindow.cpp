@@ -26,6 +26,7 @@
 #include "compare/Charts.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "compare/OutputFolder.h"
 #include "compare/Plan.h"
 #include "compare/Writers.h"
 #include "compare/window/ChartFile.h"
@@ -34,6 +35,7 @@
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
+#include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
 #include "widgets/RunInput.h"
@@ -612,6 +614,7 @@ void ComparisonWindow::SaveData1Click()
         Redraw();
         const std::string name = folder->string();
         try {
+            const compare::OutputFolder lock(*folder, false);
             compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
