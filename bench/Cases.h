@@ -27,6 +27,11 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
+// sodrava-batch --list-functions, or a program that only links Qt Core, from start to exit.
+std::string StartupCase(bool qtCoreOnly);  // "Startup/sodrava-batch", "Startup/qt-core-only"
+// The trials' CSV of a full-capacity trace, or std::to_chars of the same numbers.
+std::string CsvCase(bool toChars, int N);  // "TraceCsv/writer/N3", "TraceCsv/to_chars/N20"
+inline constexpr int kCsvDimensions[] = {3, 20};
 std::string ComparisonCase();  // "Comparison/window-vs-tool": the default comparison both ways
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.
@@ -51,6 +56,10 @@ inline constexpr int kCompareMemoryLargeN = 20;  // the functions of any dimensi
 std::string MemoryCase(int dims);  // "memory" at the default N 3, "memory-N20"
 inline constexpr const char* kCpuSeconds = "cpu_s";
 inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
+// sodrava-compare on every method, files included: at J 1 and J cores ("tool-jobs-J"), and its
+// peak resident size at few runs and many ("tool-runs-R").
+inline constexpr int kToolRuns[] = {15, 240};
+inline constexpr const char* kTextGBps = "GB_per_s";  // trials.csv made on one thread
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};

@@ -112,9 +112,11 @@ std::string RerunCommands(const std::vector<int>& slices, const ComparisonPlan& 
             *sample.firstTask == 1
                 ? std::string("$SLURM_ARRAY_TASK_ID")
                 : "$((SLURM_ARRAY_TASK_ID - " + std::to_string(*sample.firstTask - 1) + "))";
-        const std::string output = SliceFolder(folder, sample.shard.index, slice);
-        return text + "  sbatch --array=" + tasks + " --wrap \"sodrava-compare " + options +
-               "--shard " + slice + '/' + count + " --output " + output + " --resume\"\n";
+        // Quoted whole, so that the task's shell, not this one, reads the task's number.
+        const std::string command = "sodrava-compare " + options + "--shard " + slice + '/' +
+                                    count + " --output \"" +
+                                    SliceFolder(folder, sample.shard.index, slice) + "\" --resume";
+        return text + "  sbatch --array=" + tasks + " --wrap " + ShellWord(command) + '\n';
     }
     for (int i : slices)
         text += "  sodrava-compare " + options + "--shard " + std::to_string(i) + '/' + count +

@@ -26,6 +26,7 @@
 #include "compare/Charts.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "compare/OutputFolder.h"
 #include "compare/Plan.h"
 #include "compare/Report.h"
 #include "compare/Writers.h"
@@ -592,6 +593,7 @@ void ComparisonWindow::SaveData1Click()
         Redraw();
         const std::string name = folder->string();
         try {
+            const compare::OutputFolder lock(*folder, false);
             compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
