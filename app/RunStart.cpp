@@ -9,6 +9,7 @@
 #include "functions/Catalogue.h"
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
+#include "language/Tr.h"
 
 namespace sodrava {
 
@@ -104,6 +105,11 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
         if (error.Fault() != ProgramFault::Stopped)
             throw;
         trace.MarkStopped();
+    } catch (const FloatError& error) {
+        // The user's own function: which trial it failed at is what tells the cause.
+        if (function.name != kFormulaName && function.name != kProgramName)
+            throw;
+        throw FloatError(Format(Tr("%1 (bandymas %2)"), error.what(), trace.TrialCount));
     }
 }
 

@@ -55,6 +55,9 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
         if (!value.empty())
             setup.keys.emplace_back(key, value);
     }
+    // Refused here, its message names the user's file rather than a job's.
+    if (name == kProgramName)
+        user.ReadReal("FT", "60");
     return setup;
 }
 
