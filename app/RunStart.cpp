@@ -13,9 +13,6 @@ namespace sodrava {
 
 namespace {
 
-// The dialog's largest N; only a hand-edited file goes beyond it.
-constexpr int kMaxVariables = 9999;
-
 constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
 
 }  // namespace
@@ -57,7 +54,8 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         CheckOwnFunctionVariables(method, fields.N);
     TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
     if (fields.N > kMaxVariables)
-        RefuseSetting(VariablesSetting(fields.N), method, "leidžiama nuo 3 iki 9999");
+        RefuseSetting(VariablesSetting(fields.N), method,
+                      AllowedBetween(kOwnFunctionVariables, kMaxVariables));
 }
 
 int ReadRunNumber(const ConfigFile& config)
@@ -65,7 +63,7 @@ int ReadRunNumber(const ConfigFile& config)
     const int run = config.ReadWholeNumber("R").value_or(0);
     if (run < 0)
         throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
-                            ": leidžiama ne mažiau kaip 0.");
+                            ": " + AllowedAtLeast(0) + ".");
     return run;
 }
 

@@ -70,7 +70,7 @@ void CheckPAlgorithmSettings(Method method, int IT, int LT, int N)
     CheckBudgets(method, IT, LT);
     if (std::max(IT, LT) > kPointSlots - 1)
         RefuseSetting(BudgetsSetting(IT, LT), method,
-                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+                      AllowedAtMost("didesnis iš jų", kPointSlots - 1));
     CheckInitialLpTauTrials(method, LT, N);
 }
 

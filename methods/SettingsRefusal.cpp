@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/SearchTrace.h"
+#include "numerics/LpTau.h"
 
 namespace sodrava {
 
@@ -21,6 +22,18 @@ void RefuseSetting(const std::string& setting, Method method, const std::string&
                         rule + ".");
 }
 
+std::string AllowedBetween(int least, int most)
+{
+    return "leidžiama nuo " + std::to_string(least) + " iki " + std::to_string(most);
+}
+
+std::string AllowedAtLeast(int least) { return "leidžiama ne mažiau kaip " + std::to_string(least); }
+
+std::string AllowedAtMost(const char* what, int most)
+{
+    return std::string("leidžiama ") + what + " ne daugiau kaip " + std::to_string(most);
+}
+
 std::string IterationsSetting(int IT) { return Named("iteracijų skaičius", "IT", IT); }
 
 std::string InitialIterationsSetting(int LT)
@@ -37,30 +50,31 @@ std::string BudgetsSetting(int IT, int LT)
 
 void CheckVariableCount(Method method, int N)
 {
-    if (N < 2)
-        RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 2");
+    if (N < kLeastVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kLeastVariables));
 }
 
 void CheckOwnFunctionVariables(Method method, int N)
 {
-    if (N < 3)
-        RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 3");
+    if (N < kOwnFunctionVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kOwnFunctionVariables));
 }
 
 void CheckBudgets(Method method, int IT, int LT)
 {
     if (IT < 0)
-        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+        RefuseSetting(IterationsSetting(IT), method, AllowedAtLeast(0));
     if (LT < 0)
-        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+        RefuseSetting(InitialIterationsSetting(LT), method, AllowedAtLeast(0));
     if (IT == 0 && LT == 0)
         RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
 }
 
 void CheckInitialLpTauTrials(Method method, int LT, int N)
 {
-    if (LT > 0 && N > 21)
-        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+    if (LT > 0 && N > kLpTauMaxDimension)
+        RefuseSetting(VariablesSetting(N), method,
+                      "su LT > 0 " + AllowedBetween(kOwnFunctionVariables, kLpTauMaxDimension));
 }
 
 bool OverflowsPointStore(int IT, int LT)

@@ -167,7 +167,7 @@ void CheckBayesSettings(int IT, int LT, int N)
     CheckVariableCount(bayes, N);
     CheckBudgets(bayes, IT, LT);
     if (OverflowsPointStore(IT, LT))
-        RefuseSetting(BudgetsSetting(IT, LT), bayes, "leidžiama IT + LT ne daugiau kaip 15000");
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, AllowedAtMost("IT + LT", kPointSlots - 1));
     CheckInitialLpTauTrials(bayes, LT, N);
 }
 
