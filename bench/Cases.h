@@ -56,6 +56,10 @@ inline constexpr int kCompareMemoryLargeN = 20;  // the functions of any dimensi
 std::string MemoryCase(int dims);  // "memory" at the default N 3, "memory-N20"
 inline constexpr const char* kCpuSeconds = "cpu_s";
 inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
+// sodrava-compare on every method, files included: at J 1 and J cores ("tool-jobs-J"), and its
+// peak resident size at few runs and many ("tool-runs-R").
+inline constexpr int kToolRuns[] = {15, 240};
+inline constexpr const char* kTextGBps = "GB_per_s";  // trials.csv made on one thread
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};

@@ -104,7 +104,8 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
         const Job& job = jobs[j];
         const RunRecord& run = written[next];
         if (plan.shard.Holds(j) && run.job.method == job.method &&
-            run.job.function == job.function && run.job.dim == job.dim && run.job.run == job.run)
+            run.job.function == job.function && run.job.dim == job.dim &&
+            run.job.instance == job.instance && run.job.run == job.run)
             runs[j] = std::move(written[next++]);
     }
     // A record of a job outside the slice, or with points of another size, is not ours.

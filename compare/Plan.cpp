@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "numerics/Fnv.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Errors.h"
 
@@ -111,9 +112,11 @@ std::string RerunCommands(const std::vector<int>& slices, const ComparisonPlan& 
             *sample.firstTask == 1
                 ? std::string("$SLURM_ARRAY_TASK_ID")
                 : "$((SLURM_ARRAY_TASK_ID - " + std::to_string(*sample.firstTask - 1) + "))";
-        const std::string output = SliceFolder(folder, sample.shard.index, slice);
-        return text + "  sbatch --array=" + tasks + " --wrap \"sodrava-compare " + options +
-               "--shard " + slice + '/' + count + " --output " + output + " --resume\"\n";
+        // Quoted whole, so that the task's shell, not this one, reads the task's number.
+        const std::string command = "sodrava-compare " + options + "--shard " + slice + '/' +
+                                    count + " --output \"" +
+                                    SliceFolder(folder, sample.shard.index, slice) + "\" --resume";
+        return text + "  sbatch --array=" + tasks + " --wrap " + ShellWord(command) + '\n';
     }
     for (int i : slices)
         text += "  sodrava-compare " + options + "--shard " + std::to_string(i) + '/' + count +
@@ -244,16 +247,50 @@ ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& f
     return plan;
 }
 
+std::string SettingsDigest(const ComparisonPlan& plan, const FunctionSetup& f)
+{
+    return Fnv1aHex(JobSettingsText(
+        {Method::Mig1, f.name, f.dim, 0, plan.BudgetAt(f.dim), plan.lt, f.instance}, f));
+}
+
+std::vector<FunctionSetup> RecordedSetups(const ComparisonPlan& plan, const ConfigFile& user)
+{
+    std::vector<std::string> names;
+    std::vector<int> dims, instances;
+    const auto add = [](auto& items, const auto& item) {
+        if (std::find(items.begin(), items.end(), item) == items.end())
+            items.push_back(item);
+    };
+    for (const FunctionSetup& f : plan.functions) {
+        add(names, f.name);
+        add(dims, f.dim);
+        if (f.instance > 0)
+            add(instances, f.instance);
+    }
+    const std::vector<FunctionSetup> all =
+        ResolveFunctions(names, dims, user, instances.empty() ? DefaultBbobInstances() : instances);
+    std::vector<FunctionSetup> setups;
+    for (std::size_t i = 0; i < plan.functions.size(); ++i) {
+        const FunctionSetup& f = plan.functions[i];
+        const auto same = std::find_if(all.begin(), all.end(), [&](const FunctionSetup& s) {
+            return s.name == f.name && s.dim == f.dim && s.instance == f.instance;
+        });
+        if (same == all.end() ||
+            (i < plan.settings.size() && plan.settings[i] != SettingsDigest(plan, *same)))
+            throw Error(Format(Tr("%1 (N = %2): dabartiniai nustatymai ne tie, su kuriais "
+                                  "palyginimas buvo atliktas"),
+                               f.name, f.dim));
+        setups.push_back(*same);
+    }
+    return setups;
+}
+
 void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
                   const std::filesystem::path& nrfile)
 {
     plan.settings.clear();
     for (const FunctionSetup& f : plan.functions) {
-        plan.settings.push_back(
-            Fnv1aHex(JobSettingsText({Method::Mig1, f.name, f.dim, 0,
-                                      plan.budgetPerDim ? plan.budget * f.dim : plan.budget,
-                                      plan.lt, f.instance},
-                                     f)));
+        plan.settings.push_back(SettingsDigest(plan, f));
         for (const auto& [key, value] : f.keys)
             if (key == "FP")
                 plan.program = value;
@@ -464,7 +501,7 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
     ComparisonPlan plan = ReadPlan(folder / kPlanFile);
     std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
     for (RunRecord& run : runs) {
-        run.job.budget = plan.budget;
+        run.job.budget = plan.BudgetAt(run.job.dim);
         run.job.lt = plan.lt;
     }
     return {std::move(plan), std::move(runs)};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"

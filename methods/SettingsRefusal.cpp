@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "language/Tr.h"
 #include "app/SearchTrace.h"
 #include "numerics/LpTau.h"
 
@@ -18,34 +19,28 @@ std::string Named(const char* what, const char* key, int value)
 
 void RefuseSetting(const std::string& setting, Method method, const std::string& rule)
 {
-    throw SettingsError("Netinkamas " + setting + ": metodui " + TraitsOf(method).name + " " +
-                        rule + ".");
+    throw SettingsError(Format(Tr("Netinkamas %1: metodui %2 %3."), setting, TraitsOf(method).name, rule));
 }
 
 std::string AllowedBetween(int least, int most)
 {
-    return "leidžiama nuo " + std::to_string(least) + " iki " + std::to_string(most);
+    return Format(Tr("leidžiama nuo %1 iki %2"), least, most);
 }
 
-std::string AllowedAtLeast(int least) { return "leidžiama ne mažiau kaip " + std::to_string(least); }
+std::string AllowedAtLeast(int least) { return Format(Tr("leidžiama ne mažiau kaip %1"), least); }
 
-std::string AllowedAtMost(const char* what, int most)
-{
-    return std::string("leidžiama ") + what + " ne daugiau kaip " + std::to_string(most);
-}
-
-std::string IterationsSetting(int IT) { return Named("iteracijų skaičius", "IT", IT); }
+std::string IterationsSetting(int IT) { return Named(Tr("iteracijų skaičius"), "IT", IT); }
 
 std::string InitialIterationsSetting(int LT)
 {
-    return Named("pradinių iteracijų skaičius", "LT", LT);
+    return Named(Tr("pradinių iteracijų skaičius"), "LT", LT);
 }
 
-std::string VariablesSetting(int N) { return Named("kintamųjų skaičius", "N", N); }
+std::string VariablesSetting(int N) { return Named(Tr("kintamųjų skaičius"), "N", N); }
 
 std::string BudgetsSetting(int IT, int LT)
 {
-    return "iteracijų skaičių derinys IT = " + std::to_string(IT) + ", LT = " + std::to_string(LT);
+    return Format(Tr("iteracijų skaičių derinys IT = %1, LT = %2"), IT, LT);
 }
 
 void CheckVariableCount(Method method, int N)
@@ -67,14 +62,15 @@ void CheckBudgets(Method method, int IT, int LT)
     if (LT < 0)
         RefuseSetting(InitialIterationsSetting(LT), method, AllowedAtLeast(0));
     if (IT == 0 && LT == 0)
-        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+        RefuseSetting(BudgetsSetting(IT, LT), method, Tr("bent vienas iš jų turi būti didesnis už 0"));
 }
 
 void CheckInitialLpTauTrials(Method method, int LT, int N)
 {
     if (LT > 0 && N > kLpTauMaxDimension)
         RefuseSetting(VariablesSetting(N), method,
-                      "su LT > 0 " + AllowedBetween(kOwnFunctionVariables, kLpTauMaxDimension));
+                      Format(Tr("su LT > 0 leidžiama nuo %1 iki %2"), kOwnFunctionVariables,
+                             kLpTauMaxDimension));
 }
 
 bool OverflowsPointStore(int IT, int LT)

@@ -23,10 +23,9 @@ inline constexpr int kMaxVariables = 9999;
                                 const std::string& rule);
 
 // The rules as a refusal states them, from the limits the check uses: "leidžiama nuo 0 iki
-// 14999", "leidžiama ne mažiau kaip 2", "leidžiama IT + LT ne daugiau kaip 15000".
+// 14999", "leidžiama ne mažiau kaip 2".
 std::string AllowedBetween(int least, int most);
 std::string AllowedAtLeast(int least);
-std::string AllowedAtMost(const char* what, int most);
 
 // The settings as a refusal names them: "iteracijų skaičius IT = 15000".
 std::string IterationsSetting(int IT);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/ExkorLineSearch.h"
@@ -33,9 +34,11 @@ void CheckExkorSettings(int IT, int LT, int N)
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
     constexpr int kLeastLT = 2;
     if (LT < kLeastLT || LT > kMaxGridPoints)
-        RefuseSetting(InitialIterationsSetting(LT), exkor, AllowedBetween(kLeastLT, kMaxGridPoints));
+        RefuseSetting(InitialIterationsSetting(LT), exkor,
+                      AllowedBetween(kLeastLT, kMaxGridPoints));
     if (OverflowsPointStore(IT, LT))
-        RefuseSetting(BudgetsSetting(IT, LT), exkor, AllowedAtMost("IT + LT", kPointSlots - 1));
+        RefuseSetting(BudgetsSetting(IT, LT), exkor,
+                      Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));
 }
 
 void RunExkor(TExkoras& state, RunContext& context)
@@ -50,9 +53,10 @@ void RunExkor(TExkoras& state, RunContext& context)
     // The file may have been saved since the run start read the bounds: more variables than
     // the trace holds bounds for would be read outside them.
     if (state.N != context.trace.N || context.trace.Lower.size() < static_cast<std::size_t>(state.N))
-        throw SettingsError("Nustatymų failas pakeistas skaičiuojant: N = " +
-                            std::to_string(state.N) + ", o skaičiavimas pradėtas su N = " +
-                            std::to_string(context.trace.N) + ".");
+        throw SettingsError(
+            Format(Tr("Nustatymų failas pakeistas skaičiuojant: N = %1, o skaičiavimas pradėtas su "
+                      "N = %2."),
+                   state.N, context.trace.N));
     const int IT = state.IT;
     const int LT = state.LT;
     const int N = state.N;

@@ -1,5 +1,6 @@
 // sodrava-compare over the core: the job list, the engine on worker threads, the files, shards
 // and their merge, the limits and the exit codes.
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -530,6 +531,24 @@ TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
     EXPECT_EQ(early.code, 1);
     EXPECT_EQ(test::ReadFile(dir / "early" / "runs.csv"),
               "method,function,dim,run,trials,final_best,final_gap,messages\n");
+}
+
+TEST(CompareEngine, WorkersDefaultToTheCpusThisThreadMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(UsableCpus(), CPU_COUNT(&all));
+    // Pinned as taskset or a batch system's share would: one of them.
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = UsableCpus();
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(pinned, 1);
 }
 
 TEST(CompareEngine, BestSoFarIsTheLowestValueYet)
