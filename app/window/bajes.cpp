@@ -25,12 +25,15 @@
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
 #include "params/window/param.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
 
 namespace {
+
+const QString kPlaceKey = QStringLiteral("mainWindow");
 
 // Centres a window of the given outer size in an area.
 QPoint Centred(const QRect& area, const QSize& size)
@@ -99,6 +102,7 @@ TBayes::TBayes(MainWindowSetup setup)
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(Centred(screen->availableGeometry(), size()));
+    RestorePlace(*this, kPlaceKey);
 }
 
 TBayes::~TBayes() = default;
@@ -283,6 +287,8 @@ void TBayes::closeEvent(QCloseEvent* event)
         return;
     }
     run_.Close(event);
+    if (event->isAccepted())
+        KeepPlace(*this, kPlaceKey);
 }
 
 }  // namespace sodrava

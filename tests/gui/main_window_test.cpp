@@ -473,5 +473,21 @@ TEST_F(MainWindow, ExitClosesTheMainWindow)
     EXPECT_FALSE(bayes->isVisible());
 }
 
+TEST_F(MainWindow, OpensAtTheSizeAndPlaceItWasClosedWith)
+{
+    ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));  // the first start's
+    const QRect place(40, 30, 900, 640);
+    bayes->setGeometry(place);
+    QCoreApplication::processEvents();
+    const QRect closedWith = bayes->geometry();
+    bayes->Ieiti1->trigger();
+    ASSERT_FALSE(bayes->isVisible());
+
+    TBayes again(MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.', &boxes, &questions});
+    EXPECT_EQ(again.geometry(), closedWith);
+    // Not in "bkonfig.ini", which travels with the settings.
+    EXPECT_FALSE(std::filesystem::exists(config.Path() / "sodrava" / "bkonfig.ini"));
+}
+
 }  // namespace
 }  // namespace sodrava
