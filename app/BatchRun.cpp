@@ -433,24 +433,33 @@ void WriteFunctionList(std::ostream& out, int N, int instance)
 void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::string_view)>& write,
                    const StopRequest* cancel)
 {
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    std::string chunk = "trial,value";
+    std::string heading = "trial,value";
     for (int k = 1; k <= trace.N; ++k)
-        chunk += ",x" + std::to_string(k);
-    chunk += '\n';
+        heading += ",x" + std::to_string(k);
+    heading += '\n';
+    // Every number goes straight into one buffer, handed on whenever it holds a chunk.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const std::size_t rowMost = (std::size_t(trace.N) + 2) * (kShortestTextSize + 1);
+    std::vector<char> buffer(heading.size() + kChunk + rowMost);
+    char* const begin = buffer.data();
+    char* at = std::copy(heading.begin(), heading.end(), begin);
     for (int j = 0; j < trace.TrialCount; ++j) {
         if (cancel && cancel->Requested())
             throw Error("ended by a signal");
-        chunk += std::to_string(j) + ',' + ShortestText(trace.Values[j]);
-        for (int k = 0; k < trace.N; ++k)
-            chunk += ',' + ShortestText(trace.Points[j][k]);
-        chunk += '\n';
-        if (chunk.size() >= kChunk) {
-            write(chunk);
-            chunk.clear();
+        at = std::to_chars(at, at + kShortestTextSize, j).ptr;
+        *at++ = ',';
+        at = WriteShortestText(at, trace.Values[j]);
+        for (int k = 0; k < trace.N; ++k) {
+            *at++ = ',';
+            at = WriteShortestText(at, trace.Points[j][k]);
+        }
+        *at++ = '\n';
+        if (std::size_t(at - begin) >= kChunk) {
+            write(std::string_view(begin, std::size_t(at - begin)));
+            at = begin;
         }
     }
-    write(chunk);
+    write(std::string_view(begin, std::size_t(at - begin)));
 }
 
 void WriteTraceCsv(std::ostream& out, const SearchTrace& trace)

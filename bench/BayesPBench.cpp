@@ -9,6 +9,7 @@
 #include "Cases.h"
 #include "Registration.h"
 #include "methods/BayesP.h"
+#include "methods/BayesPL.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 
@@ -16,17 +17,21 @@ namespace sodrava::bench {
 
 namespace {
 
-// One P-algorithm run at N = 3, LT = 10 on its own function (the sin-product) in [-1.5, 1.5]^3.
+// One P-algorithm run, LT = 10, on its own function (the sin-product) in [-1.5, 1.5]^N; with
+// its local phase or without.
 struct PRun {
-    PRun(PSelection selection, int IT)
+    PRun(PSelection selection, int IT, int N = 3, bool local = false)
     {
         trace->IT = IT;
-        trace->N = 3;
-        trace->Lower.assign(3, -1.5);
-        trace->Upper.assign(3, 1.5);
+        trace->N = N;
+        trace->Lower.assign(N, -1.5);
+        trace->Upper.assign(N, 1.5);
         const ConfigFile config(BenchFolder() / "no-such-bkonfig.ini", '.');
         RunContext context{*trace, view, config, SequenceFilePath()};
-        RunBayesP(context, 3, IT, kBayesPLT, selection);
+        if (local)
+            RunBayesPL(context, N, IT, kBayesPLT);
+        else
+            RunBayesP(context, N, IT, kBayesPLT, selection);
     }
 
     bool SameTrials(const PRun& other) const
@@ -71,6 +76,16 @@ void BayesPRun(benchmark::State& state, PSelection selection, int IT)
     }
 }
 
+void GrowthRun(benchmark::State& state, bool local, int N, int IT)
+{
+    try {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(PRun(PSelection::Pruned, IT, N, local).trace->BestTrial);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 }  // namespace
 
 void RegisterBayesPCases()
@@ -84,6 +99,13 @@ void RegisterBayesPCases()
                                  kPoints)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
+    for (const bool local : {false, true})
+        for (const int N : kRunDimensions)
+            for (const int IT : kPGrowthIT)
+                benchmark::RegisterBenchmark(PGrowthCase(local, N, IT).c_str(), GrowthRun, local,
+                                             N, IT)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
 }
 
 }  // namespace sodrava::bench

@@ -39,6 +39,12 @@ std::string BayesPCase(bool pruned, int IT)
     return std::string("BayesP/") + (pruned ? "pruned/" : "straightforward/") + std::to_string(IT);
 }
 
+std::string PGrowthCase(bool local, int N, int IT)
+{
+    return std::string("BayesPGrowth/") + (local ? "bayes-pl" : "bayes-p") + "/N" +
+           std::to_string(N) + "/" + std::to_string(IT);
+}
+
 std::string BayesPathCase(bool general)
 {
     return general ? "BayesSelection/general" : "BayesSelection/fast";

@@ -22,6 +22,7 @@ std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
 std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
+std::string PGrowthCase(bool local, int N, int IT);  // "BayesPGrowth/bayes-p/N3/3000", ".../bayes-pl/..."
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
@@ -55,6 +56,7 @@ inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau 
 inline constexpr int kLpTauDimensions[] = {3, 20};
 inline constexpr int kBayesPIT = 2000;  // the P-algorithm's runs at N 3, LT 10
 inline constexpr int kBayesPLT = 10;
+inline constexpr int kPGrowthIT[] = {3000, 15000};  // a P-algorithm run's time against its IT
 inline constexpr int kPeerDimensions = 20;
 inline constexpr int kRunDimensions[] = {3, 20};
 inline constexpr Method kMethods[] = {Method::Mig1, Method::Lpmin, Method::Bayes, Method::Exkor};

@@ -147,6 +147,20 @@ std::vector<Row> TargetRows(const Measurements& m)
                         ", N 3: straightforward loop / pruned, vectorised",
                     TimeRatio(m, BayesPCase(false, kBayesPIT), BayesPCase(true, kBayesPIT)),
                     Bound::AtLeast, 5.0});
+    for (const bool local : {false, true})
+        for (const int N : kRunDimensions)
+            rows.push_back({std::string(local ? "Bayes-PL" : "Bayes-P") + ", N " +
+                                std::to_string(N) + ": run of IT " + std::to_string(kPGrowthIT[1]) +
+                                " / IT " + std::to_string(kPGrowthIT[0]),
+                            TimeRatio(m, PGrowthCase(local, N, kPGrowthIT[1]),
+                                      PGrowthCase(local, N, kPGrowthIT[0])),
+                            Bound::AtMost, 6.0});
+    for (const int N : kRunDimensions)
+        for (const int IT : kPGrowthIT)
+            rows.push_back({"Bayes-PL / Bayes-P per trial, IT " + std::to_string(IT) + ", N " +
+                                std::to_string(N),
+                            TimeRatio(m, PGrowthCase(true, N, IT), PGrowthCase(false, N, IT)),
+                            Bound::AtMost, 2.0});
     for (const Method method : kMethods)
         rows.push_back({std::string("Desktop ") + TraitsOf(method).name + ": RunClick IT " +
                             std::to_string(FullCapacity(method).IT) + " / IT " +

@@ -15,6 +15,7 @@ constexpr double kLineWidth = 2.0, kMarkerRadius = 4.0, kBandOpacity = 0.18;
 constexpr Rgb kBlack{0, 0, 0}, kGrid{225, 225, 225}, kFrame{90, 90, 90}, kFloor{110, 110, 110};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr int kMarkersAlong = 6;
+constexpr double kEdgeRoom = 0.15;  // of a decade
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -166,6 +167,11 @@ Frame FrameFor(const Chart& chart, double width, double height)
         frame.y.low = e.Empty() ? lowest : std::max(lowest, FloorDecade(e.low));
         frame.y.high = e.Empty() ? frame.y.low + 1.0
                                  : std::max(frame.y.low + 1.0, CeilDecade(e.high));
+        // A line on a decade at the edge would hide in the frame.
+        if (!e.Empty() && std::log10(e.low) - frame.y.low < kEdgeRoom)
+            frame.y.low -= kEdgeRoom;
+        if (!e.Empty() && frame.y.high - std::log10(e.high) < kEdgeRoom)
+            frame.y.high += kEdgeRoom;
         if (chart.floorLabel && e.atFloor) {
             // The floor lies below the lowest decade, apart from every value above it.
             frame.y.floorUnit = frame.y.low - 0.6;
@@ -284,8 +290,9 @@ void AddAxes(Scene& scene, const Chart& chart, const Frame& frame)
     if (frame.y.floorUnit && chart.floorLabel) {
         const double y = frame.y.Pixel(chart.floorValue);
         scene.items.push_back(Line({{frame.left, y}, {frame.right, y}}, kFloor, 1.0, {5, 3}));
-        scene.items.push_back(Label({frame.left - 6, y + kTickSize * 0.35}, *chart.floorLabel,
-                                    kTickSize, Anchor::End, kFloor));
+        // Inside the plot, above its line: the margin holds the decade labels.
+        scene.items.push_back(Label({frame.left + 4, y - 3}, *chart.floorLabel, kTickSize,
+                                    Anchor::Start, kFloor));
     }
 }
 

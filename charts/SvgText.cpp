@@ -32,7 +32,9 @@ std::string Colour(Rgb c)
     return text;
 }
 
-std::string Escaped(const std::string& text)
+}  // namespace
+
+std::string EscapedXml(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -46,6 +48,8 @@ std::string Escaped(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 std::string PathElement(const Path& path)
 {
@@ -89,7 +93,7 @@ std::string TextElement(const Text& t)
     if (t.angle != 0.0)
         text += " transform=\"rotate(" + Number(-t.angle) + ' ' + Number(t.at.x) + ' ' +
                 Number(t.at.y) + ")\"";
-    return text + '>' + Escaped(t.text) + "</text>\n";
+    return text + '>' + EscapedXml(t.text) + "</text>\n";
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ std::string SvgText(const Scene& scene)
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" +
                        h + "\" viewBox=\"0 0 " + w + ' ' + h +
                        "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
-    text += "<title>" + Escaped(scene.title) + "</title>\n";
+    text += "<title>" + EscapedXml(scene.title) + "</title>\n";
     for (const Item& item : scene.items)
         text += std::holds_alternative<Path>(item) ? PathElement(std::get<Path>(item))
                                                    : TextElement(std::get<Text>(item));

@@ -9,6 +9,9 @@ namespace sodrava::charts {
 // with at most two decimals and a period, texts escaped. A file or an HTML page takes it as is.
 std::string SvgText(const Scene& scene);
 
+// Text with &, <, > and " as XML and HTML take them.
+std::string EscapedXml(const std::string& text);
+
 // A chart as the SVG element of its layout at the logical size of saved charts.
 std::string ChartSvg(const Chart& chart, double width = kChartWidth, double height = kChartHeight);
 

@@ -7,13 +7,14 @@
 #include "compare/Bootstrap.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava::compare {
 
 namespace {
 
-constexpr const char* kTrials = "Bandymai";
+constexpr const char* kTrials = TrKey("Bandymai");
 constexpr const char* kFloor = "0 (≤ 1e−8)";
 
 // The runs of each method on one function and dim, methods in the order of their first run.
@@ -35,7 +36,8 @@ ByMethod(const std::vector<RunRecord>& runs, const std::string& function, int di
 
 std::string GapLabel(const Reference& reference, const std::string& what)
 {
-    return what + (reference.known ? ": geriausia − f*" : ": geriausia − geriausia žinoma");
+    return Format(reference.known ? Tr("%1: geriausia − f*") : Tr("%1: geriausia − geriausia žinoma"),
+                  what);
 }
 
 std::string ReferenceNote(const Reference& reference)
@@ -61,8 +63,8 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 {
     charts::Chart chart;
     chart.title = GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
-    chart.y = {GapLabel(reference, "Tarpo mediana"), gapScale, {}, {}};
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
+    chart.y = {GapLabel(reference, Tr("Tarpo mediana")), gapScale, {}, {}};
     if (gapScale == charts::Scale::Log)
         chart.floorLabel = kFloor;
     chart.note = ReferenceNote(reference);
@@ -74,9 +76,9 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
             longest = std::max(longest, run->best.size());
             reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
         }
-        series.name = MethodTitle(method) + " — " + std::to_string(reached) + "/" +
-                      std::to_string(group.size()) +
-                      (reference.known ? " pasiekė f*" : " pasiekė geriausią žinomą");
+        series.name = Format(reference.known ? Tr("%1 — %2/%3 pasiekė f*")
+                                             : Tr("%1 — %2/%3 pasiekė geriausią žinomą"),
+                             MethodTitle(method), reached, group.size());
         std::vector<double> gaps(group.size());
         for (std::size_t t = 1; t <= longest; ++t) {
             for (std::size_t r = 0; r < gaps.size(); ++r) {
@@ -96,9 +98,10 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
 charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& function, int dim)
 {
     charts::Chart chart;
-    chart.title = function == "all" ? "Visos funkcijos" : GroupTitle(function, dim);
-    chart.x = {kTrials, charts::Scale::Log, {}, {}};
-    chart.y = {"Pasiektų (paleidimo, tikslo) porų dalis", charts::Scale::Linear, 0.0, 1.0};
+    chart.title = function == "all" ? Tr("Visos funkcijos") : GroupTitle(function, dim);
+    chart.x = {Tr(kTrials), charts::Scale::Log, {}, {}};
+    // A little room at both ends: fractions of 0 and 1 stay off the frame.
+    chart.y = {Tr("Pasiektų (paleidimo, tikslo) porų dalis"), charts::Scale::Linear, -0.03, 1.03};
     for (const EcdfPoint& point : ecdf) {
         if (point.function != function || point.dim != dim)
             continue;
@@ -130,20 +133,52 @@ charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string
             chart.boxes.push_back({MethodTitle(row.method), charts::MethodStyle(row.method),
                                    row.gapBest, row.gapQ1, row.gapMedian, row.gapQ3, row.gapWorst});
         }
-    chart.title = GroupTitle(function, dim) + ", po " + std::to_string(budget) + " bandymų";
-    chart.y = {GapLabel(reference, "Galutinis tarpas"), charts::Scale::Log, {}, {}};
+    // Lithuanian keeps one form here; English counts.
+    chart.title = Format(TrN(budget, "%1, po %2 bandymų", "%1, po %2 bandymų", "%1, po %2 bandymų"),
+                         GroupTitle(function, dim), budget);
+    chart.y = {GapLabel(reference, Tr("Galutinis tarpas")), charts::Scale::Log, {}, {}};
     chart.note = ReferenceNote(reference);
     return chart;
 }
 
-std::vector<int> Dims(const std::vector<RunRecord>& runs)
+namespace {
+
+// Each function with its dims, in the order of their first runs.
+std::vector<std::pair<std::string, std::vector<int>>> FunctionDims(const std::vector<RunRecord>& runs)
 {
-    std::vector<int> dims;
-    for (const RunRecord& run : runs)
-        if (std::find(dims.begin(), dims.end(), run.job.dim) == dims.end())
-            dims.push_back(run.job.dim);
-    std::sort(dims.begin(), dims.end());
-    return dims;
+    std::vector<std::pair<std::string, std::vector<int>>> functions;
+    for (const RunRecord& run : runs) {
+        auto it = std::find_if(functions.begin(), functions.end(),
+                               [&](const auto& f) { return f.first == run.job.function; });
+        if (it == functions.end())
+            it = functions.insert(functions.end(), {run.job.function, {}});
+        if (std::find(it->second.begin(), it->second.end(), run.job.dim) == it->second.end())
+            it->second.push_back(run.job.dim);
+    }
+    return functions;
+}
+
+}  // namespace
+
+std::vector<std::string> ScaledFunctions(const std::vector<RunRecord>& runs)
+{
+    std::vector<std::string> functions;
+    for (const auto& [function, dims] : FunctionDims(runs))
+        if (dims.size() > 1)
+            functions.push_back(function);
+    return functions;
+}
+
+std::vector<int> ScaledDims(const std::vector<RunRecord>& runs)
+{
+    std::vector<int> all;
+    for (const auto& [function, dims] : FunctionDims(runs))
+        if (dims.size() > 1)
+            for (int dim : dims)
+                if (std::find(all.begin(), all.end(), dim) == all.end())
+                    all.push_back(dim);
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
@@ -151,9 +186,13 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
     const int k = kSummaryTargets[target];
     const std::string targetText = target == 0 ? "1e−2" : target == 1 ? "1e−4" : "1e−6";
     charts::Chart chart;
-    chart.title = "ERT(" + targetText + ") pagal dimensiją, visos funkcijos";
-    chart.x = {"Dimensija N", charts::Scale::Log, {}, {}};
-    chart.y = {"ERT (bandymai)", charts::Scale::Log, {}, {}};
+    const std::vector<std::string> functions = ScaledFunctions(result.runs);
+    std::string names;
+    for (const std::string& function : functions)
+        names += (names.empty() ? "" : ", ") + function;
+    chart.title = Format(Tr("ERT(%1) pagal dimensiją: %2"), targetText, names);
+    chart.x = {Tr("Dimensija N"), charts::Scale::Log, {}, {}};
+    chart.y = {Tr("ERT (bandymai)"), charts::Scale::Log, {}, {}};
     std::vector<std::string> methods;
     for (const SummaryRow& row : result.summary)
         if (std::find(methods.begin(), methods.end(), row.method) == methods.end())
@@ -163,11 +202,14 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
         series.name = MethodTitle(method);
         series.style = charts::MethodStyle(method);
         series.markerAtEachPoint = true;
-        for (int dim : Dims(result.runs)) {
+        for (int dim : ScaledDims(result.runs)) {
             std::vector<Runtime> runtimes;
             for (std::size_t i = 0; i < result.runs.size(); ++i) {
                 const RunRecord& run = result.runs[i];
-                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim && run.Trials() > 0)
+                if (TraitsOf(run.job.method).batchName == method && run.job.dim == dim &&
+                    run.Trials() > 0 &&
+                    std::find(functions.begin(), functions.end(), run.job.function) !=
+                        functions.end())
                     runtimes.push_back(
                         RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
             }

@@ -29,11 +29,13 @@ charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& f
 charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string& function,
                                int dim);
 
-// Per method, ERT at the summary's target `target` (0: 1e-2, 1: 1e-4, 2: 1e-6) over the runs of
-// every function of each dimension, with its bootstrap 10–90 % interval as error bars.
-charts::Chart ErtDimensionChart(const ComparisonResult& result, int target);
+// The functions run at more than one dim, in the order of their first run, and their dims,
+// rising.
+std::vector<std::string> ScaledFunctions(const std::vector<RunRecord>& runs);
+std::vector<int> ScaledDims(const std::vector<RunRecord>& runs);
 
-// The dims of the runs, rising.
-std::vector<int> Dims(const std::vector<RunRecord>& runs);
+// Per method, ERT at the summary's target `target` (0: 1e-2, 1: 1e-4, 2: 1e-6) over the runs of
+// the scaled functions at each of their dims, with its bootstrap 10–90 % interval as error bars.
+charts::Chart ErtDimensionChart(const ComparisonResult& result, int target);
 
 }  // namespace sodrava::compare

@@ -15,6 +15,7 @@
 #include "functions/FunctionSettings.h"
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
+#include "compare/Report.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
 
@@ -31,10 +32,14 @@ std::string TableNumber(double value)
 
 // Writes the folder and the summary table; names what the folder holds that is not ours.
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
-                  const ComparisonResult& result, std::ostream& out, std::ostream& err)
+                  const ComparisonResult& result, bool report, std::ostream& out,
+                  std::ostream& err)
 {
     for (const std::filesystem::path& kept : WriteFolder(folder, plan, result))
         err << "note: " << kept.string() << " was not written by sodrava-compare; left in place\n";
+    // From the folder as written, as sodrava-report would make it.
+    if (report)
+        WriteReport(folder, folder / kReportFile);
     out << SummaryTable(result) << std::flush;
 }
 
@@ -57,7 +62,7 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
         auto [plan, runs] = MergeShards(options.merge);
         const OutputFolder output(options.output, options.wait);
         const ComparisonResult result = Summarise(std::move(runs), plan.Known());
-        WriteOutputs(options.output, plan, result, out, err);
+        WriteOutputs(options.output, plan, result, options.report, out, err);
         return 0;
     } catch (const MergeError& error) {
         for (const std::string& problem : error.problems)
@@ -122,8 +127,8 @@ const char* const kCompareUsage =
     "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
     "                       [--instances LIST] [--runs R] [--budget IT] [--lt LT]\n"
     "                       [--config FILE] [--nrfile FILE] [--jobs J] [--shard I/K|auto]\n"
-    "                       [--resume] [--wait] [--points] [--output DIR] [--quiet]\n"
-    "       sodrava-compare --merge DIR... --output DIR [--wait]\n"
+    "                       [--resume] [--wait] [--points] [--output DIR] [--report] [--quiet]\n"
+    "       sodrava-compare --merge DIR... --output DIR [--wait] [--report]\n"
     "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
     "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
     "  --methods    batch names, or the groups system (the four, the default), reference\n"
@@ -144,6 +149,7 @@ const char* const kCompareUsage =
     "  --resume     run only the jobs the folder lacks (after a kill, a cancel, a time limit)\n"
     "  --wait       wait while another comparison writes the folder (default: refuse)\n"
     "  --points     also the trial points in trials.csv\n"
+    "  --report     also DIR/report.html, as sodrava-report writes it\n"
     "  --quiet      no progress on standard error\n"
     "SIGINT, SIGTERM and SIGHUP stop handing out jobs and write what finished.\n"
     "Exit status: 0 every job ran, 1 a run error, a cancel or an output that cannot be\n"
@@ -303,7 +309,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             runs.push_back(std::move(run));
         const bool whole = runs.size() == slice.size();
         const ComparisonResult result = Summarise(std::move(runs), plan.Known());
-        WriteOutputs(options.output, plan, result, out, err);
+        WriteOutputs(options.output, plan, result, options.report, out, err);
         if (whole)
             journal->Remove();
     } catch (const std::exception& error) {

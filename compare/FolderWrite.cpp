@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <atomic>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -161,19 +162,37 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
         path = path.parent_path();
 }
 
-// The trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and a kill left behind.
-void RemoveStrays(const std::filesystem::path& folder)
+bool AllDigits(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a kill left behind: the trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and
+// the temporary files of the listed files' replacements (".NAME.tmpDIGITS" beside each).
+void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& listed)
 {
     const std::string prefix = std::string(".") + kIohFolder + ".new";
     std::error_code error;
     std::vector<std::filesystem::path> strays;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() > prefix.size() && name.starts_with(prefix) &&
-            std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
-                        [](char c) { return c >= '0' && c <= '9'; }))
+        if (name.starts_with(prefix) && AllDigits(std::string_view(name).substr(prefix.size())))
             strays.push_back(entry.path());
     }
+    std::map<std::filesystem::path, std::vector<std::string>> temporaries;
+    for (const std::string& file : listed) {
+        const std::filesystem::path target = folder / file;
+        temporaries[target.parent_path()].push_back(TemporaryPrefix(target));
+    }
+    for (const auto& [place, prefixes] : temporaries)
+        for (const auto& entry : std::filesystem::directory_iterator(place, error)) {
+            const std::string name = entry.path().filename().string();
+            for (const std::string& temporary : prefixes)
+                if (name.starts_with(temporary) &&
+                    AllDigits(std::string_view(name).substr(temporary.size())))
+                    strays.push_back(entry.path());
+        }
     for (const auto& stray : strays)
         std::filesystem::remove_all(stray, error);
 }
@@ -257,7 +276,9 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     written.written.assign(ours.begin(), ours.end());
     written.writing = true;
     ReplaceFileAtomically(folder / kPlanFile, PlanText(written));
-    RemoveStrays(folder);
+    std::set<std::string> replaced = ours;
+    replaced.insert(kPlanFile);
+    RemoveStrays(folder, replaced);
     for (const std::string& file : last)
         if (!mine.count(file))
             RemoveOld(folder, file);

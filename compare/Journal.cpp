@@ -49,7 +49,8 @@ bool TakeDoubles(std::string_view& bytes, std::uint64_t count, std::vector<doubl
     if (count > bytes.size() / sizeof(double))
         return false;
     values.resize(count);
-    std::memcpy(values.data(), bytes.data(), count * sizeof(double));
+    if (count > 0)  // an empty vector's data() may be null, which memcpy must not see
+        std::memcpy(values.data(), bytes.data(), count * sizeof(double));
     bytes.remove_prefix(count * sizeof(double));
     return true;
 }

@@ -151,6 +151,10 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.help = true;
             continue;
         }
+        if (name == "--report") {
+            options.report = true;
+            continue;
+        }
         if (name == "--quiet" || name == "--points" || name == "--resume" || name == "--wait") {
             (name == "--quiet"    ? options.quiet
              : name == "--points" ? options.points
@@ -219,7 +223,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.output = *value;
     }
     if (merging && comparing)
-        throw UsageError("--merge takes only the folders, --output, --quiet and --wait");
+        throw UsageError("--merge takes only the folders, --output, --report, --quiet and --wait");
     // Found only when the results are written, a file in the folder's place would cost every job.
     std::error_code error;
     if (std::filesystem::exists(options.output, error) &&

@@ -52,6 +52,7 @@ struct CompareOptions {
     bool points = false;
     std::filesystem::path output = "comparison";
     bool quiet = false;
+    bool report = false;  // also DIR/report.html
     bool help = false;
     std::vector<std::filesystem::path> merge;  // --merge: the folders to join
 };

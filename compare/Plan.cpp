@@ -459,6 +459,17 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     return runs;
 }
 
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder)
+{
+    ComparisonPlan plan = ReadPlan(folder / kPlanFile);
+    std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
+    for (RunRecord& run : runs) {
+        run.job.budget = plan.budget;
+        run.job.lt = plan.lt;
+    }
+    return {std::move(plan), std::move(runs)};
+}
+
 std::pair<ComparisonPlan, std::vector<RunRecord>>
 MergeShards(const std::vector<std::filesystem::path>& folders)
 {

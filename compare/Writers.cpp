@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "compare/CocoFiles.h"
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
@@ -237,9 +238,9 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
         {"ecdf.csv", Text(EcdfCsv(result))},
         {"tests.csv", Text(TestsCsv(result))},
     };
-    std::vector<OutputFile> ioh = IohFiles(result);
-    files.insert(files.end(), std::make_move_iterator(ioh.begin()),
-                 std::make_move_iterator(ioh.end()));
+    for (std::vector<OutputFile> more : {IohFiles(result), CocoFiles(result, points)})
+        files.insert(files.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
     return files;
 }
 

@@ -1,11 +1,14 @@
 #include "functions/FormulaObjective.h"
 
 #include <cfenv>
+#include <algorithm>
 #include <charconv>
 #include <numbers>
 #include <vector>
 
 #include <muParser.h>
+
+#include "language/Tr.h"
 
 namespace sodrava {
 
@@ -49,13 +52,74 @@ std::string WhatIsWrong(const mu::ParserError& error)
     }
 }
 
-[[noreturn]] void Refuse(const std::string& text, const mu::ParserError& error)
+constexpr int kLongestFormula = mu::MaxLenExpression - 1;
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Where the name stands that a parenthesis at `open` follows (blanks between them allowed), or
+// npos.
+std::size_t NameBefore(const std::string& text, std::size_t open)
+{
+    std::size_t end = std::min(open, text.size());
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && IsNameCharacter(text[begin - 1]))
+        --begin;
+    const bool name = begin < end && !(text[begin] >= '0' && text[begin] <= '9');
+    return name ? begin : std::string::npos;
+}
+
+std::size_t NameEnd(const std::string& text, std::size_t begin)
+{
+    while (begin < text.size() && IsNameCharacter(text[begin]))
+        ++begin;
+    return begin;
+}
+
+std::string FunctionNames(const mu::Parser& parser)
+{
+    std::string names;
+    for (const auto& [name, ignored] : parser.GetFunDef())
+        names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+[[noreturn]] void RefuseAt(const std::string& text, std::size_t offset, const std::string& what)
+{
+    throw FunctionError("Formulė neteisinga ties " +
+                        std::to_string(CharacterAt(text, static_cast<int>(offset))) +
+                        " simboliu: " + what + ".");
+}
+
+[[noreturn]] void Refuse(const std::string& text, const mu::ParserError& error,
+                         const mu::Parser& parser)
 {
     const int position = error.GetPos();
+    // The parser reads an unknown name before a parenthesis as a misplaced parenthesis.
+    if (error.GetCode() == mu::ecUNEXPECTED_PARENS && position >= 0 &&
+        static_cast<std::size_t>(position) < text.size() && text[position] == '(') {
+        const std::size_t name = NameBefore(text, static_cast<std::size_t>(position));
+        const std::size_t end = name == std::string::npos ? name : NameEnd(text, name);
+        if (name != std::string::npos && !parser.GetFunDef().count(text.substr(name, end - name)))
+            RefuseAt(text, name,
+                     Format(Tr("nežinoma funkcija %1 (galimos: %2)"),
+                            Quoted(text.substr(name, end - name)), FunctionNames(parser)));
+        if (name != std::string::npos && end < static_cast<std::size_t>(position))
+            RefuseAt(text, end,
+                     Format(Tr("tarp funkcijos %1 ir skliausto negali būti tarpo"),
+                            Quoted(text.substr(name, end - name))));
+    }
+    // The parser's limit counts the blank it appends.
+    if (error.GetCode() == mu::ecEXPRESSION_TOO_LONG)
+        RefuseAt(text, static_cast<std::size_t>(kLongestFormula),
+                 Format(Tr("formulė ilgesnė nei %1 simbolių"), kLongestFormula));
     if (position < 0)
         throw FunctionError("Formulė neteisinga: " + WhatIsWrong(error) + ".");
-    throw FunctionError("Formulė neteisinga ties " + std::to_string(CharacterAt(text, position)) +
-                        " simboliu: " + WhatIsWrong(error) + ".");
+    RefuseAt(text, static_cast<std::size_t>(position), WhatIsWrong(error));
 }
 
 // The index of "x1".."xN" counted from 0, or -1. looksLikeOne tells an "x" and a number (x0, x7
@@ -85,10 +149,10 @@ public:
             parser_.SetExpr(text);
             // A copy: defining a variable changes the parser's own map.
             const mu::varmap_type used = UsedVariables(text);
-            BindVariables(used, N);
+            BindVariables(text, used, N);
             Prepare();
         } catch (const mu::ParserError& error) {
-            Refuse(text, error);
+            Refuse(text, error, parser_);
         }
     }
 
@@ -124,7 +188,7 @@ private:
 
     static constexpr int kFolding = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
 
-    void BindVariables(const mu::varmap_type& used, int N)
+    void BindVariables(const std::string& text, const mu::varmap_type& used, int N)
     {
         values_.assign(used.size(), 0.0);
         for (const auto& [name, ignored] : used) {
@@ -134,6 +198,10 @@ private:
                 throw FunctionError("Formulėje yra kintamasis " + name + ", o N = " +
                                     std::to_string(N) + ": galimi x1.." + "x" +
                                     std::to_string(N) + ".");
+            // The parser takes a number beyond the doubles for a name.
+            if (!name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.'))
+                RefuseAt(text, text.find(name),
+                         Format(Tr("skaičius %1 už realiųjų skaičių ribų"), Quoted(name)));
             if (index < 0)
                 throw FunctionError("Formulėje yra nežinomas vardas " + Quoted(name) +
                                     ": galimi kintamieji x1..x" + std::to_string(N) +

@@ -13,6 +13,9 @@ namespace sodrava {
 // A text of either front end in the chosen language.
 const char* Tr(const char* lithuanian);
 
+// Marks a text of a table that the catalogue translates where it is shown.
+constexpr const char* TrKey(const char* lithuanian) { return lithuanian; }
+
 // A text of the command-line tools: English under a locale that names no language (C, POSIX),
 // as such tools have always spoken there, Lithuanian under lt.
 const char* TrTool(const char* lithuanian);

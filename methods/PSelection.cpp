@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "methods/PTrialTree.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -14,6 +15,9 @@ namespace {
 
 // Trials per step of the vectorised distance loop; a candidate is tested for pruning after each.
 constexpr int kBlock = 8;
+// Up to this many variables a k-d tree's bounds pass over most trials; beyond, they pass over too
+// few to repay the tree's cost, and the vectorised loop over every trial is faster.
+constexpr int kTreeVariables = 6;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -120,14 +124,22 @@ double PrunedCriterion(const double* x, const PTrialColumns& columns, const doub
 }  // namespace
 
 PSelector::PSelector(int N, int trials, PSelection selection)
-    : N_(N), selection_(selection), columns_(std::make_unique<PTrialColumns>(N, trials)),
+    : N_(N), selection_(selection),
+      columns_(N <= kTreeVariables ? nullptr : std::make_unique<PTrialColumns>(N, trials)),
+      tree_(N <= kTreeVariables ? std::make_unique<PTrialTree>(N) : nullptr),
       candidate_(std::make_unique<double[]>(static_cast<std::size_t>(N)))
 {
 }
 
 PSelector::~PSelector() = default;
 
-void PSelector::Add(const double* x, double value) { columns_->Add(x, value); }
+void PSelector::Add(const double* x, double value)
+{
+    if (tree_)
+        tree_->Add(x, value);
+    else
+        columns_->Add(x, value);
+}
 
 // The criterion's own overflow (a box wider than the largest double) only orders candidates, so
 // it is cleared.
@@ -139,7 +151,7 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
     const std::int64_t m = std::int64_t{N_} * std::min(50, std::max(10, i));
     const double margin = std::max(1e-6, std::fabs(best) * 1e-14);
     const double y = best - margin;
-    const double* gaps = columns_->Gaps(y);
+    const double* gaps = columns_ ? columns_->Gaps(y) : nullptr;
     double* candidate = candidate_.get();
 
     double chosen = -kInfinity;
@@ -148,7 +160,8 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
         RaiseFloatErrors();
         const double c = selection_ == PSelection::Straightforward
                              ? CriterionOfAllPairs(candidate, trace, y, i, N_)
-                             : PrunedCriterion(candidate, *columns_, gaps, N_, chosen);
+                         : tree_ ? tree_->Criterion(candidate, y, chosen)
+                                 : PrunedCriterion(candidate, *columns_, gaps, N_, chosen);
         ClearFloatErrors();
         if (j == 0 || c > chosen) {
             chosen = c;

@@ -7,10 +7,12 @@
 namespace sodrava {
 
 class PTrialColumns;
+class PTrialTree;
 
 // How the P-algorithm finds the candidate with the largest criterion. Both choose the same
-// candidate bit for bit; Straightforward evaluates every candidate-trial pair (the reference
-// that tests and benchmarks compare with).
+// candidate bit for bit; Pruned gives a candidate up once it cannot win and, for a few
+// variables, passes over the trials a k-d tree shows cannot matter; Straightforward evaluates
+// every candidate-trial pair (the reference that tests and benchmarks compare with).
 enum class PSelection { Pruned, Straightforward };
 
 // The P-algorithm's choice of a trial: among N * min(50, max(10, i)) random points of the box,
@@ -36,6 +38,7 @@ private:
     const int N_;
     const PSelection selection_;
     std::unique_ptr<PTrialColumns> columns_;
+    std::unique_ptr<PTrialTree> tree_;
     std::unique_ptr<double[]> candidate_;
 };
 

@@ -1,57 +1,56 @@
 #include "methods/PagmoAdapter.h"
 
-#include <pagmo/algorithm.hpp>
-#include <pagmo/algorithms/cmaes.hpp>
-#include <pagmo/algorithms/de.hpp>
-#include <pagmo/algorithms/pso.hpp>
-#include <pagmo/population.hpp>
-#include <pagmo/problem.hpp>
-#include <pagmo/types.hpp>
+#include <dlfcn.h>
 
 #include <cmath>
-#include <exception>
+#include <filesystem>
 #include <string>
-#include <utility>
+#include <system_error>
 
 #include "methods/LibraryTrials.h"
+#include "methods/PagmoPlugin.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
 
 namespace {
 
-// Thrown through pagmo when no further trial may be made.
-struct TrialsOver {};
+using Evolve = int (*)(SodravaPagmoRun*);
 
-// The run's objective as a pagmo problem. pagmo copies problems freely; every copy evaluates
-// through the same trials.
-struct TrialProblem {
-    LibraryTrials* trials = nullptr;
-    pagmo::vector_double lower, upper;
-
-    pagmo::vector_double fitness(const pagmo::vector_double& x) const
-    {
-        double value = 0.0;
-        if (!trials->Evaluate(x.data(), value))
-            throw TrialsOver{};
-        return {value};
-    }
-    std::pair<pagmo::vector_double, pagmo::vector_double> get_bounds() const { return {lower, upper}; }
+// The plugin beside the executable, opened once for the whole process (a loaded library holds
+// no state of ours); empty `evolve` with the reason when it cannot be opened.
+struct Plugin {
+    Evolve evolve = nullptr;
+    std::string failure;
 };
 
-pagmo::algorithm AlgorithmOf(PagmoMethod method, unsigned generations, unsigned seed)
+const Plugin& LoadedPlugin()
 {
-    switch (method) {
-    case PagmoMethod::Cmaes:
-        return pagmo::algorithm(pagmo::cmaes(generations, -1, -1, -1, -1, 0.5, 1e-6, 1e-6, false,
-                                             true, seed));
-    case PagmoMethod::De:
-        return pagmo::algorithm(pagmo::de(generations, 0.8, 0.9, 2u, 1e-6, 1e-6, seed));
-    case PagmoMethod::Pso:
-        return pagmo::algorithm(pagmo::pso(generations, 0.7298, 2.05, 2.05, 0.5, 5u, 2u, 4u, false,
-                                           seed));
-    }
-    throw Error("pagmo klaida: nežinomas algoritmas");
+    static const Plugin plugin = [] {
+        Plugin loaded;
+        std::error_code error;
+        const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path file = executable.parent_path() / kPagmoPluginFile;
+        void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            // The loader's reason names the file first.
+            std::string reason = ::dlerror();
+            if (reason.starts_with(file.string() + ": "))
+                reason.erase(0, file.string().size() + 2);
+            loaded.failure = "nepavyko įkelti " + file.string() + ": " + reason;
+            return loaded;
+        }
+        loaded.evolve = reinterpret_cast<Evolve>(::dlsym(handle, "sodrava_pagmo_evolve"));
+        if (!loaded.evolve)
+            loaded.failure = file.string() + " neturi sodrava_pagmo_evolve";
+        return loaded;
+    }();
+    return plugin;
+}
+
+int EvaluateTrial(void* trials, const double* x, double* value)
+{
+    return static_cast<LibraryTrials*>(trials)->Evaluate(x, *value) ? 1 : 0;
 }
 
 // pagmo's own text after "what: ", without the function and the source line it names first.
@@ -79,18 +78,26 @@ int PagmoPopulation(PagmoMethod method, int N)
 void RunPagmo(RunContext& context, PagmoMethod method, int N, int IT, unsigned seed)
 {
     LibraryTrials trials(context, N, IT, "pagmo");
+    const Plugin& plugin = LoadedPlugin();
+    if (!plugin.evolve)
+        trials.Fail(plugin.failure);
     const int size = PagmoPopulation(method, N);
-    // Enough generations for the whole budget; the budget ends the run.
-    const auto generations = static_cast<unsigned>(IT / size + 2);
-    try {
-        pagmo::problem problem(TrialProblem{&trials, context.trace.Lower, context.trace.Upper});
-        pagmo::population population(std::move(problem), static_cast<pagmo::population::size_type>(size),
-                                     seed);
-        AlgorithmOf(method, generations, seed + 1u).evolve(population);
-    } catch (const TrialsOver&) {
-    } catch (const std::exception& error) {
+    char reason[4096] = {};
+    SodravaPagmoRun run{static_cast<int>(method),
+                        N,
+                        static_cast<unsigned>(size),
+                        // Enough generations for the whole budget; the budget ends the run.
+                        static_cast<unsigned>(IT / size + 2),
+                        seed,
+                        context.trace.Lower.data(),
+                        context.trace.Upper.data(),
+                        &trials,
+                        EvaluateTrial,
+                        reason,
+                        sizeof reason};
+    if (plugin.evolve(&run) != 0) {
         trials.Finish();
-        trials.Fail(Reason(error.what()));
+        trials.Fail(Reason(reason));
     }
     trials.Finish();
 }

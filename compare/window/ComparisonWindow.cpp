@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "language/Tr.h"
+#include "language/window/QtTr.h"
 #include "compare/Charts.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
@@ -32,6 +34,7 @@
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
+#include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/ConfigFile.h"
 #include "widgets/RunInput.h"
@@ -49,7 +52,7 @@ constexpr int kSizedRows = 100;
 
 MessageBox Information(const std::string& text)
 {
-    return {text, "Informacija", MessageButtons::Ok, MessageIcon::Information};
+    return {text, Tr("Informacija"), MessageButtons::Ok, MessageIcon::Information};
 }
 
 struct GroupKey {
@@ -80,7 +83,7 @@ void FillSelector(QComboBox& selector, const std::vector<GroupKey>& groups, bool
     const QString picked = selector.currentText();
     QStringList texts;
     if (withAll)
-        texts << QStringLiteral("Visos funkcijos");
+        texts << QTr("Visos funkcijos");
     for (const GroupKey& g : groups)
         texts << GroupText(g);
     QStringList shown;
@@ -186,7 +189,7 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
       folderPrompt_(ownFolderPrompt_.get()),
       questions_(setup.questions ? setup.questions : &ownQuestions_)
 {
-    setWindowTitle(QStringLiteral("Palyginimas"));
+    setWindowTitle(QTr("Palyginimas"));
     summaryModel_ = new CsvTableModel(this);
     testsModel_ = new CsvTableModel(this);
     runsModel_ = new CsvTableModel(this);
@@ -209,9 +212,9 @@ bool ComparisonWindow::Running() const { return jobs_ != nullptr; }
 QString ComparisonWindow::LeavingQuestion() const
 {
     if (Running())
-        return QStringLiteral("Palyginimas dar vyksta: išeiti?");
+        return QTr("Palyginimas dar vyksta: išeiti?");
     if (!result_.runs.empty() && !saved_)
-        return QStringLiteral("Palyginimas neišsaugotas: išeiti?");
+        return QTr("Palyginimas neišsaugotas: išeiti?");
     return {};
 }
 
@@ -228,7 +231,7 @@ void ComparisonWindow::Start1Click()
     Guarded(errors_, [this] {
         const compare::CompareOptions options = Settings->Options();
         if (options.methods.empty() || options.functions.empty())
-            throw Error("Pasirinkite bent vieną metodą ir bent vieną funkciją.");
+            throw Error(Tr("Pasirinkite bent vieną metodą ir bent vieną funkciją."));
         const ConfigFile user(config_, decimalSeparator_);
         compare::ComparisonPlan plan;
         plan.methods = compare::ExpandMethods(options.methods);
@@ -273,7 +276,7 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
     const bool cancelled = jobs_ && jobs_->Cancelled();
     std::optional<std::string> failure;
     if (outcome.failure && outcome.failure->index < inputs_.size())
-        failure = compare::JobName(inputs_[outcome.failure->index].job, " N = ", " paleidimas ") + ": " + outcome.failure->message;
+        failure = compare::JobName(inputs_[outcome.failure->index].job, " N = ", Tr(" paleidimas ")) + ": " + outcome.failure->message;
     jobs_.reset();
     // What the engine kept is the result: a run cut short by the stop is not one.
     result_.runs.clear();
@@ -291,7 +294,7 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
     Redraw();
     ShowProgress();
     if (cancelled)
-        ProgressLabel1->setText(ProgressLabel1->text() + QStringLiteral(" · sustabdyta"));
+        ProgressLabel1->setText(ProgressLabel1->text() + QTr(" · sustabdyta"));
     SetRunning(false);
     if (failure)
         errors_.Report(Error(*failure));
@@ -326,13 +329,13 @@ void ComparisonWindow::BuildLayout()
     Settings = new SettingsForm(config, column);
     left->addWidget(Settings, 1);
     auto* buttons = new QHBoxLayout;
-    Start1 = new QPushButton(QStringLiteral("Pradėti"), column);
-    Stop1 = new QPushButton(QStringLiteral("Sustabdyti"), column);
+    Start1 = new QPushButton(QTr("Pradėti"), column);
+    Stop1 = new QPushButton(QTr("Sustabdyti"), column);
     buttons->addWidget(Start1);
     buttons->addWidget(Stop1);
     left->addLayout(buttons);
-    SaveData1 = new QPushButton(QStringLiteral("Išsaugoti duomenis…"), column);
-    SaveChart1 = new QPushButton(QStringLiteral("Išsaugoti grafiką…"), column);
+    SaveData1 = new QPushButton(QTr("Išsaugoti duomenis…"), column);
+    SaveChart1 = new QPushButton(QTr("Išsaugoti grafiką…"), column);
     left->addWidget(SaveData1);
     left->addWidget(SaveChart1);
     // The picture's logical size and, for PNG, its pixels per unit.
@@ -349,7 +352,7 @@ void ComparisonWindow::BuildLayout()
     PictureScale1->setDecimals(1);
     PictureScale1->setValue(PictureSize{}.scale);
     PictureScale1->setSuffix(QStringLiteral("×"));
-    PictureScale1->setToolTip(QStringLiteral("PNG taškų skaičius vienam vienetui"));
+    PictureScale1->setToolTip(QTr("PNG taškų skaičius vienam vienetui"));
     picture->addWidget(PictureWidth1);
     picture->addWidget(new QLabel(QStringLiteral("×"), column));
     picture->addWidget(PictureHeight1);
@@ -370,15 +373,15 @@ void ComparisonWindow::BuildLayout()
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
     Tabs = new QTabWidget(this);
-    LogGap1 = new QCheckBox(QStringLiteral("Logaritminė tarpo skalė"));
+    LogGap1 = new QCheckBox(QTr("Logaritminė tarpo skalė"));
     LogGap1->setChecked(true);
     Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, LogGap1),
-                 QStringLiteral("Konvergavimas"));
+                 QTr("Konvergavimas"));
     Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1), QStringLiteral("ECDF"));
-    Tabs->addTab(BuildTableTab(), QStringLiteral("Lentelė"));
+    Tabs->addTab(BuildTableTab(), QTr("Lentelė"));
     RunsTable = NewTable(runsModel_, Tabs);
-    RunsTable->setToolTip(QStringLiteral("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
-    Tabs->addTab(RunsTable, QStringLiteral("Bandymai"));
+    RunsTable->setToolTip(QTr("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
+    Tabs->addTab(RunsTable, QTr("Bandymai"));
     right->addWidget(Tabs, 1);
     layout->addLayout(right, 1);
 
@@ -400,7 +403,7 @@ QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& cha
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Funkcija:"), page));
+    row->addWidget(new QLabel(QTr("Funkcija:"), page));
     selector = new QComboBox(page);
     selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(selector);
@@ -421,11 +424,11 @@ QWidget* ComparisonWindow::BuildTableTab()
     auto* column = new QVBoxLayout(lower);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Poriniai testai, funkcija:"), lower));
+    row->addWidget(new QLabel(QTr("Poriniai testai, funkcija:"), lower));
     TestsFunction = new QComboBox(lower);
     TestsFunction->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(TestsFunction);
-    row->addWidget(new QLabel(QStringLiteral("(paryškinti: %1 < %2)")
+    row->addWidget(new QLabel(QTr("(paryškinti: %1 < %2)")
                                   .arg(ColumnHeading("p_holm"))
                                   .arg(kSignificance),
                               lower));
@@ -468,9 +471,9 @@ void ComparisonWindow::UpdateSaveChart()
     // Only the chart the user sees is saved; a table has its CSV file among the data.
     const bool chart = ChartInFront() != nullptr;
     SaveChart1->setEnabled(!inputs_.empty() && chart);
-    SaveChart1->setToolTip(chart ? QStringLiteral("Išsaugo matomą grafiką kaip PNG arba SVG")
-                                 : QStringLiteral("Priekyje lentelė: ją išsaugo „Išsaugoti "
-                                                  "duomenis…“ kaip CSV failą"));
+    SaveChart1->setToolTip(chart ? QTr("Išsaugo matomą grafiką kaip PNG arba SVG")
+                                 : QTr("Priekyje lentelė: ją išsaugo „Išsaugoti duomenis…“ kaip "
+                                       "CSV failą"));
 }
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
@@ -495,7 +498,7 @@ void ComparisonWindow::ShowProgress()
     ProgressBar1->setRange(0, std::max(1, progress_.total));
     ProgressBar1->setValue(progress_.done);
     ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
-                            (stopping ? QStringLiteral(" · stabdoma") : QString()));
+                            (stopping ? QTr(" · stabdoma") : QString()));
 }
 
 void ComparisonWindow::ScheduleRedraw()
@@ -613,10 +616,10 @@ void ComparisonWindow::SaveData1Click()
             compare::WriteFolder(*folder, plan_, result_);
             saved_ = !Running();
             ShowMessage(messages_,
-                        Information("Duomenys sėkmingai išsaugoti aplanke " + name));
+                        Information(Format(Tr("Duomenys sėkmingai išsaugoti aplanke %1"), name)));
         } catch (const std::exception& error) {
             ShowMessage(messages_,
-                        Information(std::string("Klaida išsaugant duomenis: ") + error.what()));
+                        Information(Format(Tr("Klaida išsaugant duomenis: %1"), error.what())));
         }
     });
 }
@@ -639,10 +642,10 @@ void ComparisonWindow::SaveChart1Click()
         try {
             SaveChartFile(QFile::encodeName(fileName).toStdString(), chart->Chart(), ChosenSize(),
                           format);
-            ShowMessage(messages_, Information("Failas " + fileName.toStdString() +
-                                               " sėkmingai išsaugotas"));
+            ShowMessage(messages_, Information(
+                Format(Tr("Failas %1 sėkmingai išsaugotas"), fileName.toStdString())));
         } catch (const std::exception&) {
-            ShowMessage(messages_, Information("Klaida išsaugant failą " + fileName.toStdString()));
+            ShowMessage(messages_, Information(Format(Tr("Klaida išsaugant failą %1"), fileName.toStdString())));
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFileDialog>
 
+#include "language/window/QtTr.h"
 #include "results/window/SaveDialog.h"
 
 namespace sodrava {
@@ -31,12 +32,12 @@ protected:
 std::optional<std::filesystem::path> FolderDialog::Execute()
 {
     // Qt's own dialog, since only it takes the program's texts.
-    NewFolderDialog dialog(parent_, QStringLiteral("Pasirinkti aplanką"), last_);
+    NewFolderDialog dialog(parent_, QTr("Pasirinkti aplanką"), last_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     UseProgramLabels(dialog);
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Aplankas:"));
+    dialog.setLabelText(QFileDialog::FileName, QTr("Aplankas:"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     last_ = dialog.selectedFiles().front();

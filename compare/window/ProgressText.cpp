@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "language/Tr.h"
+
 namespace sodrava {
 
 double ComparisonProgress::TrialsPerSecond() const
@@ -19,16 +21,15 @@ double ComparisonProgress::SecondsLeft() const
 
 std::string ProgressText(const ComparisonProgress& progress)
 {
-    std::string text =
-        std::to_string(progress.done) + " iš " + std::to_string(progress.total) + " darbų";
+    std::string text = Format(Tr("%1 iš %2 darbų"), progress.done, progress.total);
     if (progress.trials > 0 && progress.seconds > 0.0)
-        text += " · " + std::to_string(std::llround(progress.TrialsPerSecond())) + " bandymų/s";
+        text += Format(Tr(" · %1 bandymų/s"), std::llround(progress.TrialsPerSecond()));
     const double left = progress.SecondsLeft();
     if (progress.running && left >= 0.0 && progress.done < progress.total) {
         const long long whole = std::llround(std::ceil(left));
         char clock[32];
         std::snprintf(clock, sizeof clock, "%lld:%02lld", whole / 60, whole % 60);
-        text += std::string(" · liko ") + clock;
+        text += Format(Tr(" · liko %1"), clock);
     }
     return text;
 }

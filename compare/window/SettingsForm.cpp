@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "language/window/QtTr.h"
 #include "app/MethodTraits.h"
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
@@ -51,7 +52,7 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* methods = new QGroupBox(QStringLiteral("Metodai"), this);
+    auto* methods = new QGroupBox(QTr("Metodai"), this);
     auto* methodGrid = new QGridLayout(methods);
     const std::vector<Method> system = MethodsNamed("system");
     for (const MethodTraits& method : AllMethods()) {
@@ -64,7 +65,7 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
     }
     layout->addWidget(methods);
 
-    auto* functions = new QGroupBox(QStringLiteral("Funkcijos"), this);
+    auto* functions = new QGroupBox(QTr("Funkcijos"), this);
     auto* functionColumn = new QVBoxLayout(functions);
     Functions = new QListWidget(functions);
     Functions->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -85,16 +86,16 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
     BudgetEdit = NewSpin(0, config.ReadInteger("IT", 20), this);
     LtEdit = NewSpin(0, config.ReadInteger("LT", 5), this);
     WorkersEdit = NewSpin(1, Cores(), this);
-    NEdit->setToolTip(QStringLiteral("Kintamųjų skaičius bet kurios dimensijos funkcijoms"));
+    NEdit->setToolTip(QTr("Kintamųjų skaičius bet kurios dimensijos funkcijoms"));
     Note1 = new QLabel(this);
     Note1->setWordWrap(true);
     Note1->setStyleSheet(QStringLiteral("color: #b00000"));
     Note1->hide();
-    for (const auto& [label, box] : {std::pair{"N", NEdit}, {"Paleidimų skaičius R", RunsEdit},
-                                     {"Iteracijų skaičius IT", BudgetEdit},
-                                     {"Pradinių iteracijų skaičius LT", LtEdit},
-                                     {"Gijų skaičius", WorkersEdit}}) {
-        const QString name = QString::fromUtf8(label);
+    for (const auto& [label, box] : {std::pair{"N", NEdit}, {TrKey("Paleidimų skaičius R"), RunsEdit},
+                                     {TrKey("Iteracijų skaičius IT"), BudgetEdit},
+                                     {TrKey("Pradinių iteracijų skaičius LT"), LtEdit},
+                                     {TrKey("Gijų skaičius"), WorkersEdit}}) {
+        const QString name = QTr(label);
         box->setAccessibleName(name);
         numbers->addRow(name + QLatin1Char(':'), box);
         connect(box, &RangeSpin::Pulled, this, [this](const QString& note) {

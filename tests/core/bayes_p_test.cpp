@@ -1,5 +1,6 @@
-// The P-algorithm: its criterion and choice of candidate, the pruned loop against the
-// straightforward one, its trial counts and what it finds.
+// The P-algorithm: its criterion and choice of candidate, the pruned selection (a k-d tree for a
+// few variables, a loop over the trials beyond) against the straightforward one, its trial counts
+// and what it finds.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -45,6 +46,10 @@ const SameTrialsCase kSameTrials[] = {
     {"flat_equal_heights", 200, 3, 0.0, 1.0, 3, Flat},
     {"huge_values", 150, 2, 0.0, 1.0, 4, Huge},
     {"box_wider_than_a_double", 120, 4, -1e308, 1e308, 3, Quadrant},
+    // Past six variables the selection loops over the trials instead of a tree.
+    {"sin_product_six_variables", 300, 10, -1.5, 1.5, 6, SinProduct},
+    {"sin_product_seven_variables", 300, 10, -1.5, 1.5, 7, SinProduct},
+    {"bowl_twelve_variables", 200, 0, 0.0, 1.0, 12, Bowl},
 };
 
 class BayesPSameTrials : public ::testing::TestWithParam<SameTrialsCase> {};

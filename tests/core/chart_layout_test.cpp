@@ -143,7 +143,7 @@ TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
     std::vector<double> x, y;
     for (int t = 1; t <= 1000; ++t) {
         x.push_back(t);
-        y.push_back(t == 1 ? 100.0 : t < 900 ? 50.0 : 1e-3);
+        y.push_back(t == 1 ? 100.0 : t < 900 ? 70.0 : 1e-3);
     }
     chart.series.push_back({"Mig1", MethodStyle("mig1"), x, y, {}, {}, {}, {}, false});
     const Scene scene = Layout(chart, 800, 500);
@@ -152,8 +152,9 @@ TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)
     EXPECT_GT(entry->at.y, 250);
     // Along the bottom instead: the legend goes up.
     for (double& v : chart.series[0].y)
-        v = v == 50.0 ? 2e-3 : v == 1e-3 ? 100.0 : 1e-3;
-    const Text* moved = FindText(Layout(chart, 800, 500), "Mig1");
+        v = v == 70.0 ? 1.4e-3 : v == 1e-3 ? 100.0 : 1e-3;
+    const Scene movedScene = Layout(chart, 800, 500);
+    const Text* moved = FindText(movedScene, "Mig1");
     ASSERT_NE(moved, nullptr);
     EXPECT_LT(moved->at.y, 250);
 }

@@ -238,6 +238,9 @@ TEST(CompareFolder, AWriteCutShortIsRefusedByNameAndTheNextWriteMendsIt)
     // A tree an earlier writer built beside ioh/ and left at a kill.
     test::WriteFile((std::filesystem::create_directories(dir / "out" / ".ioh.new4711" / "mig1"),
                      dir / "out" / ".ioh.new4711" / "mig1" / "x.dat"), "x");
+    // Replacements a kill cut short, beside a file of the folder and one under ioh/.
+    test::WriteFile(dir / "out" / ".runs.csv.tmp123456789", "half");
+    test::WriteFile(dir / "out" / "ioh" / "mig1" / ".IOHprofiler_f1_shekel5.info.tmp42", "half");
     {
         const FailsRenameOf steps("summary.csv");
         const ScopedFileSteps scope(steps);
@@ -257,7 +260,8 @@ TEST(CompareFolder, AWriteCutShortIsRefusedByNameAndTheNextWriteMendsIt)
     EXPECT_EQ(merged.code, 1);
     EXPECT_NE(merged.err.find(says), std::string::npos) << merged.err;
 
-    // The next write removes what either write made and the stray tree: as if never cut.
+    // The next write removes what either write made, the stray tree and the cut replacements:
+    // as if never cut.
     ASSERT_EQ(run("out", "branin").code, 0);
     ASSERT_EQ(run("fresh", "branin").code, 0);
     EXPECT_EQ(test::FilesIn(dir / "out"), test::FilesIn(dir / "fresh"));

@@ -100,7 +100,7 @@ TEST(CompareInstances, StatisticsPoolTheInstancesEachFromItsOwnFStar)
               "method,function,instance,dim,run,trial,value,best");
     // The IOHprofiler meta-data give the instances.
     for (const OutputFile& file : ComparisonFiles(result, false)) {
-        if (file.path.extension() != ".info")
+        if (file.path.extension() != ".info" || *file.path.begin() != kIohFolder)
             continue;
         EXPECT_NE(file.Contents().find(".dat, 1:3|0, 2:3|0.5, 2:3|0\n"), std::string::npos)
             << file.Contents();

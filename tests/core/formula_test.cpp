@@ -126,9 +126,16 @@ TEST(Formula, PeriodAndCommaMeanTheSameWhateverTheLocale)
 
 TEST(Formula, RefusesWhatDoesNotParseWithThePositionAndTheReason)
 {
+    const std::string kFunctions =
+        "abs, acos, acosh, asin, asinh, atan, atan2, atanh, avg, cos, cosh, exp, ln, log, log10, "
+        "log2, max, min, rint, sign, sin, sinh, sqrt, sum, tan, tanh";
+    // The parser's longest formula.
+    std::string longest = "x1";
+    while (longest.size() < 19999)
+        longest += longest.size() + 3 <= 19999 ? "+x1" : " ";
     const struct {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     } cases[] = {
         {"x1 + * 3", "Formulė neteisinga ties 6 simboliu: netikėtas operatorius „*“."},
         {"2*(x1", "Formulė neteisinga ties 6 simboliu: trūksta uždarančio skliausto."},
@@ -145,9 +152,21 @@ TEST(Formula, RefusesWhatDoesNotParseWithThePositionAndTheReason)
                   "ir e."},
         {"x01", "Formulėje yra nežinomas vardas „x01“: galimi kintamieji x1..x2, konstantos pi "
                 "ir e."},
+        // These were all "unexpected parenthesis", or an unknown name, or English.
+        {"x2 * foo(x1)", "Formulė neteisinga ties 6 simboliu: nežinoma funkcija „foo“ (galimos: " +
+                             kFunctions + ")."},
+        {"SIN(x1)", "Formulė neteisinga ties 1 simboliu: nežinoma funkcija „SIN“ (galimos: " +
+                        kFunctions + ")."},
+        {"sin (x1)", "Formulė neteisinga ties 4 simboliu: tarp funkcijos „sin“ ir skliausto "
+                     "negali būti tarpo."},
+        {"x1 + 1e999", "Formulė neteisinga ties 6 simboliu: skaičius „1e999“ už realiųjų "
+                       "skaičių ribų."},
+        {longest + "+x2", "Formulė neteisinga ties 20000 simboliu: formulė ilgesnė nei 19999 "
+                          "simbolių."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RefusalOf(c.text, 2), c.message) << c.text;
+        EXPECT_EQ(RefusalOf(c.text, 2), c.message) << c.text.substr(0, 40);
+    EXPECT_EQ(RefusalOf(longest, 2), "taken");
 }
 
 TEST(Formula, AVariableBeyondNIsRefusedNamingItAndN)
