@@ -88,6 +88,16 @@ std::string ProgramRunCase(bool program)
     return std::string("ProgramRun/Mig1/") + (program ? "program" : "sin-product");
 }
 
+std::string StartupCase(bool qtCoreOnly)
+{
+    return qtCoreOnly ? "Startup/qt-core-only" : "Startup/sodrava-batch";
+}
+
+std::string CsvCase(bool toChars, int N)
+{
+    return std::string("TraceCsv/") + (toChars ? "to_chars" : "writer") + "/N" + std::to_string(N);
+}
+
 std::string ComparisonCase() { return "Comparison/window-vs-tool"; }
 
 }  // namespace sodrava::bench

@@ -27,6 +27,11 @@ std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacit
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"
+// sodrava-batch --list-functions, or a program that only links Qt Core, from start to exit.
+std::string StartupCase(bool qtCoreOnly);  // "Startup/sodrava-batch", "Startup/qt-core-only"
+// The trials' CSV of a full-capacity trace, or std::to_chars of the same numbers.
+std::string CsvCase(bool toChars, int N);  // "TraceCsv/writer/N3", "TraceCsv/to_chars/N20"
+inline constexpr int kCsvDimensions[] = {3, 20};
 std::string ComparisonCase();  // "Comparison/window-vs-tool": the default comparison both ways
 // "Settings/run-start/N9999": the settings file of kSettingsVariables variables read by a run
 // start, saved whole, or loaded and saved by the parameters dialog.

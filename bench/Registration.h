@@ -22,6 +22,9 @@ void RegisterFunctionCases();
 void RegisterCompareCases();
 // Mig1 runs through the minimal external program beside the same runs on the catalogue.
 void RegisterProgramCases();
+// The batch tool's start-up beside a program that only links Qt Core, and the trials' CSV beside
+// std::to_chars of its numbers.
+void RegisterProcessCases();
 
 #ifdef SODRAVA_BENCH_DESKTOP
 // The desktop program offscreen and the chart export; needs the QApplication of main.

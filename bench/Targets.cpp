@@ -193,6 +193,18 @@ std::vector<Row> TargetRows(const Measurements& m)
                             ": chart of 15000 points / empty chart",
                         TimeRatio(m, ExportCase(jpeg, kPoints), ExportCase(jpeg, 0)),
                         Bound::Below, 10.0});
+    rows.push_back({"sodrava-batch --list-functions, start to exit / a program that only links Qt Core",
+                    TimeRatio(m, StartupCase(false), StartupCase(true)), Bound::AtMost, 2.0});
+    std::optional<double> residentRatio;
+    if (const auto batch = Counter(m, StartupCase(false), kPeakResidentMiB),
+        qt = Counter(m, StartupCase(true), kPeakResidentMiB);
+        batch && qt && *qt > 0.0)
+        residentRatio = *batch / *qt;
+    rows.push_back({"  its peak resident size / that program's", residentRatio, Bound::AtMost, 1.5});
+    for (const int N : kCsvDimensions)
+        rows.push_back({"Trials CSV of " + std::to_string(kPoints) + " trials, N " + std::to_string(N) +
+                            ": writer / std::to_chars of its numbers",
+                        TimeRatio(m, CsvCase(false, N), CsvCase(true, N)), Bound::AtMost, 2.0});
     rows.push_back({"Comparison, default at IT " + std::to_string(kComparisonBudget) +
                         ", a worker per core: window / sodrava-compare",
                     Counter(m, ComparisonCase(), kWindowOverTool), Bound::AtMost, 1.3});

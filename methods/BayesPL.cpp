@@ -39,8 +39,7 @@ public:
     PWithLocalPhase(RunContext& context, int N, int IT, int LT)
         : context_(context), trace_(context.trace), N_(N), LT_(LT), trials_(std::max(IT, LT)),
           gate_(context, N, trials_, "NLopt", BayesObjective),
-          selector_(N, trials_, PSelection::Pruned), point_(static_cast<std::size_t>(N)),
-          global_(static_cast<std::size_t>(trials_), false)
+          selector_(N, trials_, PSelection::Pruned), point_(static_cast<std::size_t>(N))
     {
     }
 
@@ -83,7 +82,7 @@ private:
             selector_.Choose(context_.sequence, trace_, i, best_, point_.data());
         double value = 0.0;
         if (Trial(point_.data(), value)) {
-            global_[i] = true;
+            pending_.insert(Later(pending_, value), i);
             ++globalCount_;
         }
     }
@@ -94,6 +93,7 @@ private:
         if (!gate_.Evaluate(x, value))
             return false;
         selector_.Add(trace_.Points[t], value);
+        byValue_.insert(Later(byValue_, value), t);
         best_ = std::min(best_, value);
         return true;
     }
@@ -119,24 +119,27 @@ private:
         return s;
     }
 
-    // The best global trial not refined yet with no better trial within the basin distance, or -1.
+    // Where a trial of this value goes among trials kept from the lowest value up, the earlier
+    // of equal ones first.
+    std::vector<int>::iterator Later(std::vector<int>& trials, double value)
+    {
+        return std::upper_bound(trials.begin(), trials.end(), value,
+                                [this](double v, int t) { return v < trace_.Values[t]; });
+    }
+
+    // The best global trial not refined yet with no better trial within the basin distance, or
+    // -1. One that has a better trial close has it for good: it is not looked at again.
     int LocalStart()
     {
-        const int made = gate_.Made();
         const double n = std::max(globalCount_, 2);
         const double radius = kBasinScale * std::pow(std::log(n) / n, 1.0 / N_) * std::sqrt(N_);
         const double radius2 = radius * radius;
-        std::vector<int> order;
-        for (int t = 0; t < made; ++t)
-            if (global_[t] && std::find(starts_.begin(), starts_.end(), t) == starts_.end())
-                order.push_back(t);
-        std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-            return trace_.Values[a] < trace_.Values[b];
-        });
-        for (const int t : order) {
+        while (!pending_.empty()) {
+            const int t = pending_.front();
+            pending_.erase(pending_.begin());
             bool alone = true;
-            for (int u = 0; u < made && alone; ++u)
-                alone = !(trace_.Values[u] < trace_.Values[t] && ScaledDistance2(t, u) < radius2);
+            for (auto u = byValue_.begin(); alone && trace_.Values[*u] < trace_.Values[t]; ++u)
+                alone = !(ScaledDistance2(t, *u) < radius2);
             if (alone)
                 return t;
         }
@@ -151,8 +154,8 @@ private:
     LibraryTrials gate_;
     PSelector selector_;
     std::vector<double> point_;
-    std::vector<bool> global_;
-    std::vector<int> starts_;
+    // Global trials that may start a local phase, and every trial, from the lowest value up.
+    std::vector<int> pending_, byValue_;
     int globalCount_ = 0;
     int start_ = 0;
     double best_ = r1mach(2);
@@ -160,7 +163,6 @@ private:
 
 void PWithLocalPhase::Refine(int start)
 {
-    starts_.push_back(start);
     start_ = start;
     const int left = trials_ - gate_.Made();
     const NloptOptimizer opt = CreateNlopt(NLOPT_LN_BOBYQA, N_);

@@ -144,7 +144,14 @@ double ConfigFile::ReadReal(std::string_view key, std::string_view defaultText) 
     const std::string text = ReadText(key, defaultText);
     if (const auto value = ParseReal(text, decimalSeparator_))
         return *value;
-    throw ConversionError(Where(key) + NotARealText(text));
+    throw ConversionError(*RealRefusal(key, text));
+}
+
+std::optional<std::string> ConfigFile::RealRefusal(std::string_view key, std::string_view text) const
+{
+    if (ParseReal(text, decimalSeparator_))
+        return std::nullopt;
+    return Where(key) + NotARealText(text);
 }
 
 std::string ConfigFile::SourceName() const

@@ -79,6 +79,9 @@ public:
     double ReadReal(std::string_view key, std::string_view defaultText) const;
     // "KEY in FILE: ", what every refusal of a value starts with.
     std::string Where(std::string_view key) const;
+    // Why ReadReal would refuse `text` as the value of `key`, in its words; nothing when it
+    // reads.
+    std::optional<std::string> RealRefusal(std::string_view key, std::string_view text) const;
 
     // Sets every key, in this order, in one atomic replacement of the file made under its lock
     // with the file read again, creating the folder; keys and lines it does not name are kept

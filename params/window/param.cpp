@@ -6,13 +6,17 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 
 #include <utility>
 #include <vector>
 
+#include "app/PointStore.h"
+#include "language/Tr.h"
 #include "language/window/QtTr.h"
+#include "methods/SettingsRefusal.h"
 #include "params/window/SpinEdit.h"
 #include "params/UserDecimalSeparator.h"
 #include "widgets/Faces.h"
@@ -29,6 +33,8 @@ constexpr int kClientWidth = 236, kClientHeight = 278;
 constexpr int kLoadedBytesRole = Qt::UserRole;
 
 const char* const kKeys[kColumns] = {"XZ", "XV", "XP"};
+// The colour of a cell or box whose text the run start will refuse.
+const QColor kRefusedCell(255, 205, 205);
 const char* const kDefaults[kColumns] = {"0", "1", "0"};
 
 void MakeLabel(QWidget* parent, QPoint place, const QString& caption)
@@ -79,11 +85,13 @@ TParametrai::TParametrai(QWidget* owner)
 {
 }
 
-TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
+TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors,
+                         Question* questions)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       config_(std::move(config)),
       ownErrors_(errors ? nullptr : std::make_unique<ErrorBoxSink>(this)),
-      errors_(errors ? errors : ownErrors_.get())
+      errors_(errors ? errors : ownErrors_.get()),
+      questions_(questions ? questions : &ownQuestions_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QTr("Parametrai"));
@@ -140,6 +148,11 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors)
     FormCreate();
     ShowRows();
     connect(SpinEdit3, &SpinEdit::TextChanged, this, &TParametrai::ShowRows);
+    // Each cell is checked as the run start will read it, while it is typed.
+    connect(StringGrid1, &QTableWidget::itemChanged, this, &TParametrai::CheckCell);
+    for (SpinEdit* budget : {SpinEdit1, SpinEdit2})
+        connect(budget, &SpinEdit::TextChanged, this, &TParametrai::CheckBudgets);
+    CheckBudgets();
 
     const QRect screenArea = screen()->availableGeometry();
     move(screenArea.center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
@@ -184,6 +197,15 @@ void TParametrai::SetRowCount(int rows)
 
 void TParametrai::BitBtn1Click()
 {
+    // The cells are written as typed, but not without a word about what the run will refuse.
+    if (const auto refused = FirstRefusal()) {
+        const QString question =
+            QString::fromStdString(Format(Tr("Langelio %1 skaičiavimo pradžia neperskaitys:\n%2\n\n"
+                                             "Įrašyti langelius tokius, kokie jie yra?"),
+                                          refused->first, refused->second));
+        if (!questions_->Ask(question))
+            return;
+    }
     try {
         std::vector<ProfileKey> keys{{"IT", IntegerText(SpinEdit1->Value())},
                                      {"LT", IntegerText(SpinEdit2->Value())},
@@ -225,6 +247,59 @@ void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);
     StringGrid1->setItem(row - 1, column, item);
+    CheckCell(item);
+}
+
+QString TParametrai::CellRefusal(int column, int row) const
+{
+    const auto refusal = config_.RealRefusal(Key(column, row), CellBytes(column, row));
+    return refusal ? QString::fromStdString(*refusal) : QString();
+}
+
+QString TParametrai::BudgetRefusal() const
+{
+    const int IT = SpinEdit1->Value(), LT = SpinEdit2->Value();
+    if (IT >= 0 && LT >= 0 && !OverflowsPointStore(IT, LT))
+        return {};
+    return QString::fromStdString(
+        Format(Tr("Netinkamas %1: joks metodas neleidžia neigiamų ar IT + LT daugiau kaip %2."),
+               BudgetsSetting(IT, LT), kPointSlots - 1));
+}
+
+void TParametrai::CheckCell(QTableWidgetItem* item)
+{
+    if (!item || item->tableWidget() != StringGrid1)
+        return;
+    const QString refusal = CellRefusal(item->column(), item->row() + 1);
+    // Marking the cell changes it again.
+    const QSignalBlocker quiet(StringGrid1);
+    item->setToolTip(refusal);
+    item->setBackground(refusal.isEmpty() ? QBrush() : QBrush(kRefusedCell));
+}
+
+void TParametrai::CheckBudgets()
+{
+    const QString refusal = BudgetRefusal();
+    for (SpinEdit* budget : {SpinEdit1, SpinEdit2}) {
+        budget->setToolTip(refusal);
+        QPalette palette = budget->palette();
+        palette.setColor(QPalette::Base, refusal.isEmpty()
+                                             ? this->palette().color(QPalette::Base)
+                                             : kRefusedCell);
+        budget->setPalette(palette);
+    }
+}
+
+std::optional<std::pair<std::string, std::string>> TParametrai::FirstRefusal() const
+{
+    if (const QString budgets = BudgetRefusal(); !budgets.isEmpty())
+        return std::pair{std::string("IT"), budgets.toStdString()};
+    const int n = SpinEdit3->Value();
+    for (int i = 1; i <= n; ++i)
+        for (int column = 0; column < kColumns; ++column)
+            if (const QString refusal = CellRefusal(column, i); !refusal.isEmpty())
+                return std::pair{Key(column, i), refusal.toStdString()};
+    return std::nullopt;
 }
 
 void TParametrai::ShowRows()

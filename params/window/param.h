@@ -2,13 +2,17 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "params/ConfigFile.h"
 
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace sodrava {
 
@@ -23,11 +27,16 @@ public:
     // On "bkonfig.ini" in its one place.
     explicit TParametrai(QWidget* owner);
     // errors: where a refused save is reported (the dialog stays open); the standard error box
-    // when none is given.
-    TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors = nullptr);
+    // when none is given. questions: asked before cells the run will not read are saved.
+    TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors = nullptr,
+                Question* questions = nullptr);
 
     // The text of a grid cell, row 0 being the headings.
     QString Cell(int column, int row) const;
+    // Why the run start will not read the cell, as it will say it; empty when it reads.
+    QString CellRefusal(int column, int row) const;
+    // The same for the budgets: IT and LT that no method takes together.
+    QString BudgetRefusal() const;
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -47,10 +56,17 @@ private:
     // A row for every variable 1..N; rows that come with a raised N start as a missing key reads.
     void ShowRows();
     std::string CellBytes(int column, int row) const;
+    // Marks the cell as the run start will read it: a refused one coloured, its reason its tip.
+    void CheckCell(QTableWidgetItem* item);
+    void CheckBudgets();
+    // The first key that the run start will refuse and why, of what a save writes.
+    std::optional<std::pair<std::string, std::string>> FirstRefusal() const;
 
     ConfigFile config_;
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
+    QuestionBox ownQuestions_{this};
+    Question* questions_;
     SpinEdit* SpinEdit1;
     SpinEdit* SpinEdit2;
     SpinEdit* SpinEdit3;

@@ -51,7 +51,8 @@ protected:
     // A dialog on the test's file, active so that clicks move the focus; errors are recorded.
     QPointer<TParametrai> Open()
     {
-        QPointer<TParametrai> dialog = new TParametrai(nullptr, ConfigFile(file_, ','), &errors_);
+        QPointer<TParametrai> dialog =
+            new TParametrai(nullptr, ConfigFile(file_, ','), &errors_, &questions_);
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
         return dialog;
@@ -95,6 +96,7 @@ protected:
     test::TempDir dir_;
     std::filesystem::path file_ = dir_ / "bkonfig.ini";
     test::RecordingErrors errors_;
+    test::AnsweringQuestion questions_;
 };
 
 TEST_F(ParamTest, WindowHasTheCaptionsPlacesAndSizesOfTheForm)
@@ -370,6 +372,65 @@ TEST_F(ParamTest, EditedCellsAreSavedAsTyped)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("e5"));
     Click(Button(dialog, "BitBtn1"));  // the open editor is committed when the focus leaves it
     EXPECT_NE(Contents().find("\nXZ2=1e5\n"), std::string::npos) << Contents();
+}
+
+// "abc", "0,25" under a period and IT 99999 were saved without a word and refused, in English and
+// naming no cell, at the next run. Each cell is now marked as the run start will read it, and a
+// save of such cells asks first; the cells are still written as typed.
+TEST_F(ParamTest, CellsTheRunWillNotReadAreMarkedAndTheirSaveAsked)
+{
+    test::WriteFile(file_, "[Parametrai]\nXZ1=0.25\nXV1=abc\nXP2=\n");
+    const QPointer<TParametrai> dialog = Open();
+    QTableWidget* grid = Grid(dialog);
+    const QString where = QString::fromStdString(file_.string());
+    const auto refusal = [&](int column, int row) { return dialog->CellRefusal(column, row); };
+    EXPECT_EQ(refusal(0, 1), QString());  // a period beside the comma reads
+    EXPECT_EQ(refusal(1, 1), "XV1 in " + where + ": 'abc' is not a valid floating point value");
+    EXPECT_EQ(refusal(2, 2), "XP2 in " + where + ": '' is not a valid floating point value");
+    EXPECT_EQ(grid->item(0, 1)->toolTip(), refusal(1, 1));
+    EXPECT_NE(grid->item(0, 1)->background(), grid->item(0, 0)->background());
+
+    // While typing.
+    grid->item(0, 1)->setText(QStringLiteral("2,5"));
+    EXPECT_EQ(grid->item(0, 1)->toolTip(), QString());
+    EXPECT_EQ(grid->item(0, 1)->background(), grid->item(0, 0)->background());
+    grid->item(0, 0)->setText(QStringLiteral("1,5e"));
+    EXPECT_EQ(grid->item(0, 0)->toolTip(),
+              "XZ1 in " + where + ": '1,5e' is not a valid floating point value");
+
+    const std::string before = Contents();
+    questions_.answer = false;
+    Click(Button(dialog, "BitBtn1"));
+    ASSERT_EQ(questions_.asked.size(), 1);
+    EXPECT_TRUE(questions_.asked[0].contains(refusal(0, 1))) << questions_.asked[0].toStdString();
+    EXPECT_EQ(Contents(), before);
+    EXPECT_FALSE(Destroyed(dialog));
+
+    questions_.answer = true;
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(questions_.asked.size(), 2);
+    EXPECT_NE(Contents().find("\nXZ1=1,5e\n"), std::string::npos) << Contents();
+    EXPECT_TRUE(Destroyed(dialog));
+}
+
+TEST_F(ParamTest, BudgetsNoMethodTakesAreMarkedAndTheirSaveAsked)
+{
+    const QPointer<TParametrai> dialog = Open();
+    EXPECT_EQ(dialog->BudgetRefusal(), QString());
+    TypeInto(SpinBox(dialog, "SpinEdit1"), QStringLiteral("99999"));
+    const QString refusal = dialog->BudgetRefusal();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("IT = 99999, LT = 5"))) << refusal.toStdString();
+    EXPECT_EQ(Spin(dialog, "SpinEdit1")->toolTip(), refusal);
+    questions_.answer = false;
+    Click(Button(dialog, "BitBtn1"));
+    ASSERT_EQ(questions_.asked.size(), 1);
+    EXPECT_TRUE(questions_.asked[0].contains(refusal));
+    EXPECT_FALSE(std::filesystem::exists(file_));
+    TypeInto(SpinBox(dialog, "SpinEdit1"), QStringLiteral("14995"));
+    EXPECT_EQ(dialog->BudgetRefusal(), QString());
+    Click(Button(dialog, "BitBtn1"));
+    EXPECT_EQ(questions_.asked.size(), 1);
+    EXPECT_NE(Contents().find("IT=14995\n"), std::string::npos);
 }
 
 // A loaded value in another code page goes back byte for byte.
