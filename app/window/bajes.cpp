@@ -127,6 +127,10 @@ void TBayes::CheckOnly(QAction* item)
 {
     for (const auto& [method, _] : methodItems_)
         method->setChecked(method == item);
+    // Closed, the submenu would hide which method is chosen.
+    QAction* others = KitiMetodai1->menuAction();
+    others->setCheckable(true);
+    others->setChecked(KitiMetodai1->actions().contains(item));
 }
 
 QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
@@ -253,6 +257,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         QStringList notes;
         if (window.Trace().Stopped)
             notes << StoppedRunText(window.Trace().TrialCount);
+        else if (!failure)
+            notes << FinishedRunText(window.Trace().TrialCount);
         for (const std::string& warning : RunSettingsWarnings(config))
             notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)

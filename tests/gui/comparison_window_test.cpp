@@ -170,8 +170,11 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     bayes->Palyginti1Click();
     bayes->Palyginti1Click();
     ASSERT_EQ(Windows().size(), 2);
-    for (QMdiSubWindow* frame : Windows())
+    for (QMdiSubWindow* frame : Windows()) {
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
+        // No "0 / 1" before a comparison has a count.
+        EXPECT_FALSE(qobject_cast<ComparisonWindow*>(frame->widget())->ProgressBar1->isTextVisible());
+    }
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
 
@@ -189,6 +192,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     window->Start1Click();
     ASSERT_TRUE(window->Running());
+    EXPECT_TRUE(window->ProgressBar1->isTextVisible());
     questions.answer = false;
     bayes->Ieiti1->trigger();
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});

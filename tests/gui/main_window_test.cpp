@@ -177,7 +177,15 @@ TEST_F(MainWindow, MethodItemsKeepExactlyOneCheckMark)
         for (const QAction* item : {b.Bajesas1, b.Exkoras1, b.Ex1, b.LPmin1})
             EXPECT_EQ(item->isChecked(), item == c.item) << c.item->text().toStdString();
         EXPECT_EQ(b.CheckedMethod(), c.method);
+        EXPECT_FALSE(b.KitiMetodai1->menuAction()->isChecked());
     }
+    // A method of "Kiti metodai": its submenu is marked, and unmarked once another is chosen.
+    b.KitiMetodai1->actions().back()->trigger();
+    EXPECT_TRUE(b.KitiMetodai1->menuAction()->isChecked());
+    for (const QAction* item : {b.Bajesas1, b.Exkoras1, b.Ex1, b.LPmin1})
+        EXPECT_FALSE(item->isChecked());
+    b.Ex1->trigger();
+    EXPECT_FALSE(b.KitiMetodai1->menuAction()->isChecked());
 }
 
 // What a finished run of the reference cases leaves in its window.
