@@ -44,6 +44,9 @@ inline constexpr int kSettingsVariables = 9999;
 std::string FormulaEvaluationCase();                          // "Evaluation/formula/rastrigin"
 std::string CatalogueEvaluationCase(const std::string& name);  // "Evaluation/catalogue/branin"
 std::string BuiltInEvaluationCase();                          // "Evaluation/built-in/sin-product"
+// A BBOB function at N kBbobBenchDimension as a run evaluates it, or its plain formula.
+inline constexpr int kBbobBenchDimension = 10;
+std::string BbobEvaluationCase(int function, bool plain);  // "Evaluation/bbob/f7", ".../plain/f7"
 // A full-capacity Mig1 run, N 3, on Rastrigin typed as a formula or from the catalogue.
 std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
 
@@ -56,6 +59,10 @@ inline constexpr int kCompareMemoryLargeN = 20;  // the functions of any dimensi
 std::string MemoryCase(int dims);  // "memory" at the default N 3, "memory-N20"
 inline constexpr const char* kCpuSeconds = "cpu_s";
 inline constexpr const char* kTrialsKeptMiB = "trials_kept_MiB";  // 16 bytes per trial
+// sodrava-compare on every method, files included: at J 1 and J cores ("tool-jobs-J"), and its
+// peak resident size at few runs and many ("tool-runs-R").
+inline constexpr int kToolRuns[] = {15, 240};
+inline constexpr const char* kTextGBps = "GB_per_s";  // trials.csv made on one thread
 
 inline constexpr int kPoints = 15000;  // trials of a full-capacity run, LP-tau points, chart points
 inline constexpr int kLpTauDimensions[] = {3, 20};

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "compare/JobList.h"
 #include "compare/Options.h"
 #include "compare/Summary.h"
+#include "compare/Writers.h"
 #include "numerics/SequenceData.h"
 
 namespace sodrava::bench {
@@ -78,26 +80,31 @@ void BareRuns(benchmark::State& state)
         }
 }
 
-// The whole tool, files included, once: its peak resident size beside what its trials take.
-// With the functions of any dimension at N = dims: the runs still going hold their points.
-void Memory(benchmark::State& state, int dims)
+// sodrava-compare's core on the arguments at each iteration of the case; false after an error.
+bool RunTool(benchmark::State& state, const std::vector<std::string>& arguments)
 {
-    const bool reset = ResetPeakResident();
     compare::CompareEnvironment environment;
     environment.config = BenchFolder() / "none.ini";
     environment.nrfile = SequenceFilePath();
     environment.cores = Cores();
     std::ostringstream out, err;
-    for (auto _ : state) {
-        const int code = compare::RunCompareTool(
-            {"--budget", std::to_string(kCompareMemoryIT), "--dims", std::to_string(dims),
-             "--quiet", "--output", (BenchFolder() / "comparison").string()},
-            environment, out, err);
-        if (code != 0) {
+    for (auto _ : state)
+        if (compare::RunCompareTool(arguments, environment, out, err) != 0) {
             state.SkipWithError(err.str().c_str());
-            return;
+            return false;
         }
-    }
+    return true;
+}
+
+// The whole tool, files included, once: its peak resident size beside what its trials take.
+// With the functions of any dimension at N = dims: the runs still going hold their points.
+void Memory(benchmark::State& state, int dims)
+{
+    const bool reset = ResetPeakResident();
+    if (!RunTool(state, {"--budget", std::to_string(kCompareMemoryIT), "--dims",
+                         std::to_string(dims), "--quiet", "--output",
+                         (BenchFolder() / "comparison").string()}))
+        return;
     // The trials the runs made, from the trials column of runs.csv.
     long long trials = 0;
     std::ifstream runs(BenchFolder() / "comparison" / "runs.csv");
@@ -112,6 +119,39 @@ void Memory(benchmark::State& state, int dims)
     if (const auto peak = PeakResidentMiB(); peak && reset)
         state.counters[kPeakResidentMiB] = *peak;
     state.counters[kTrialsKeptMiB] = static_cast<double>(trials) * 16.0 / (1024.0 * 1024.0);
+}
+
+// The text of trials.csv of the default comparison, made on one thread: how fast it comes.
+void TrialsText(benchmark::State& state)
+{
+    const auto jobs = DefaultJobs(kComparisonBudget);
+    compare::EngineSettings settings;
+    settings.nrfile = SequenceFilePath();
+    settings.workers = Cores();
+    const compare::ComparisonResult result =
+        compare::Summarise(compare::RunJobs(jobs, settings).Finished(), [](const std::string&, int, int) {
+            return std::optional<double>(0.0);
+        });
+    double bytes = 0.0;
+    for (auto _ : state) {
+        std::size_t size = 0;
+        compare::WriteTrialsCsv(result, false, [&size](std::string_view piece) { size += piece.size(); });
+        bytes += double(size);
+    }
+    state.counters[kTextGBps] = benchmark::Counter(bytes / 1e9, benchmark::Counter::kIsRate);
+}
+
+// The whole tool on every method, each file written, once; with its peak resident size.
+void Tool(benchmark::State& state, int workers, int runs)
+{
+    const bool reset = ResetPeakResident();
+    if (!RunTool(state, {"--methods", "all", "--runs", std::to_string(runs), "--budget",
+                         std::to_string(kComparisonBudget), "--jobs", std::to_string(workers),
+                         "--quiet", "--output", (BenchFolder() / "tool").string()}))
+        return;
+    if (const auto peak = PeakResidentMiB(); peak && reset)
+        state.counters[kPeakResidentMiB] = *peak;
+    std::filesystem::remove_all(BenchFolder() / "tool");
 }
 
 }  // namespace
@@ -133,10 +173,23 @@ void RegisterCompareCases()
         ->Iterations(1)
         ->Repetitions(3)
         ->DisplayAggregatesOnly(true);
+    benchmark::RegisterBenchmark(CompareCase("trials-csv").c_str(), TrialsText)
+        ->MinTime(1.0)
+        ->UseRealTime();
+    for (const int workers : {1, Cores()})
+        benchmark::RegisterBenchmark(CompareCase("tool-jobs-" + std::to_string(workers)).c_str(),
+                                     Tool, workers, kToolRuns[0])
+            ->Iterations(1)
+            ->UseRealTime();
     // Last in the suite's order of memory: they grow the heap the most, the larger N last.
     for (const int dims : {3, kCompareMemoryLargeN})
         benchmark::RegisterBenchmark(CompareCase(MemoryCase(dims)).c_str(), Memory, dims)
             ->Iterations(1);
+    for (const int runs : kToolRuns)
+        benchmark::RegisterBenchmark(CompareCase("tool-runs-" + std::to_string(runs)).c_str(),
+                                     Tool, Cores(), runs)
+            ->Iterations(1)
+            ->UseRealTime();
 }
 
 }  // namespace sodrava::bench

@@ -188,6 +188,12 @@ std::vector<Row> TargetRows(const Measurements& m)
                                   BuiltInEvaluationCase()),
                         Bound::AtMost, 2.0});
     }
+    for (int f = 1; f <= 24; ++f)
+        rows.push_back({"BBOB f" + std::to_string(f) + " N " +
+                            std::to_string(kBbobBenchDimension) +
+                            " per evaluation / its formula without the instance's transformations",
+                        TimeRatio(m, BbobEvaluationCase(f, false), BbobEvaluationCase(f, true)),
+                        Bound::AtMost, 2.0});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",
@@ -230,6 +236,22 @@ std::vector<Row> TargetRows(const Measurements& m)
         cpu && oneByOne)
         rows.push_back({"  its CPU time / sum of its single-job times", *cpu / *oneByOne,
                         Bound::None, 0.0, "x"});
+    if (const auto one = Seconds(m, CompareCase("tool-jobs-1")),
+        all = Seconds(m, CompareCase("tool-jobs-" + cores));
+        one && all)
+        rows.push_back({"sodrava-compare --methods all --runs " + std::to_string(kToolRuns[0]) +
+                            ", files included: T1 / (J TJ) at J " + cores,
+                        *one / (AvailableCores() * *all), Bound::AtLeast, 0.85});
+    rows.push_back({"trials.csv made on one thread", Counter(m, CompareCase("trials-csv"), kTextGBps),
+                    Bound::AtLeast, 1.0, " GB/s"});
+    const auto runsCase = [](int runs) { return CompareCase("tool-runs-" + std::to_string(runs)); };
+    if (const auto few = Counter(m, runsCase(kToolRuns[0]), kPeakResidentMiB),
+        many = Counter(m, runsCase(kToolRuns[1]), kPeakResidentMiB);
+        few && many)
+        rows.push_back({"sodrava-compare --methods all: peak resident size at --runs " +
+                            std::to_string(kToolRuns[1]) + " / at --runs " +
+                            std::to_string(kToolRuns[0]),
+                        *many / *few, Bound::AtMost, 1.5});
     rows.push_back({"Default comparison IT " + std::to_string(kComparisonBudget) +
                         ", J 1: time / sum of the bare runs",
                     TimeRatio(m, CompareCase("jobs-1"), CompareCase("bare")), Bound::AtMost, 1.2});

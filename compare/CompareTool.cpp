@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "language/Tr.h"
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/Journal.h"
@@ -104,7 +105,8 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
         const Job& job = jobs[j];
         const RunRecord& run = written[next];
         if (plan.shard.Holds(j) && run.job.method == job.method &&
-            run.job.function == job.function && run.job.dim == job.dim && run.job.run == job.run)
+            run.job.function == job.function && run.job.dim == job.dim &&
+            run.job.instance == job.instance && run.job.run == job.run)
             runs[j] = std::move(written[next++]);
     }
     // A record of a job outside the slice, or with points of another size, is not ours.
@@ -299,8 +301,8 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             << outcome.failure->message << '\n';
         code = 1;
     } else if (outcome.cancelled) {
-        err << "sodrava-compare: nutraukta; įrašyti " << finished.size() << " iš " << slice.size()
-            << " darbų\n";
+        err << Format(Tr("sodrava-compare: nutraukta; įrašyti %1 iš %2 darbų\n"), finished.size(),
+                      slice.size());
         code = 1;
     }
     try {

@@ -17,6 +17,10 @@ struct JobInput {
     std::string settings;
 };
 
+// The CPUs the calling thread may run on (taskset, a batch system's share), not the machine's:
+// the default number of workers.
+int UsableCpus();
+
 // The best-so-far column of a run from its values.
 void FillBestSoFar(RunRecord& run);
 

@@ -1,8 +1,9 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "compare/Journal.h"
+#include "language/Tr.h"
 #include "compare/Plan.h"
 #include "params/AtomicFile.h"
 
@@ -74,8 +77,9 @@ bool WrittenByIoh(const std::filesystem::path& inside, std::filesystem::file_typ
 
 Error Refusal(const std::filesystem::path& subfolder, const std::filesystem::path& entry)
 {
-    return Error("Aplankas " + subfolder.string() + " nepakeistas: " + entry.string() +
-                 " nėra palyginimo failas; perkelkite jį arba rinkitės kitą aplanką");
+    return Error(Format(Tr("Aplankas %1 nepakeistas: %2 nėra palyginimo failas; perkelkite jį arba "
+                           "rinkitės kitą aplanką"),
+                        subfolder.string(), entry.string()));
 }
 
 // What the folder's last write made, as paths inside it: its plan's list, or, for a plan written
@@ -162,39 +166,38 @@ void RemoveOld(const std::filesystem::path& folder, const std::string& file)
         path = path.parent_path();
 }
 
-bool AllDigits(std::string_view text)
+bool DigitsAfter(const std::string& name, const std::string& prefix)
 {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return name.size() > prefix.size() && name.starts_with(prefix) &&
+           std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// What a kill left behind: the trees an earlier writer built beside ioh/ (".ioh.newDIGITS") and
-// the temporary files of the listed files' replacements (".NAME.tmpDIGITS" beside each).
-void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& listed)
+// What a killed write leaves: the temporary files of the folder's own files, its plan and its
+// journal (".NAME.tmpDIGITS", named just before their rename) and the trees an earlier writer
+// built beside ioh/ (".ioh.newDIGITS"). The folder's lock keeps any other writer of them out.
+void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& ours)
 {
-    const std::string prefix = std::string(".") + kIohFolder + ".new";
-    std::error_code error;
-    std::vector<std::filesystem::path> strays;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && AllDigits(std::string_view(name).substr(prefix.size())))
-            strays.push_back(entry.path());
+    std::map<std::filesystem::path, std::set<std::string>> prefixes;  // by folder
+    prefixes[folder].insert(std::string(".") + kIohFolder + ".new");
+    for (const std::string& file : ours) {
+        const std::filesystem::path path = folder / file;
+        prefixes[path.parent_path()].insert(TemporaryPrefix(path));
     }
-    std::map<std::filesystem::path, std::vector<std::string>> temporaries;
-    for (const std::string& file : listed) {
-        const std::filesystem::path target = folder / file;
-        temporaries[target.parent_path()].push_back(TemporaryPrefix(target));
-    }
-    for (const auto& [place, prefixes] : temporaries)
-        for (const auto& entry : std::filesystem::directory_iterator(place, error)) {
+    for (const char* file : {kPlanFile, kJournalFile})
+        prefixes[folder].insert(TemporaryPrefix(folder / file));
+    for (const auto& [where, names] : prefixes) {
+        std::error_code error;
+        std::vector<std::filesystem::path> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
             const std::string name = entry.path().filename().string();
-            for (const std::string& temporary : prefixes)
-                if (name.starts_with(temporary) &&
-                    AllDigits(std::string_view(name).substr(temporary.size())))
-                    strays.push_back(entry.path());
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& prefix) { return DigitsAfter(name, prefix); }))
+                strays.push_back(entry.path());
         }
-    for (const auto& stray : strays)
-        std::filesystem::remove_all(stray, error);
+        for (const auto& stray : strays)
+            std::filesystem::remove_all(stray, error);
+    }
 }
 
 void WriteFile(const std::filesystem::path& path, const OutputFile& file)
@@ -215,7 +218,22 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
         }
     });
     replacement.Write(buffer);
-    replacement.Commit();
+    replacement.Commit(false);
+}
+
+// Makes the renames into each folder durable, once per folder.
+void SyncFolders(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
+{
+    std::set<std::filesystem::path> folders;
+    for (const OutputFile& file : files)
+        folders.insert((folder / file.path).parent_path());
+    for (const std::filesystem::path& path : folders) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
 }
 
 // The files side by side on a few threads: most of them are small and wait on the disk.
@@ -265,6 +283,8 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     const std::set<std::string> last = LastWritten(folder);
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());
+    // Garbage whatever follows, and not to be taken for a user's files.
+    RemoveStrays(folder, ours);
     std::vector<std::filesystem::path> foreign = Foreign(folder, last, mine);
 
     ComparisonPlan written = plan;
@@ -276,13 +296,11 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     written.written.assign(ours.begin(), ours.end());
     written.writing = true;
     ReplaceFileAtomically(folder / kPlanFile, PlanText(written));
-    std::set<std::string> replaced = ours;
-    replaced.insert(kPlanFile);
-    RemoveStrays(folder, replaced);
     for (const std::string& file : last)
         if (!mine.count(file))
             RemoveOld(folder, file);
     WriteFiles(folder, files);
+    SyncFolders(folder, files);
     written.written.clear();
     for (const OutputFile& file : files)
         written.written.push_back(file.path.generic_string());

@@ -121,7 +121,10 @@ std::string ShapingArguments(const CompareOptions& options)
     std::string text = "--methods " + list(options.methods) + " --functions " +
                        list(options.functions) + " --dims " + list(options.dims) + " --runs " +
                        std::to_string(options.runs) + " --budget " +
-                       std::to_string(options.budget) + " --lt " + std::to_string(options.lt);
+                       std::to_string(options.budget) + (options.budgetPerDim ? "d" : "") +
+                       " --lt " + std::to_string(options.lt);
+    if (!options.instances.empty())
+        text += " --instances " + list(options.instances);
     if (options.points)
         text += " --points";
     if (options.config)

@@ -1,21 +1,16 @@
 #include "compare/Writers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <random>
+#include <charconv>
+#include <cstring>
 #include <string_view>
-#include <system_error>
+#include <thread>
 
 #include "compare/CocoFiles.h"
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
 #include "numerics/ShortestText.h"
-#include "params/AtomicFile.h"
 
 namespace sodrava::compare {
 
@@ -96,29 +91,82 @@ std::string RunsCsv(const ComparisonResult& result)
     return text;
 }
 
-void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink)
+namespace {
+
+// The rows of one run appended to `out`: the job's columns made once, the best's text again only
+// where it changes, every number straight into the buffer.
+void AppendTrialRows(const RunRecord& run, bool instances, bool points, int columns,
+                     std::string& out)
+{
+    const std::string job = JobColumns(run.job, instances) + ',';
+    const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
+    // The widest row: the job, a trial number and a number per value, best and point.
+    const std::size_t widest =
+        job.size() + 12 + (2 + std::size_t(columns)) * (kShortestTextSize + 1) + 1;
+    std::vector<char> row(widest);
+    char best[kShortestTextSize];
+    std::size_t bestSize = 0;
+    for (int t = 0; t < run.Trials(); ++t) {
+        char* at = std::copy(job.begin(), job.end(), row.data());
+        at = std::to_chars(at, at + 12, t).ptr;
+        *at++ = ',';
+        at = WriteShortestText(at, run.values[t]);
+        *at++ = ',';
+        if (t == 0 || std::memcmp(&run.best[t], &run.best[t - 1], sizeof(double)) != 0)
+            bestSize = std::size_t(WriteShortestText(best, run.best[t]) - best);
+        at = std::copy(best, best + bestSize, at);
+        for (int k = 0; k < columns; ++k) {
+            *at++ = ',';
+            if (hasPoints && k < run.job.dim)
+                at = WriteShortestText(at, run.points[std::size_t(t) * run.job.dim + k]);
+        }
+        *at++ = '\n';
+        out.append(row.data(), at);
+    }
+}
+
+}  // namespace
+
+void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink, int threads)
 {
     int columns = 0;
     if (points)
         for (const RunRecord& run : result.runs)
             columns = std::max(columns, run.job.dim);
     const bool instances = HasInstances(result);
-    std::string text = JobHeader(instances) + ",trial,value,best";
+    std::string header = JobHeader(instances) + ",trial,value,best";
     for (int k = 1; k <= columns; ++k)
-        text += ",x" + std::to_string(k);
-    sink(text + '\n');
-    for (const RunRecord& run : result.runs) {
-        const std::string job = JobColumns(run.job, instances) + ',';
-        const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
-        for (int t = 0; t < run.Trials(); ++t) {
-            text = job + std::to_string(t) + ',' + Number(run.values[t]) + ',' + Number(run.best[t]);
-            for (int k = 0; k < columns; ++k) {
-                text += ',';
-                if (hasPoints && k < run.job.dim)
-                    text += Number(run.points[std::size_t(t) * run.job.dim + k]);
-            }
-            sink(text + '\n');
+        header += ",x" + std::to_string(k);
+    sink(header + '\n');
+    // Runs in blocks of some 65,000 trials, a wave of blocks made side by side and handed on
+    // in order: the text in memory stays a few blocks whatever the number of runs.
+    constexpr std::size_t kBlockTrials = 1 << 16;
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;  // runs [first, last)
+    for (std::size_t first = 0, trials = 0, r = 0; r < result.runs.size(); ++r) {
+        trials += std::size_t(result.runs[r].Trials());
+        if (trials >= kBlockTrials || r + 1 == result.runs.size()) {
+            blocks.emplace_back(first, r + 1);
+            first = r + 1;
+            trials = 0;
         }
+    }
+    const std::size_t wave = std::size_t(std::max(1, threads));
+    std::vector<std::string> texts(wave);
+    for (std::size_t b = 0; b < blocks.size(); b += wave) {
+        const std::size_t count = std::min(wave, blocks.size() - b);
+        const auto make = [&](std::size_t i) {
+            texts[i].clear();
+            for (std::size_t r = blocks[b + i].first; r < blocks[b + i].second; ++r)
+                AppendTrialRows(result.runs[r], instances, points, columns, texts[i]);
+        };
+        {
+            std::vector<std::jthread> helpers;
+            for (std::size_t i = 1; i < count; ++i)
+                helpers.emplace_back(make, i);
+            make(0);
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            sink(texts[i]);
     }
 }
 
@@ -233,7 +281,10 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
     std::vector<OutputFile> files = {
         {"runs.csv", Text(RunsCsv(result))},
         {"trials.csv",
-         [&result, points](const TextSink& sink) { WriteTrialsCsv(result, points, sink); }},
+         [&result, points](const TextSink& sink) {
+             WriteTrialsCsv(result, points, sink,
+                            std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+         }},
         {"summary.csv", Text(SummaryCsv(result))},
         {"ecdf.csv", Text(EcdfCsv(result))},
         {"tests.csv", Text(TestsCsv(result))},

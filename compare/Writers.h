@@ -17,8 +17,10 @@ std::string RunsCsv(const ComparisonResult& result);
 using TextSink = std::function<void(std::string_view)>;
 
 // method,function,dim,run,trial,value,best (trial from 0); with points also x1..xN, as many as
-// the largest dimension, empty beyond a run's own. Written row by row, as it may be large.
-void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink);
+// the largest dimension, empty beyond a run's own. Written in pieces, as it may be large; the
+// pieces are made on up to `threads` threads.
+void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink,
+                    int threads = 1);
 std::string TrialsCsv(const ComparisonResult& result, bool points);
 // One row per method, function and dim (see SummaryRow).
 std::string SummaryCsv(const ComparisonResult& result);

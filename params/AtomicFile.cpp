@@ -293,7 +293,7 @@ void FileReplacement::LinkTemporary()
     throw WriteError(file_, errno);
 }
 
-void FileReplacement::Commit()
+void FileReplacement::Commit(bool syncFolder)
 {
     if (committed_ || failed_)
         throw WriteError(file_, ECANCELED);
@@ -323,6 +323,8 @@ void FileReplacement::Commit()
     committed_ = true;
 
     // Makes the rename itself durable; the new contents are in place either way.
+    if (!syncFolder)
+        return;
     const FileHandle folder(::open(Folder(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.IsOpen())
         ::fsync(folder.Get());

@@ -78,7 +78,8 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     void Write(std::string_view bytes);
-    void Commit();
+    // Without `syncFolder` the rename is made durable by the caller, once for many files.
+    void Commit(bool syncFolder = true);
     // The name is a pipe or a device: the bytes go straight to it.
     bool WritesThrough() const { return through_; }
 

@@ -1,5 +1,4 @@
 // sodrava-compare: methods compared over repeated runs, without windows.
-#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "compare/CompareTool.h"
+#include "compare/Engine.h"
 #include "language/Language.h"
 #include "language/Tr.h"
 #include "numerics/SequenceData.h"
@@ -38,16 +38,6 @@ void StopOnInterrupt()
         sigaction(signal, &action, nullptr);
 }
 
-// The CPUs this process may run on (taskset, a batch system's share), not the machine's.
-int UsableCpus()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return CPU_COUNT(&set);
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 std::optional<std::string> Variable(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());
@@ -67,7 +57,7 @@ int main(int argc, char** argv)
         environment.config = sodrava::ConfigFilePath();
         environment.nrfile = sodrava::SequenceFilePath();
         environment.stderrIsTerminal = isatty(STDERR_FILENO) == 1;
-        environment.cores = UsableCpus();
+        environment.cores = sodrava::compare::UsableCpus();
         environment.variable = Variable;
         environment.stop = &stopRequest;
         const std::vector<std::string> arguments(argv + 1, argv + argc);

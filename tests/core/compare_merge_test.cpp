@@ -179,10 +179,10 @@ TEST(CompareMerge, ShardAutoIsTheSlurmArrayTasksSliceAndTheMergePrintsItsSbatch)
     EXPECT_NE(plan.find("slurm=1\n"), std::string::npos) << plan;
     const ToolResult merged = Merge(dir, {"shard-2"});
     EXPECT_EQ(merged.code, 1);
-    EXPECT_NE(merged.err.find("to run them again:\n  sbatch --array=1,3 --wrap \"sodrava-compare "
+    EXPECT_NE(merged.err.find("to run them again:\n  sbatch --array=1,3 --wrap 'sodrava-compare "
                               "--methods mig1,lpmin,bayes,exkor --functions branin,formula --dims 3 "
-                              "--runs 2 --budget 30 --lt 5 --shard $SLURM_ARRAY_TASK_ID/3 --output " +
-                              (dir / "shard-$SLURM_ARRAY_TASK_ID").string() + " --resume\"\n"),
+                              "--runs 2 --budget 30 --lt 5 --shard $SLURM_ARRAY_TASK_ID/3 --output \"" +
+                              (dir / "shard-$SLURM_ARRAY_TASK_ID").string() + "\" --resume'\n"),
               std::string::npos)
         << merged.err;
     EXPECT_EQ(RunShard(dir, "auto", "none").code, 2);

@@ -1,5 +1,6 @@
 // sodrava-compare over the core: the job list, the engine on worker threads, the files, shards
 // and their merge, the limits and the exit codes.
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -476,6 +477,15 @@ TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
               "--quiet", "--output", (dir / "b").string()});
     ASSERT_EQ(user.code, 0) << user.err;
     EXPECT_EQ(user.err, warning);
+    // A time limit that does not read is refused in the user's words.
+    test::WriteFile(dir / "program.ini", "[Parametrai]\nFP=cat\nFT=nan\n");
+    const ToolResult program = test::RunCompare(
+        dir, {"--config", (dir / "program.ini").string(), "--methods", "mig1", "--functions",
+              "program", "--runs", "1", "--budget", "5", "--quiet", "--output",
+              (dir / "c").string()});
+    EXPECT_EQ(program.code, 2);
+    EXPECT_EQ(program.err, "sodrava-compare: FT in " + (dir / "program.ini").string() +
+                               ": 'nan' is not a valid floating point value\n");
     const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_NE(JobSettingsText({Method::Mig1, "formula", 3, 0, 5, 5}, setups[0]).find(formula),
@@ -530,6 +540,24 @@ TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
     EXPECT_EQ(early.code, 1);
     EXPECT_EQ(test::ReadFile(dir / "early" / "runs.csv"),
               "method,function,dim,run,trials,final_best,final_gap,messages\n");
+}
+
+TEST(CompareEngine, WorkersDefaultToTheCpusThisThreadMayUse)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(UsableCpus(), CPU_COUNT(&all));
+    // Pinned as taskset or a batch system's share would: one of them.
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = UsableCpus();
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(pinned, 1);
 }
 
 TEST(CompareEngine, BestSoFarIsTheLowestValueYet)
