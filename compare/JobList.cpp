@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "app/MethodTraits.h"
 #include "app/RunStart.h"
@@ -52,6 +53,9 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
         if (!value.empty())
             setup.keys.emplace_back(key, value);
     }
+    // Refused here, its message names the user's file rather than a job's.
+    if (name == kProgramName)
+        user.ReadReal("FT", "60");
     return setup;
 }
 
@@ -90,7 +94,7 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
             FunctionSettings settings;
             settings.name = name;
             MakeRunObjective(settings, 3);
-            throw FunctionError("Nežinoma funkcija " + name);
+            throw FunctionError(Format(Tr("Nežinoma funkcija %1"), name));
         }
     }
     return setups;
