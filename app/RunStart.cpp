@@ -15,9 +15,6 @@ namespace sodrava {
 
 namespace {
 
-// The dialog's largest N; only a hand-edited file goes beyond it.
-constexpr int kMaxVariables = 9999;
-
 constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
 
 }  // namespace
@@ -59,7 +56,8 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         CheckOwnFunctionVariables(method, fields.N);
     TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
     if (fields.N > kMaxVariables)
-        RefuseSetting(VariablesSetting(fields.N), method, Tr("leidžiama nuo 3 iki 9999"));
+        RefuseSetting(VariablesSetting(fields.N), method,
+                      AllowedBetween(kOwnFunctionVariables, kMaxVariables));
 }
 
 int ReadRunNumber(const ConfigFile& config)

@@ -25,12 +25,15 @@
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
 #include "params/window/param.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
 
 namespace {
+
+const QString kPlaceKey = QStringLiteral("mainWindow");
 
 // Centres a window of the given outer size in an area.
 QPoint Centred(const QRect& area, const QSize& size)
@@ -99,6 +102,7 @@ TBayes::TBayes(MainWindowSetup setup)
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(Centred(screen->availableGeometry(), size()));
+    RestorePlace(*this, kPlaceKey);
 }
 
 TBayes::~TBayes() = default;
@@ -123,6 +127,10 @@ void TBayes::CheckOnly(QAction* item)
 {
     for (const auto& [method, _] : methodItems_)
         method->setChecked(method == item);
+    // Closed, the submenu would hide which method is chosen.
+    QAction* others = KitiMetodai1->menuAction();
+    others->setCheckable(true);
+    others->setChecked(KitiMetodai1->actions().contains(item));
 }
 
 QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
@@ -255,6 +263,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
         QStringList notes;
         if (window.Trace().Stopped)
             notes << StoppedRunText(window.Trace().TrialCount);
+        else if (!failure)
+            notes << FinishedRunText(window.Trace().TrialCount);
         for (const std::string& warning : RunSettingsWarnings(config))
             notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)
@@ -289,6 +299,8 @@ void TBayes::closeEvent(QCloseEvent* event)
         return;
     }
     run_.Close(event);
+    if (event->isAccepted())
+        KeepPlace(*this, kPlaceKey);
 }
 
 }  // namespace sodrava
