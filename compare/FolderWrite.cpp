@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "compare/Journal.h"
+#include "language/Tr.h"
 #include "compare/Plan.h"
 #include "params/AtomicFile.h"
 
@@ -76,8 +77,9 @@ bool WrittenByIoh(const std::filesystem::path& inside, std::filesystem::file_typ
 
 Error Refusal(const std::filesystem::path& subfolder, const std::filesystem::path& entry)
 {
-    return Error("Aplankas " + subfolder.string() + " nepakeistas: " + entry.string() +
-                 " nėra palyginimo failas; perkelkite jį arba rinkitės kitą aplanką");
+    return Error(Format(Tr("Aplankas %1 nepakeistas: %2 nėra palyginimo failas; perkelkite jį arba "
+                           "rinkitės kitą aplanką"),
+                        subfolder.string(), entry.string()));
 }
 
 // What the folder's last write made, as paths inside it: its plan's list, or, for a plan written

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "language/Tr.h"
 #include "numerics/Fnv.h"
 #include "language/Tr.h"
 #include "numerics/ShortestText.h"
@@ -39,7 +40,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 class Malformed : public Error {
 public:
     Malformed(const std::filesystem::path& file, long line)
-        : Error("Netinkamas failas " + file.string() + ", eilutė " + std::to_string(line))
+        : Error(Format(Tr("Netinkamas failas %1, eilutė %2"), file.string(), line))
     {
     }
 };
@@ -551,21 +552,20 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
         }
         const int index = plan.shard.index;
         if (seen[std::size_t(index)]++) {
-            problems.problems.push_back(folders[i].string() + ": dalis " + std::to_string(index) +
-                                        '/' + std::to_string(count) + " pateikta du kartus");
+            problems.problems.push_back(Format(Tr("%1: dalis %2/%3 pateikta du kartus"),
+                                               folders[i].string(), index, count));
             plans[i].reset();
         } else if (const auto finished = plan.cancelledAfter) {
-            problems.problems.push_back(folders[i].string() + ": palyginimas nutrauktas, baigta " +
-                                        std::to_string(*finished) + " iš " +
-                                        std::to_string(plan.SliceJobs()) +
-                                        " darbų; nutrauktos dalies sujungti negalima");
+            problems.problems.push_back(
+                Format(Tr("%1: palyginimas nutrauktas, baigta %2 iš %3 darbų; nutrauktos dalies "
+                          "sujungti negalima"),
+                       folders[i].string(), *finished, plan.SliceJobs()));
             again.push_back(index);
         }
     }
     for (int i = 1; i <= count; ++i)
         if (!seen[std::size_t(i)]) {
-            problems.problems.push_back("Trūksta dalies " + std::to_string(i) + '/' +
-                                        std::to_string(count));
+            problems.problems.push_back(Format(Tr("Trūksta dalies %1/%2"), i, count));
             again.push_back(i);
         }
     if (!problems.problems.empty()) {
@@ -596,7 +596,8 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
             if (next == runs.size() || runs[next].job.method != jobs[j].method ||
                 runs[next].job.function != jobs[j].function || runs[next].job.dim != jobs[j].dim ||
                 runs[next].job.run != jobs[j].run || runs[next].job.instance != jobs[j].instance) {
-                problems.problems.push_back(folders[i].string() + ": trūksta " + JobName(jobs[j]));
+                problems.problems.push_back(
+                    Format(Tr("%1: trūksta %2"), folders[i].string(), JobName(jobs[j])));
                 next = runs.size() + 1;
                 break;
             }
@@ -604,8 +605,8 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
             slots[j] = std::move(runs[next++]);
         }
         if (next < runs.size())
-            problems.problems.push_back(folders[i].string() + ": " + JobName(runs[next].job) +
-                                        " nepriklauso šiai daliai");
+            problems.problems.push_back(Format(Tr("%1: %2 nepriklauso šiai daliai"),
+                                               folders[i].string(), JobName(runs[next].job)));
     }
     if (!problems.problems.empty())
         throw problems;
