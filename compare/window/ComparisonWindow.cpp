@@ -326,6 +326,7 @@ void ComparisonWindow::BuildLayout()
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
     ProgressLabel1 = new QLabel(this);
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
@@ -467,6 +468,7 @@ void ComparisonWindow::ShowProgress()
     const bool stopping = jobs_ && jobs_->Cancelled();
     progress_.running = jobs_ && !stopping;
     progress_.seconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0.0;
+    ProgressBar1->setTextVisible(true);
     ProgressBar1->setRange(0, std::max(1, progress_.total));
     ProgressBar1->setValue(progress_.done);
     ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +

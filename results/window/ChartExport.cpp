@@ -19,7 +19,7 @@ namespace {
 
 MessageBox Information(const char* pattern, const QString& fileName)
 {
-    return {Format(Tr(pattern), fileName.toStdString()), "Information", MessageButtons::Ok,
+    return {Format(Tr(pattern), fileName.toStdString()), Tr("Informacija"), MessageButtons::Ok,
             MessageIcon::Information};
 }
 

@@ -57,6 +57,12 @@ QString StoppedRunText(int trials)
         .arg(trials);
 }
 
+QString FinishedRunText(int trials)
+{
+    return QTrN(trials, "Baigta: %1 bandymas", "Baigta: %1 bandymai", "Baigta: %1 bandymų")
+        .arg(trials);
+}
+
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
                        QWidget* parent)
     : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
@@ -244,9 +250,11 @@ void TIsvedimas::EndRun()
         gate_.reset();
     }
     BitBtn2->hide();
-    if (trace_.Stopped) {
+    {
         const FloatFlagsGuard textLayout;
-        Label4->setText(StoppedRunText(trace_.TrialCount));
+        Label4->setText(trace_.Stopped ? StoppedRunText(trace_.TrialCount)
+                                       : FinishedRunText(trace_.TrialCount));
+        Label4->setToolTip({});
         Label4->show();
     }
     if (run_.EndRun())

@@ -27,6 +27,8 @@ namespace sodrava {
 
 // What a stopped run's window and the main window's status bar say of it.
 QString StoppedRunText(int trials);
+// What they say of a run that made all its trials.
+QString FinishedRunText(int trials);
 
 class Panel;
 class PlotImage;

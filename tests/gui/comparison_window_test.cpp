@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -172,8 +173,11 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     bayes->Palyginti1Click();
     bayes->Palyginti1Click();
     ASSERT_EQ(Windows().size(), 2);
-    for (QMdiSubWindow* frame : Windows())
+    for (QMdiSubWindow* frame : Windows()) {
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
+        // No "0 / 1" before a comparison has a count.
+        EXPECT_FALSE(qobject_cast<ComparisonWindow*>(frame->widget())->ProgressBar1->isTextVisible());
+    }
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
 
@@ -191,6 +195,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     window->Start1Click();
     ASSERT_TRUE(window->Running());
+    EXPECT_TRUE(window->ProgressBar1->isTextVisible());
     questions.answer = false;
     bayes->Ieiti1->trigger();
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});
@@ -301,6 +306,30 @@ TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
     for (const char* label : {"Aplankas:", "Ieškoti:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << labels.join(',').toStdString();
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(FolderDialogTest, TakesAFolderThatIsThereOrTheNameOfOneNotMadeYet)
+{
+    test::TempDir parent;
+    FolderDialog prompt(nullptr);
+    for (const fs::path& wanted : {parent / "nauji duomenys", parent.Path()}) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QString::fromStdString(parent.Path().string()));
+            dialog->selectFile(QString::fromStdString(wanted.string()));
+            // A dialog that refuses the name says so in a box of its own.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            static_cast<QDialog*>(dialog)->accept();  // as the "Išsaugoti" button does
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(prompt.Execute(), std::optional<fs::path>(wanted));
+        EXPECT_TRUE(fs::is_directory(wanted));
+    }
 }
 
 // A number typed out of a box's range is pulled to the range's end in sight and said, whether the
