@@ -49,14 +49,17 @@ TEST(ChartStyle, EveryMethodHasItsOwnLookInColourAndInGrey)
     ASSERT_GE(methods.size(), 13u);
     std::set<std::pair<std::vector<double>, int>> dashAndMarker;
     std::set<std::tuple<int, int, int, std::vector<double>>> colourAndDash;
+    std::set<std::tuple<int, int, int, int>> colourAndMarker;
     for (const MethodTraits& m : methods) {
         const LineStyle style = MethodStyle(m.batchName);
         EXPECT_EQ(style, MethodStyle(m.name)) << m.name;  // batch and menu name alike
         dashAndMarker.insert({style.dashes, int(style.marker)});
         colourAndDash.insert({style.colour.r, style.colour.g, style.colour.b, style.dashes});
+        colourAndMarker.insert({style.colour.r, style.colour.g, style.colour.b, int(style.marker)});
     }
     EXPECT_EQ(dashAndMarker.size(), methods.size());
     EXPECT_EQ(colourAndDash.size(), methods.size());
+    EXPECT_EQ(colourAndMarker.size(), methods.size());
     // The pairs that once shared a colour.
     for (const auto& [a, b] : {std::pair{"mig1", "pagmo-cmaes"}, {"lpmin", "pagmo-de"},
                                {"bayes", "pagmo-pso"}, {"mig1", "bayes-p"}})
