@@ -96,6 +96,16 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);
+    // However the run ends, the objective outlives it where the caller keeps it.
+    struct Keeper {
+        std::unique_ptr<RunObjective>& objective;
+        std::unique_ptr<RunObjective>* keep;
+        ~Keeper()
+        {
+            if (keep)
+                *keep = std::move(objective);
+        }
+    } const keeper{objective, context.keepObjective};
     try {
         TraitsOf(method).run(run, fields);
     } catch (const ExternalProgramError& error) {
