@@ -15,9 +15,6 @@ namespace sodrava {
 
 namespace {
 
-// The dialog's largest N; only a hand-edited file goes beyond it.
-constexpr int kMaxVariables = 9999;
-
 constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
 
 }  // namespace
@@ -59,7 +56,8 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         CheckOwnFunctionVariables(method, fields.N);
     TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
     if (fields.N > kMaxVariables)
-        RefuseSetting(VariablesSetting(fields.N), method, Tr("leidžiama nuo 3 iki 9999"));
+        RefuseSetting(VariablesSetting(fields.N), method,
+                      AllowedBetween(kOwnFunctionVariables, kMaxVariables));
 }
 
 int ReadRunNumber(const ConfigFile& config)
@@ -98,6 +96,16 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);
+    // However the run ends, the objective outlives it where the caller keeps it.
+    struct Keeper {
+        std::unique_ptr<RunObjective>& objective;
+        std::unique_ptr<RunObjective>* keep;
+        ~Keeper()
+        {
+            if (keep)
+                *keep = std::move(objective);
+        }
+    } const keeper{objective, context.keepObjective};
     try {
         TraitsOf(method).run(run, fields);
     } catch (const ExternalProgramError& error) {

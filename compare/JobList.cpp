@@ -18,8 +18,6 @@ namespace sodrava::compare {
 
 namespace {
 
-constexpr int kMaxVariablesRead = 9999;
-
 FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim, int instance = 0)
 {
     FunctionSetup setup;
@@ -45,7 +43,7 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
     setup.name = name;
     setup.dim = user.ReadInteger("N", 3);
     // The limits refuse such an N before any job; its bounds would be billions of reads first.
-    for (int i = 1; i <= setup.dim && i <= kMaxVariablesRead; ++i) {
+    for (int i = 1; i <= setup.dim && i <= kMaxVariables; ++i) {
         setup.lower.push_back(user.ReadReal("XZ" + std::to_string(i), "0"));
         setup.upper.push_back(user.ReadReal("XV" + std::to_string(i), "1"));
         setup.initial.push_back(user.ReadReal("XP" + std::to_string(i), "0"));

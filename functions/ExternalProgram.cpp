@@ -185,7 +185,12 @@ void ExternalProgram::FailClosed(ProgramFault fault, int trial)
 void ExternalProgram::Fail(ProgramFault fault, int trial, const std::string& what)
 {
     std::string text = Format(Tr("Išorinė programa: %1 (bandymas %2)."), what, trial);
-    process_.End();
+    // A program that is too slow is said to be so at once; its end sequence comes after the
+    // message, with the object. The others are ending already.
+    if (fault == ProgramFault::TooSlow)
+        process_.DrainStderr();
+    else
+        process_.End();
     if (settings_.collectStderr) {
         const std::string tail = StderrTail();
         if (!tail.empty())

@@ -17,7 +17,7 @@ void CheckLibrarySettings(Method method, int IT, int N)
 {
     CheckVariableCount(method, N);
     if (IT < 1 || IT > kPointSlots - 1)
-        RefuseSetting(IterationsSetting(IT), method, Tr("leidžiama nuo 1 iki 15000"));
+        RefuseSetting(IterationsSetting(IT), method, AllowedBetween(1, kPointSlots - 1));
 }
 
 // Their own function is the sin-product, as for Mig1 and Bayes.

@@ -4,6 +4,7 @@
 
 #include "language/Tr.h"
 #include "app/SearchTrace.h"
+#include "numerics/LpTau.h"
 
 namespace sodrava {
 
@@ -21,6 +22,13 @@ void RefuseSetting(const std::string& setting, Method method, const std::string&
     throw SettingsError(Format(Tr("Netinkamas %1: metodui %2 %3."), setting, TraitsOf(method).name, rule));
 }
 
+std::string AllowedBetween(int least, int most)
+{
+    return Format(Tr("leidžiama nuo %1 iki %2"), least, most);
+}
+
+std::string AllowedAtLeast(int least) { return Format(Tr("leidžiama ne mažiau kaip %1"), least); }
+
 std::string IterationsSetting(int IT) { return Named(Tr("iteracijų skaičius"), "IT", IT); }
 
 std::string InitialIterationsSetting(int LT)
@@ -37,30 +45,32 @@ std::string BudgetsSetting(int IT, int LT)
 
 void CheckVariableCount(Method method, int N)
 {
-    if (N < 2)
-        RefuseSetting(VariablesSetting(N), method, Tr("leidžiama ne mažiau kaip 2"));
+    if (N < kLeastVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kLeastVariables));
 }
 
 void CheckOwnFunctionVariables(Method method, int N)
 {
-    if (N < 3)
-        RefuseSetting(VariablesSetting(N), method, Tr("leidžiama ne mažiau kaip 3"));
+    if (N < kOwnFunctionVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kOwnFunctionVariables));
 }
 
 void CheckBudgets(Method method, int IT, int LT)
 {
     if (IT < 0)
-        RefuseSetting(IterationsSetting(IT), method, Tr("leidžiama ne mažiau kaip 0"));
+        RefuseSetting(IterationsSetting(IT), method, AllowedAtLeast(0));
     if (LT < 0)
-        RefuseSetting(InitialIterationsSetting(LT), method, Tr("leidžiama ne mažiau kaip 0"));
+        RefuseSetting(InitialIterationsSetting(LT), method, AllowedAtLeast(0));
     if (IT == 0 && LT == 0)
         RefuseSetting(BudgetsSetting(IT, LT), method, Tr("bent vienas iš jų turi būti didesnis už 0"));
 }
 
 void CheckInitialLpTauTrials(Method method, int LT, int N)
 {
-    if (LT > 0 && N > 21)
-        RefuseSetting(VariablesSetting(N), method, Tr("su LT > 0 leidžiama nuo 3 iki 21"));
+    if (LT > 0 && N > kLpTauMaxDimension)
+        RefuseSetting(VariablesSetting(N), method,
+                      Format(Tr("su LT > 0 leidžiama nuo %1 iki %2"), kOwnFunctionVariables,
+                             kLpTauMaxDimension));
 }
 
 bool OverflowsPointStore(int IT, int LT)

@@ -168,7 +168,7 @@ void CheckBayesSettings(int IT, int LT, int N)
     CheckVariableCount(bayes, N);
     CheckBudgets(bayes, IT, LT);
     if (OverflowsPointStore(IT, LT))
-        RefuseSetting(BudgetsSetting(IT, LT), bayes, Tr("leidžiama IT + LT ne daugiau kaip 15000"));
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));
     CheckInitialLpTauTrials(bayes, LT, N);
 }
 

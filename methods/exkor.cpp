@@ -28,12 +28,14 @@ void CheckExkorSettings(int IT, int LT, int N)
     CheckVariableCount(exkor, N);
     // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
     // IT - 1 = 0.
-    if (IT < 2)
-        RefuseSetting(IterationsSetting(IT), exkor, Tr("leidžiama ne mažiau kaip 2"));
+    constexpr int kLeastIT = 2;
+    if (IT < kLeastIT)
+        RefuseSetting(IterationsSetting(IT), exkor, AllowedAtLeast(kLeastIT));
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
-    if (LT < 2 || LT > kMaxGridPoints)
+    constexpr int kLeastLT = 2;
+    if (LT < kLeastLT || LT > kMaxGridPoints)
         RefuseSetting(InitialIterationsSetting(LT), exkor,
-                      Format(Tr("leidžiama nuo 2 iki %1"), kMaxGridPoints));
+                      AllowedBetween(kLeastLT, kMaxGridPoints));
     if (OverflowsPointStore(IT, LT))
         RefuseSetting(BudgetsSetting(IT, LT), exkor,
                       Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));

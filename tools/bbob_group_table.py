@@ -7,7 +7,9 @@ weakly structured f20-f24) the runs of all its functions and instances are poole
 them: the ERT is the trials of all runs (up to the first whose best-so-far gap is at most 1e-2,
 else all trials made) over the number of runs that got there, shown with successes/runs.
 
-Usage: bbob_group_table.py DIR [DIM...]   (DIR made by sodrava-compare --functions bbob)
+Usage: bbob_group_table.py [--target GAP] DIR [DIM...]   (DIR made by sodrava-compare
+--functions bbob); the DIM "all" pools every dimension, and the best ERT of each group is then
+shown in bold.
 """
 import collections
 import sys
@@ -17,7 +19,7 @@ GROUPS = {'separable': range(1, 6), 'moderate': range(6, 10), 'ill-conditioned':
 TARGET = 1e-2
 
 
-def main(folder, dims):
+def main(folder, dims, target=TARGET):
     fstar = {}
     with open(f'{folder}/comparison.txt') as plan:
         for line in plan:
@@ -33,10 +35,11 @@ def main(folder, dims):
         if run is None:
             return
         method, function, _, dim, _ = run
-        cell = pooled[(method, dim, group_of[int(function[len('bbob-f'):])])]
-        cell[0] += trials if runtime is None else runtime
-        cell[1] += runtime is not None
-        cell[2] += 1
+        group = group_of[int(function[len('bbob-f'):])]
+        for cell in pooled[(method, dim, group)], pooled[(method, 'all', group)]:
+            cell[0] += trials if runtime is None else runtime
+            cell[1] += runtime is not None
+            cell[2] += 1
 
     with open(f'{folder}/trials.csv') as rows:
         if not next(rows).startswith('method,function,instance,dim,run,'):
@@ -51,23 +54,34 @@ def main(folder, dims):
                 if method not in methods:
                     methods.append(method)
             trials += 1
-            if runtime is None and max(float(best) - reference, 0.0) <= TARGET:
+            if runtime is None and max(float(best) - reference, 0.0) <= target:
                 runtime = trials
     finish()
+    def ert(method, dim, group):
+        runtimes, successes, _ = pooled[(method, dim, group)]
+        return runtimes / successes if successes else float('inf')
+
     for dim in dims:
-        print(f'\nN = {dim}, ERT to the gap {TARGET:g} (successes/runs):\n')
+        best = {group: min(methods, key=lambda m: ert(m, dim, group)) for group in GROUPS}
+        print(f'\nN = {dim}, ERT to the gap {target:g} (successes/runs):\n')
         print('| method | ' + ' | '.join(GROUPS) + ' |')
         print('|' + ' --- |' * (len(GROUPS) + 1))
         for method in methods:
             cells = []
             for group in GROUPS:
                 runtimes, successes, runs = pooled[(method, dim, group)]
-                cells.append(f'{runtimes / successes:.0f} ({successes}/{runs})' if successes
-                             else f'∞ (0/{runs})')
+                text = (f'{runtimes / successes:.0f} ({successes}/{runs})' if successes
+                        else f'∞ (0/{runs})')
+                cells.append(f'**{text}**' if dim == 'all' and best[group] == method else text)
             print(f'| {method} | ' + ' | '.join(cells) + ' |')
 
 
 if __name__ == '__main__':
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    gap = TARGET
+    if arguments[:1] == ['--target'] and len(arguments) > 1:
+        gap = float(arguments[1])
+        arguments = arguments[2:]
+    if not arguments:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2:] or ['2', '3', '5', '10'])
+    main(arguments[0], arguments[1:] or ['2', '3', '5', '10'], gap)
