@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Cases.h"
 #include "Registration.h"
 #include "functions/ObjectiveFactory.h"
@@ -25,29 +26,11 @@ using bbob::Asymmetric;
 using bbob::Oscillate;
 using bbob::Penalty;
 
-// Points spread over [-5, 5]^N, the same for every case.
-std::vector<double> Points()
-{
-    std::vector<double> points(static_cast<std::size_t>(kPointCount) * kN);
-    unsigned long long state = 2024;
-    for (double& x : points) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        x = -5.0 + 10.0 * static_cast<double>(state >> 11) / 9007199254740992.0;
-    }
-    return points;
-}
-
 template <class Evaluate>
 void Evaluations(benchmark::State& state, Evaluate evaluate)
 {
-    const std::vector<double> points = Points();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int p = 0; p < kPointCount; ++p)
-            sum += evaluate(points.data() + static_cast<std::size_t>(p) * kN);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters[kEvaluations] = kPointCount;
+    EvaluateEach(state, SpreadPoints(kPointCount, kN, -5.0, 5.0, 2024), kN, evaluate,
+                 kEvaluations);
 }
 
 // The formulas' per-coordinate factors, base^(i / (N - 1)).
