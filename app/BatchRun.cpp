@@ -15,6 +15,7 @@
 
 #include "app/HeadlessView.h"
 #include "app/ProgressBar.h"
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
 #include "numerics/EscapedText.h"
@@ -157,7 +158,7 @@ public:
     {
         if (bar_)
             bar_->Clear();
-        err_ << "message: " << box.text << '\n' << std::flush;
+        err_ << TrTool("pranešimas: ") << box.text << '\n' << std::flush;
     }
 
 private:
@@ -267,8 +268,8 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
                                                    environment.decimalSeparator);
         const FunctionSettings function = ReadFunctionSettings(config, command.function);
         if (function.MethodsOwn()) {
-            err << "sodrava-batch: --evaluate needs a function: --function, --formula, "
-                   "--program or F of the settings\n";
+            err << TrTool("sodrava-batch: --evaluate reikia funkcijos: --function, --formula, "
+                          "--program arba nustatymų F\n");
             return 2;
         }
         N = command.dimension.value_or(config.ReadInteger("N", 3));
@@ -278,12 +279,12 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
              ++number) {
             const std::optional<std::vector<double>> x = PointOfLine(line);
             if (!x) {
-                err << "sodrava-batch: line " << number << ": not a list of numbers\n";
+                err << Format(TrTool("sodrava-batch: eilutė %1: ne skaičių sąrašas\n"), number);
                 return 2;
             }
             if (static_cast<int>(x->size()) != N) {
-                err << "sodrava-batch: line " << number << ": " << x->size()
-                    << " numbers, N is " << N << '\n';
+                err << Format(TrTool("sodrava-batch: eilutė %1: skaičių %2, o N yra %3\n"), number,
+                              x->size(), N);
                 return 2;
             }
             out << ShortestText(objective->Value(x->data())) << '\n';
@@ -291,7 +292,7 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
         if (!out.flush())
             throw Error("Unable to write to standard output");
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     return 0;
@@ -406,7 +407,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                               command.function.instance.value_or(
                                   config.ReadWholeNumber("FI").value_or(1)));
         } catch (const std::exception& error) {
-            err << "error: " << error.what() << '\n';
+            err << TrTool("klaida: ") << error.what() << '\n';
             return 1;
         }
         return 0;
@@ -456,7 +457,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             }
         }
         for (const std::string& warning : RunSettingsWarnings(config))
-            err << "warning: " << warning << '\n';
+            err << TrTool("įspėjimas: ") << warning << '\n';
         StderrPresenter presenter(err, barPointer);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};
@@ -490,14 +491,14 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         }
         if (failure) {
             file.reset();
-            err << "error: " << *failure << '\n';
+            err << TrTool("klaida: ") << *failure << '\n';
             if (outputRefused)
                 return 1;
             std::error_code missing;
-            err << "sodrava-batch: " << EscapedText(command.output->string())
-                << (std::filesystem::exists(*command.output, missing) ? " left as it was"
-                                                                       : " not written")
-                << '\n';
+            err << Format(std::filesystem::exists(*command.output, missing)
+                              ? TrTool("sodrava-batch: %1 paliktas toks, koks buvo\n")
+                              : TrTool("sodrava-batch: %1 neįrašytas\n"),
+                          EscapedText(command.output->string()));
             return 1;
         }
     } else if (view.Began() && !abandoned) {
@@ -507,7 +508,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             failure = "Unable to write to standard output";
     }
     if (failure) {
-        err << "error: " << *failure << '\n';
+        err << TrTool("klaida: ") << *failure << '\n';
         return 1;
     }
     // A method shows a best only below its start value 1.796E16; trials above it have a best all
@@ -518,9 +519,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                                                              trace.Values.begin() + trace.TrialCount) -
                                             trace.Values.begin());
     if (best >= 0)
-        err << "best: " << best << ' ' << ShortestText(trace.Values[best]) << '\n';
+        err << TrTool("geriausias: ") << best << ' ' << ShortestText(trace.Values[best]) << '\n';
     if (trace.Stopped) {
-        err << "stopped: after " << trace.TrialCount << " trials\n";
+        err << Format(TrToolN(trace.TrialCount, "sustabdyta: po %1 bandymo\n",
+                              "sustabdyta: po %1 bandymų\n", "sustabdyta: po %1 bandymų\n"),
+                      trace.TrialCount);
         return kStoppedExit;
     }
     return 0;

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "language/Tr.h"
+
 namespace sodrava {
 
 ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
@@ -26,7 +28,7 @@ void ProgressBar::Update(int done)
     if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
         return;
     const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
-    terminal_ << "\rsodrava-batch: " << done << '/' << total_ << " trials (" << percent << "%)"
+    terminal_ << '\r' << Format(TrTool("sodrava-batch: %1/%2 bandymų (%3%)"), done, total_, percent)
               << std::flush;
     shown_ = true;
     lastDrawn_ = now;

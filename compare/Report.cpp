@@ -391,7 +391,7 @@ int RunReportTool(const std::vector<std::string>& arguments, std::ostream& out, 
     try {
         WriteReport(*folder, output.value_or(*folder / kReportFile));
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     return 0;

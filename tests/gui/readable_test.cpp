@@ -206,10 +206,12 @@ TEST(Readouts, NeverCutInsideANumber)
             const std::optional<double> shown = ParseReal(text.toStdString(), ',');
             ASSERT_TRUE(shown);
             EXPECT_NEAR(*shown, value, std::abs(value) * 1e-3);
-            if (whole.contains(QLatin1Char('E')))
+            if (whole.contains(QLatin1Char('E'))) {
                 EXPECT_TRUE(text.contains(QLatin1Char('E')));
-            if (Width(box, whole) < box->width() / 2)
+            }
+            if (Width(box, whole) < box->width() / 2) {
                 EXPECT_EQ(text, whole);
+            }
         }
     }
 }
