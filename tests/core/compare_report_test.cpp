@@ -67,6 +67,15 @@ TEST(CompareReport, AnyFolderGivesTheSameBytesFromTheToolTheMergeAndTheReportToo
                   .code,
               0);
     EXPECT_EQ(test::ReadFile(dir / "merged" / kReportFile), report);
+    // Cancelled before its first job, then resumed with --report: the same report.
+    StopRequest stop;
+    stop.Request();
+    ASSERT_EQ(test::RunCompare(dir, With(kSmall, {"--output", (dir / "resumed").string()}), &stop).code, 1);
+    ASSERT_EQ(test::RunCompare(dir, With(kSmall, {"--output", (dir / "resumed").string(), "--resume",
+                                                   "--report"}))
+                  .code,
+              0);
+    EXPECT_EQ(test::ReadFile(dir / "resumed" / kReportFile), report);
     // A shard alone has a report of its own, which says what it is a slice of.
     ASSERT_EQ(Report({(dir / "s1").string()}).code, 0);
     EXPECT_NE(test::ReadFile(dir / "s1" / kReportFile).find("--shard 1/2"), std::string::npos);
