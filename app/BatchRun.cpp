@@ -513,6 +513,8 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     }
 
     std::optional<FileReplacement> file;
+    // The run's program ends after its last message: a time-out is said when it happens.
+    std::unique_ptr<RunObjective> program;
     SearchTrace trace;
     MainFields fields;
     HeadlessView view(trace, fields, barPointer);
@@ -545,6 +547,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         context.messages = &presenter;
         context.run = command.run;
         context.dimension = command.dimension;
+        context.keepObjective = &program;
         StartRun(*command.method, context, fields);
     } catch (const UsageError& error) {
         err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;

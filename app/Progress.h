@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/MethodTraits.h"
@@ -58,6 +59,9 @@ struct RunContext {
     // N instead of the settings' (the batch tool); a catalogue function's box then replaces theirs.
     std::optional<int> dimension = std::nullopt;
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
+    // Where the run start leaves the objective it built (a program and its end sequence), so
+    // that the caller ends it after the run's message; null: it ends with the run start.
+    std::unique_ptr<RunObjective>* keepObjective = nullptr;
 };
 
 // The run number a method draws with (0 before the run start has read it).

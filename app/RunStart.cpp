@@ -5,16 +5,15 @@
 #include <string>
 #include <utility>
 
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
+#include "language/Tr.h"
 
 namespace sodrava {
 
 namespace {
-
-// The dialog's largest N; only a hand-edited file goes beyond it.
-constexpr int kMaxVariables = 9999;
 
 constexpr int kDefaultIT = 20, kDefaultLT = 5, kDefaultN = 3;
 
@@ -57,15 +56,15 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
         CheckOwnFunctionVariables(method, fields.N);
     TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
     if (fields.N > kMaxVariables)
-        RefuseSetting(VariablesSetting(fields.N), method, "leidžiama nuo 3 iki 9999");
+        RefuseSetting(VariablesSetting(fields.N), method,
+                      AllowedBetween(kOwnFunctionVariables, kMaxVariables));
 }
 
 int ReadRunNumber(const ConfigFile& config)
 {
     const int run = config.ReadWholeNumber("R").value_or(0);
     if (run < 0)
-        throw SettingsError("Netinkamas paleidimo numeris R = " + std::to_string(run) +
-                            ": leidžiama ne mažiau kaip 0.");
+        throw SettingsError(Format(Tr("Netinkamas paleidimo numeris R = %1: leidžiama ne mažiau kaip 0."), run));
     return run;
 }
 
@@ -97,6 +96,16 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);
+    // However the run ends, the objective outlives it where the caller keeps it.
+    struct Keeper {
+        std::unique_ptr<RunObjective>& objective;
+        std::unique_ptr<RunObjective>* keep;
+        ~Keeper()
+        {
+            if (keep)
+                *keep = std::move(objective);
+        }
+    } const keeper{objective, context.keepObjective};
     try {
         TraitsOf(method).run(run, fields);
     } catch (const ExternalProgramError& error) {
@@ -104,6 +113,11 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
         if (error.Fault() != ProgramFault::Stopped)
             throw;
         trace.MarkStopped();
+    } catch (const FloatError& error) {
+        // The user's own function: which trial it failed at is what tells the cause.
+        if (function.name != kFormulaName && function.name != kProgramName)
+            throw;
+        throw FloatError(Format(Tr("%1 (bandymas %2)"), error.what(), trace.TrialCount));
     }
 }
 

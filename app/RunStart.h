@@ -32,7 +32,8 @@ int ReadRunNumber(const ConfigFile& config);
 // The run start for a view that stands for the new results window: the settings and the
 // function are read and guarded and the run's objective is built (a refusal throws before
 // BeginRun), then BeginRun and the method. context.objective, when set, replaces the function of
-// the settings.
+// the settings. context.keepObjective, when set, receives the objective built, so that a
+// program's end sequence comes after the caller has said how the run ended.
 void StartRun(Method method, RunContext& context, MainFields& fields);
 
 }  // namespace sodrava

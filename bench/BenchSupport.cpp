@@ -120,4 +120,15 @@ bool ResetPeakResident()
     return static_cast<bool>(clear);
 }
 
+std::vector<double> SpreadPoints(int pointCount, int n, double lower, double upper,
+                                 unsigned long long seed)
+{
+    std::vector<double> points(static_cast<std::size_t>(pointCount) * n);
+    for (double& x : points) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        x = lower + (upper - lower) * static_cast<double>(seed >> 11) / 9007199254740992.0;
+    }
+    return points;
+}
+
 }  // namespace sodrava::bench

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "app/Progress.h"
 #include "params/ProfileFile.h"
 
@@ -37,6 +39,26 @@ void PrepareEnvironment();
 void WriteSettings(const std::filesystem::path& file, int IT, int LT, int N);
 // Every key the parameters dialog saves for N variables, bounds [-1, 1.5] and start 0.25.
 std::vector<ProfileKey> DialogKeys(int N);
+
+// The same points of [lower, upper]^n for every case (a fixed linear congruential sequence),
+// pointCount of them one after another.
+std::vector<double> SpreadPoints(int pointCount, int n, double lower, double upper,
+                                 unsigned long long seed);
+
+// Evaluates every point of `points` (n coordinates each) once per iteration of the case.
+template <class State, class Evaluate>
+void EvaluateEach(State& state, const std::vector<double>& points, int n, Evaluate evaluate,
+                  const char* counter)
+{
+    const int count = static_cast<int>(points.size() / static_cast<std::size_t>(n));
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int p = 0; p < count; ++p)
+            sum += evaluate(points.data() + static_cast<std::size_t>(p) * n);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters[counter] = count;
+}
 
 // The process's peak resident size; the reset makes the next reading cover what follows only
 // (false when the kernel does not offer it, and the reading then covers the whole process).

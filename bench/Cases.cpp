@@ -64,6 +64,11 @@ std::string ExportCase(bool jpeg, int points)
 
 std::string FormulaEvaluationCase() { return "Evaluation/formula/rastrigin"; }
 
+std::string BbobEvaluationCase(int function, bool plain)
+{
+    return std::string("Evaluation/") + (plain ? "plain" : "bbob") + "/f" + std::to_string(function);
+}
+
 std::string CatalogueEvaluationCase(const std::string& name)
 {
     return "Evaluation/catalogue/" + name;

@@ -44,6 +44,9 @@ inline constexpr int kSettingsVariables = 9999;
 std::string FormulaEvaluationCase();                          // "Evaluation/formula/rastrigin"
 std::string CatalogueEvaluationCase(const std::string& name);  // "Evaluation/catalogue/branin"
 std::string BuiltInEvaluationCase();                          // "Evaluation/built-in/sin-product"
+// A BBOB function at N kBbobBenchDimension as a run evaluates it, or its plain formula.
+inline constexpr int kBbobBenchDimension = 10;
+std::string BbobEvaluationCase(int function, bool plain);  // "Evaluation/bbob/f7", ".../plain/f7"
 // A full-capacity Mig1 run, N 3, on Rastrigin typed as a formula or from the catalogue.
 std::string FunctionRunCase(bool formula);  // "FunctionRun/Mig1/formula", ".../rastrigin"
 

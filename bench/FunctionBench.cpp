@@ -25,30 +25,11 @@ constexpr int kPointCount = 4096;
 constexpr const char* kRastriginFormula =
     "10*3 + (x1^2 - 10*cos(2*pi*x1)) + (x2^2 - 10*cos(2*pi*x2)) + (x3^2 - 10*cos(2*pi*x3))";
 
-// Points spread over [-5.12, 5.12]^n (a fixed linear congruential sequence), so that every case
-// evaluates the same ones.
-std::vector<double> Points(int n)
-{
-    std::vector<double> points(static_cast<std::size_t>(kPointCount) * n);
-    unsigned long long state = 12345;
-    for (double& x : points) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        x = -5.12 + 10.24 * static_cast<double>(state >> 11) / 9007199254740992.0;
-    }
-    return points;
-}
-
 template <class Evaluate>
 void Evaluations(benchmark::State& state, int n, Evaluate evaluate)
 {
-    const std::vector<double> points = Points(n);
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (int p = 0; p < kPointCount; ++p)
-            sum += evaluate(points.data() + static_cast<std::size_t>(p) * n);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters[kEvaluations] = kPointCount;
+    EvaluateEach(state, SpreadPoints(kPointCount, n, -5.12, 5.12, 12345), n, evaluate,
+                 kEvaluations);
 }
 
 void FormulaEvaluations(benchmark::State& state)

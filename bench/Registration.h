@@ -20,6 +20,8 @@ void RegisterFunctionCases();
 // The default comparison: on the engine with one worker and with one per core, its jobs one by
 // one, their bare runs, and its peak resident size.
 void RegisterCompareCases();
+// Each BBOB function at N 10 beside its plain formula.
+void RegisterBbobCases();
 // Mig1 runs through the minimal external program beside the same runs on the catalogue.
 void RegisterProgramCases();
 // The batch tool's start-up beside a program that only links Qt Core, and the trials' CSV beside

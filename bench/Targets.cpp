@@ -188,6 +188,12 @@ std::vector<Row> TargetRows(const Measurements& m)
                                   BuiltInEvaluationCase()),
                         Bound::AtMost, 2.0});
     }
+    for (int f = 1; f <= 24; ++f)
+        rows.push_back({"BBOB f" + std::to_string(f) + " N " +
+                            std::to_string(kBbobBenchDimension) +
+                            " per evaluation / its formula without the instance's transformations",
+                        TimeRatio(m, BbobEvaluationCase(f, false), BbobEvaluationCase(f, true)),
+                        Bound::AtMost, 2.0});
     for (const bool jpeg : {true, false})
         rows.push_back({std::string("Export ") + (jpeg ? "JPEG" : "BMP") +
                             ": chart of 15000 points / empty chart",

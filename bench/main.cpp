@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     RegisterProgramCases();
     RegisterCompareCases();
     RegisterFunctionCases();
+    RegisterBbobCases();
     RegisterProcessCases();
 #ifdef SODRAVA_BENCH_DESKTOP
     RegisterDesktopCases();

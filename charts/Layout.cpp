@@ -296,6 +296,31 @@ void AddAxes(Scene& scene, const Chart& chart, const Frame& frame)
     }
 }
 
+// Fewer vertices, the same drawing: a vertex inside a straight horizontal or vertical run goes,
+// and so does one the SVG text would write at the place of the one before. A curve of many
+// trials that changes seldom keeps a few vertices, not one per trial.
+std::vector<Point> Thinned(const std::vector<Point>& points)
+{
+    const auto same = [](const Point& a, const Point& b) {
+        return std::round(a.x * 100) == std::round(b.x * 100) &&
+               std::round(a.y * 100) == std::round(b.y * 100);
+    };
+    std::vector<Point> kept;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point& p = points[i];
+        if (!kept.empty() && same(kept.back(), p) && i + 1 < points.size())
+            continue;
+        if (kept.size() >= 2 && i + 1 < points.size()) {
+            const Point& before = kept.back();
+            const Point& next = points[i + 1];
+            if ((before.y == p.y && p.y == next.y) || (before.x == p.x && p.x == next.x))
+                continue;
+        }
+        kept.push_back(p);
+    }
+    return kept;
+}
+
 // The pieces of a series' line between values that cannot be drawn (an infinite ERT).
 std::vector<std::vector<Point>> Pieces(const Frame& frame, const std::vector<double>& x,
                                        const std::vector<double>& y)
@@ -390,16 +415,20 @@ void AddSeries(Scene& scene, const Chart& chart, const Frame& frame, std::vector
     for (const Series& s : chart.series) {
         if (s.low.empty() || s.high.empty())
             continue;
+        std::vector<Point> lower, upper;
+        for (std::size_t i = 0; i < s.x.size() && i < s.low.size() && i < s.high.size(); ++i)
+            if (Finite(s.x[i]) && Finite(s.low[i]) && Finite(s.high[i])) {
+                lower.push_back(frame.Map(s.x[i], s.low[i]));
+                upper.push_back(frame.Map(s.x[i], s.high[i]));
+            }
+        drawn.insert(drawn.end(), lower.begin(), lower.end());
+        drawn.insert(drawn.end(), upper.begin(), upper.end());
         Path band;
-        for (std::size_t i = 0; i < s.x.size() && i < s.low.size(); ++i)
-            if (Finite(s.x[i]) && Finite(s.low[i]) && Finite(s.high[i]))
-                band.points.push_back(frame.Map(s.x[i], s.low[i]));
-        for (std::size_t i = std::min(s.x.size(), s.high.size()); i-- > 0;)
-            if (Finite(s.x[i]) && Finite(s.low[i]) && Finite(s.high[i]))
-                band.points.push_back(frame.Map(s.x[i], s.high[i]));
+        band.points = Thinned(lower);
+        upper = Thinned(upper);
+        band.points.insert(band.points.end(), upper.rbegin(), upper.rend());
         band.closed = true;
         band.fill = Paint{s.style.colour, kBandOpacity};
-        drawn.insert(drawn.end(), band.points.begin(), band.points.end());
         scene.items.push_back(std::move(band));
     }
     for (std::size_t order = 0; order < chart.series.size(); ++order) {
@@ -407,7 +436,8 @@ void AddSeries(Scene& scene, const Chart& chart, const Frame& frame, std::vector
         const std::vector<std::vector<Point>> pieces = Pieces(frame, s.x, s.y);
         for (const auto& piece : pieces) {
             drawn.insert(drawn.end(), piece.begin(), piece.end());
-            scene.items.push_back(Line(piece, s.style.colour, kLineWidth, Dashes(s.style, kLineWidth)));
+            scene.items.push_back(
+                Line(Thinned(piece), s.style.colour, kLineWidth, Dashes(s.style, kLineWidth)));
         }
         for (std::size_t i = 0; i < s.x.size() && i < s.errorLow.size() && i < s.errorHigh.size(); ++i) {
             if (!Finite(s.x[i]) || !Finite(s.errorLow[i]))

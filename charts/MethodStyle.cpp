@@ -31,11 +31,13 @@ bool SameName(std::string_view a, std::string_view b)
 
 LineStyle StyleAt(int index)
 {
-    // Colour and marker cycle by 7, the dash by 4: the pairs with the dash repeat only after 28.
+    // Colour cycles by 7, the dash by 4, and the marker by 7 shifted one place each round of
+    // the colours: two methods of one colour differ in marker and dash too.
     static const std::vector<double> kDashes[] = {{}, {4, 2}, {1, 1.5}, {4, 1.5, 1, 1.5}};
     const std::size_t i = static_cast<std::size_t>(std::max(0, index));
-    return {kPalette[i % std::size(kPalette)], kDashes[i % std::size(kDashes)],
-            kMarkers[i % std::size(kMarkers)]};
+    const std::size_t colours = std::size(kPalette);
+    return {kPalette[i % colours], kDashes[i % std::size(kDashes)],
+            kMarkers[(i + i / colours) % std::size(kMarkers)]};
 }
 
 LineStyle MethodStyle(std::string_view method)

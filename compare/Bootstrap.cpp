@@ -4,24 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/Fnv.h"
 #include "numerics/RunNumber.h"
 
 namespace sodrava::compare {
-
-namespace {
-
-// FNV-1a: a seed that depends on the key alone, whatever else the folder holds.
-std::uint64_t Hash(std::string_view key)
-{
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (unsigned char c : key) {
-        h ^= c;
-        h *= 0x100000001b3ULL;
-    }
-    return h;
-}
-
-}  // namespace
 
 double Percentile(const std::vector<double>& sorted, double p)
 {
@@ -48,7 +34,10 @@ Interval ErtInterval(const std::vector<Runtime>& runtimes, std::string_view key)
 {
     if (runtimes.empty())
         return {};
-    std::uint64_t state = Hash(key);
+    // Seeded by the key alone, whatever else the folder holds.
+    Fnv1a hash;
+    hash.Add(key);
+    std::uint64_t state = hash.Value();
     const auto next = [&state] {
         state += 0x9E3779B97F4A7C15ULL;
         return SplitMix64(state);

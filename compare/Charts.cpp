@@ -58,6 +58,15 @@ std::string GroupTitle(const std::string& function, int dim)
     return dim > 0 ? function + " (N = " + std::to_string(dim) + ")" : function;
 }
 
+// The f* a run's gaps are measured from: its own instance's where the function has instances.
+double FStarOf(const RunRecord& run, const Reference& reference)
+{
+    if (run.job.instance > 0)
+        if (const CatalogueFunction* f = FindCatalogueFunction(run.job.function))
+            return f->FStar(run.job.dim, run.job.instance);
+    return reference.fstar;
+}
+
 charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::string& function,
                                int dim, const Reference& reference, charts::Scale gapScale)
 {
@@ -74,7 +83,7 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
         std::size_t longest = 0, reached = 0;
         for (const RunRecord* run : group) {
             longest = std::max(longest, run->best.size());
-            reached += Gap(run->FinalBest(), reference.fstar) <= chart.floorValue ? 1 : 0;
+            reached += Gap(run->FinalBest(), FStarOf(*run, reference)) <= chart.floorValue ? 1 : 0;
         }
         series.name = Format(reference.known ? Tr("%1 — %2/%3 pasiekė f*")
                                              : Tr("%1 — %2/%3 pasiekė geriausią žinomą"),
@@ -83,7 +92,7 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
         for (std::size_t t = 1; t <= longest; ++t) {
             for (std::size_t r = 0; r < gaps.size(); ++r) {
                 const std::vector<double>& best = group[r]->best;
-                gaps[r] = Gap(best[std::min(t, best.size()) - 1], reference.fstar);
+                gaps[r] = Gap(best[std::min(t, best.size()) - 1], FStarOf(*group[r], reference));
             }
             series.x.push_back(double(t));
             series.y.push_back(*Quantile(gaps, 0.5));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "language/Tr.h"
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/Journal.h"
@@ -300,8 +301,8 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             << outcome.failure->message << '\n';
         code = 1;
     } else if (outcome.cancelled) {
-        err << "sodrava-compare: nutraukta; įrašyti " << finished.size() << " iš " << slice.size()
-            << " darbų\n";
+        err << Format(Tr("sodrava-compare: nutraukta; įrašyti %1 iš %2 darbų\n"), finished.size(),
+                      slice.size());
         code = 1;
     }
     try {

@@ -11,6 +11,7 @@
 #include "compare/Journal.h"
 #include "compare/Parallel.h"
 #include "compare/Plan.h"
+#include "language/Tr.h"
 #include "numerics/FileHandle.h"
 #include "params/AtomicFile.h"
 
@@ -74,8 +75,9 @@ bool WrittenByIoh(const std::filesystem::path& inside, std::filesystem::file_typ
 
 Error Refusal(const std::filesystem::path& subfolder, const std::filesystem::path& entry)
 {
-    return Error("Aplankas " + subfolder.string() + " nepakeistas: " + entry.string() +
-                 " nėra palyginimo failas; perkelkite jį arba rinkitės kitą aplanką");
+    return Error(Format(Tr("Aplankas %1 nepakeistas: %2 nėra palyginimo failas; perkelkite jį arba "
+                           "rinkitės kitą aplanką"),
+                        subfolder.string(), entry.string()));
 }
 
 // What the folder's last write made, as paths inside it: its plan's list, or, for a plan written

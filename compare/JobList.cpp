@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "app/MethodTraits.h"
 #include "app/RunStart.h"
@@ -16,8 +17,6 @@
 namespace sodrava::compare {
 
 namespace {
-
-constexpr int kMaxVariablesRead = 9999;
 
 FunctionSetup CatalogueSetup(const CatalogueFunction& f, int dim, int instance = 0)
 {
@@ -44,7 +43,7 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
     setup.name = name;
     setup.dim = user.ReadInteger("N", 3);
     // The limits refuse such an N before any job; its bounds would be billions of reads first.
-    for (int i = 1; i <= setup.dim && i <= kMaxVariablesRead; ++i) {
+    for (int i = 1; i <= setup.dim && i <= kMaxVariables; ++i) {
         setup.lower.push_back(user.ReadReal("XZ" + std::to_string(i), "0"));
         setup.upper.push_back(user.ReadReal("XV" + std::to_string(i), "1"));
         setup.initial.push_back(user.ReadReal("XP" + std::to_string(i), "0"));
@@ -54,6 +53,9 @@ FunctionSetup UserSetup(const std::string& name, const ConfigFile& user)
         if (!value.empty())
             setup.keys.emplace_back(key, value);
     }
+    // Refused here, its message names the user's file rather than a job's.
+    if (name == kProgramName)
+        user.ReadReal("FT", "60");
     return setup;
 }
 
@@ -92,7 +94,7 @@ std::vector<FunctionSetup> ResolveFunctions(const std::vector<std::string>& name
             FunctionSettings settings;
             settings.name = name;
             MakeRunObjective(settings, 3);
-            throw FunctionError("Nežinoma funkcija " + name);
+            throw FunctionError(Format(Tr("Nežinoma funkcija %1"), name));
         }
     }
     return setups;

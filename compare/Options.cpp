@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <system_error>
+#include "methods/SettingsRefusal.h"
 
 namespace sodrava::compare {
 
@@ -200,7 +201,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
         else if (name == "--dims") {
             options.dims.clear();
             for (const std::string& item : SplitList(*value, name))
-                options.dims.push_back(ParseCount(item, name, 1, 9999));
+                options.dims.push_back(ParseCount(item, name, 1, kMaxVariables));
         } else if (name == "--runs")
             options.runs = ParseCount(*value, name, 1, 1000000);
         else if (name == "--budget") {

@@ -6,7 +6,9 @@
 #include <map>
 #include <sstream>
 
+#include "language/Tr.h"
 #include "numerics/Fnv.h"
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Errors.h"
 
@@ -38,7 +40,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 class Malformed : public Error {
 public:
     Malformed(const std::filesystem::path& file, long line)
-        : Error("Netinkamas failas " + file.string() + ", eilutė " + std::to_string(line))
+        : Error(Format(Tr("Netinkamas failas %1, eilutė %2"), file.string(), line))
     {
     }
 };
@@ -246,16 +248,50 @@ ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& f
     return plan;
 }
 
+std::string SettingsDigest(const ComparisonPlan& plan, const FunctionSetup& f)
+{
+    return Fnv1aHex(JobSettingsText(
+        {Method::Mig1, f.name, f.dim, 0, plan.BudgetAt(f.dim), plan.lt, f.instance}, f));
+}
+
+std::vector<FunctionSetup> RecordedSetups(const ComparisonPlan& plan, const ConfigFile& user)
+{
+    std::vector<std::string> names;
+    std::vector<int> dims, instances;
+    const auto add = [](auto& items, const auto& item) {
+        if (std::find(items.begin(), items.end(), item) == items.end())
+            items.push_back(item);
+    };
+    for (const FunctionSetup& f : plan.functions) {
+        add(names, f.name);
+        add(dims, f.dim);
+        if (f.instance > 0)
+            add(instances, f.instance);
+    }
+    const std::vector<FunctionSetup> all =
+        ResolveFunctions(names, dims, user, instances.empty() ? DefaultBbobInstances() : instances);
+    std::vector<FunctionSetup> setups;
+    for (std::size_t i = 0; i < plan.functions.size(); ++i) {
+        const FunctionSetup& f = plan.functions[i];
+        const auto same = std::find_if(all.begin(), all.end(), [&](const FunctionSetup& s) {
+            return s.name == f.name && s.dim == f.dim && s.instance == f.instance;
+        });
+        if (same == all.end() ||
+            (i < plan.settings.size() && plan.settings[i] != SettingsDigest(plan, *same)))
+            throw Error(Format(Tr("%1 (N = %2): dabartiniai nustatymai ne tie, su kuriais "
+                                  "palyginimas buvo atliktas"),
+                               f.name, f.dim));
+        setups.push_back(*same);
+    }
+    return setups;
+}
+
 void RecordInputs(ComparisonPlan& plan, const CompareOptions& options,
                   const std::filesystem::path& nrfile)
 {
     plan.settings.clear();
     for (const FunctionSetup& f : plan.functions) {
-        plan.settings.push_back(
-            Fnv1aHex(JobSettingsText({Method::Mig1, f.name, f.dim, 0,
-                                      plan.budgetPerDim ? plan.budget * f.dim : plan.budget,
-                                      plan.lt, f.instance},
-                                     f)));
+        plan.settings.push_back(SettingsDigest(plan, f));
         for (const auto& [key, value] : f.keys)
             if (key == "FP")
                 plan.program = value;
@@ -466,7 +502,7 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
     ComparisonPlan plan = ReadPlan(folder / kPlanFile);
     std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
     for (RunRecord& run : runs) {
-        run.job.budget = plan.budget;
+        run.job.budget = plan.BudgetAt(run.job.dim);
         run.job.lt = plan.lt;
     }
     return {std::move(plan), std::move(runs)};
@@ -516,21 +552,20 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
         }
         const int index = plan.shard.index;
         if (seen[std::size_t(index)]++) {
-            problems.problems.push_back(folders[i].string() + ": dalis " + std::to_string(index) +
-                                        '/' + std::to_string(count) + " pateikta du kartus");
+            problems.problems.push_back(Format(Tr("%1: dalis %2/%3 pateikta du kartus"),
+                                               folders[i].string(), index, count));
             plans[i].reset();
         } else if (const auto finished = plan.cancelledAfter) {
-            problems.problems.push_back(folders[i].string() + ": palyginimas nutrauktas, baigta " +
-                                        std::to_string(*finished) + " iš " +
-                                        std::to_string(plan.SliceJobs()) +
-                                        " darbų; nutrauktos dalies sujungti negalima");
+            problems.problems.push_back(
+                Format(Tr("%1: palyginimas nutrauktas, baigta %2 iš %3 darbų; nutrauktos dalies "
+                          "sujungti negalima"),
+                       folders[i].string(), *finished, plan.SliceJobs()));
             again.push_back(index);
         }
     }
     for (int i = 1; i <= count; ++i)
         if (!seen[std::size_t(i)]) {
-            problems.problems.push_back("Trūksta dalies " + std::to_string(i) + '/' +
-                                        std::to_string(count));
+            problems.problems.push_back(Format(Tr("Trūksta dalies %1/%2"), i, count));
             again.push_back(i);
         }
     if (!problems.problems.empty()) {
@@ -561,7 +596,8 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
             if (next == runs.size() || runs[next].job.method != jobs[j].method ||
                 runs[next].job.function != jobs[j].function || runs[next].job.dim != jobs[j].dim ||
                 runs[next].job.run != jobs[j].run || runs[next].job.instance != jobs[j].instance) {
-                problems.problems.push_back(folders[i].string() + ": trūksta " + JobName(jobs[j]));
+                problems.problems.push_back(
+                    Format(Tr("%1: trūksta %2"), folders[i].string(), JobName(jobs[j])));
                 next = runs.size() + 1;
                 break;
             }
@@ -569,8 +605,8 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
             slots[j] = std::move(runs[next++]);
         }
         if (next < runs.size())
-            problems.problems.push_back(folders[i].string() + ": " + JobName(runs[next].job) +
-                                        " nepriklauso šiai daliai");
+            problems.problems.push_back(Format(Tr("%1: %2 nepriklauso šiai daliai"),
+                                               folders[i].string(), JobName(runs[next].job)));
     }
     if (!problems.problems.empty())
         throw problems;

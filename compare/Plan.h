@@ -43,6 +43,8 @@ struct ComparisonPlan {
     std::optional<std::size_t> cancelledAfter;
     bool budgetPerDim = false;  // budget trials per variable (--budget 100d)
 
+    // The trials of a run of N variables.
+    int BudgetAt(int dim) const { return budgetPerDim ? budget * dim : budget; }
     std::vector<Job> Jobs() const
     {
         return JobList(functions, methods, runs, budget, lt, budgetPerDim);
@@ -53,6 +55,14 @@ struct ComparisonPlan {
 };
 
 inline constexpr const char* kPlanFile = "comparison.txt";
+
+// The digest of a function's job settings, as the plan records it.
+std::string SettingsDigest(const ComparisonPlan& plan, const FunctionSetup& function);
+
+// The setups of a folder's functions made again (the catalogue's, and formula and program from
+// the user's settings), each checked against the digest the plan recorded: a replay then runs
+// the very settings of the comparison. Throws Error naming a function whose settings differ.
+std::vector<FunctionSetup> RecordedSetups(const ComparisonPlan& plan, const ConfigFile& user);
 
 // Records in the plan what a trial depends on beyond its numbers: each function's settings, the
 // sequence data, the program's command, the build, and the options that shape the result.

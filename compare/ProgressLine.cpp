@@ -1,4 +1,5 @@
 #include "compare/ProgressLine.h"
+#include "language/Tr.h"
 
 #include <cstdio>
 #include <ostream>
@@ -26,10 +27,12 @@ void ProgressLine::Update(int done, long long trials)
     const double rate = seconds > 0 ? static_cast<double>(trials) / seconds : 0.0;
     const long left =
         done > 0 ? static_cast<long>(seconds * (total_ - done) / done + 0.5) : 0;
-    char text[160];
-    std::snprintf(text, sizeof text, "%3d%%  %d/%d darbų  %.0f bandymų/s  liko %ld:%02ld",
-                  static_cast<int>(100LL * done / total_), done, total_, rate, left / 60,
-                  left % 60);
+    char percent[16], pace[48], clock[48];
+    std::snprintf(percent, sizeof percent, "%3d", static_cast<int>(100LL * done / total_));
+    std::snprintf(pace, sizeof pace, "%.0f", rate);
+    std::snprintf(clock, sizeof clock, "%ld:%02ld", left / 60, left % 60);
+    const std::string text =
+        Format(Tr("%1%  %2/%3 darbų  %4 bandymų/s  liko %5"), percent, done, total_, pace, clock);
     if (terminal_)
         err_ << '\r' << text << "\x1b[K" << std::flush;
     else

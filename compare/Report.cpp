@@ -28,7 +28,7 @@ constexpr const char* kTargetTexts[] = {"1e−2", "1e−4", "1e−6"};
 const char* const kStyle = R"(body{font-family:"DejaVu Sans","Liberation Sans",Arial,sans-serif;margin:2em auto;max-width:1700px;padding:0 1em;color:#111}
 h1{font-size:1.6em}h2{font-size:1.3em;margin-top:2em;border-bottom:1px solid #ccc}h3{font-size:1.05em}
 table{border-collapse:collapse;margin:.5em 0 1em}th,td{border:1px solid #ccc;padding:.2em .6em;text-align:right}
-th{background:#f0f0f0}td.name,th.name{text-align:left}td.best{font-weight:bold}
+th{background:#f0f0f0}td,th{white-space:nowrap}td.name,th.name{text-align:left}td.best{font-weight:bold}
 td.tie::after{content:" ≈";color:#555}td.significant{font-weight:bold;background:#fde8e0}
 .charts{display:flex;flex-wrap:wrap;gap:1em}.chart svg{width:800px;max-width:100%;height:auto;border:1px solid #ddd}
 code{background:#f4f4f4;padding:.1em .3em}dl{display:grid;grid-template-columns:max-content auto;gap:.2em 1em}dt{font-weight:bold}dd{margin:0}

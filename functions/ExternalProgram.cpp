@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <system_error>
 
+#include "language/Tr.h"
 #include "functions/ProgramAnswer.h"
 #include "numerics/ShortestText.h"
 
@@ -45,10 +46,10 @@ std::string HowItEnded(int status)
 {
     if (WIFSIGNALED(status)) {
         const char* name = ::sigabbrev_np(WTERMSIG(status));
-        return "nutraukta signalu " +
-               (name ? "SIG" + std::string(name) : std::to_string(WTERMSIG(status)));
+        return Format(Tr("nutraukta signalu %1"),
+                      name ? "SIG" + std::string(name) : std::to_string(WTERMSIG(status)));
     }
-    return "išėjo su kodu " + std::to_string(WEXITSTATUS(status));
+    return Format(Tr("išėjo su kodu %1"), WEXITSTATUS(status));
 }
 
 ProgramProcess StartProcess(const ExternalProgramSettings& settings)
@@ -58,9 +59,8 @@ ProgramProcess StartProcess(const ExternalProgramSettings& settings)
                               settings.endTimes);
     } catch (const std::system_error& error) {
         throw ExternalProgramError(ProgramFault::CannotStart, -1,
-                                   "Išorinė programa: nepavyko paleisti komandos " +
-                                       Quoted(settings.command) + " (" + error.code().message() +
-                                       ").");
+                                   Format(Tr("Išorinė programa: nepavyko paleisti komandos %1 (%2)."),
+                                          Quoted(settings.command), error.code().message()));
     }
 }
 
@@ -92,10 +92,10 @@ double ExternalProgram::Evaluate(const double* x, int trial)
     const ProgramAnswer answer = ParseProgramAnswer(line);
     if (answer.fault == AnswerFault::NotANumber)
         Fail(ProgramFault::NotANumber, trial,
-             "atsakymas " + Quoted(line) + " nėra vienas skaičius");
+             Format(Tr("atsakymas %1 nėra vienas skaičius"), Quoted(line)));
     if (answer.fault == AnswerFault::NotFinite)
         Fail(ProgramFault::NotFinite, trial,
-             "atsakymas " + Quoted(line) + " nėra baigtinis skaičius");
+             Format(Tr("atsakymas %1 nėra baigtinis skaičius"), Quoted(line)));
     answered_ = true;
     if (settings_.collectStderr)
         process_.DrainStderr();  // so that its pipe never fills and blocks it
@@ -129,12 +129,12 @@ std::string_view ExternalProgram::Receive(int trial, Clock::time_point deadline)
                 const auto length =
                     static_cast<std::size_t>(static_cast<const char*>(newline) - answer_.data());
                 if (length + 1 != size)
-                    Fail(ProgramFault::NotANumber, trial, "atsakė daugiau nei viena eilute");
+                    Fail(ProgramFault::NotANumber, trial, Tr("atsakė daugiau nei viena eilute"));
                 return {answer_.data(), length};
             }
             if (size == answer_.size())
                 Fail(ProgramFault::NotANumber, trial,
-                     "atsakymo eilutė ilgesnė nei " + std::to_string(kAnswerSize) + " baitų");
+                     Format(Tr("atsakymo eilutė ilgesnė nei %1 baitų"), kAnswerSize));
         } else if (n == 0) {
             FailClosed(ProgramFault::ClosedOutput, trial);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -155,18 +155,18 @@ void ExternalProgram::Waited(int trial, Clock::time_point deadline)
         FailClosed(ProgramFault::ExitedEarly, trial);
     }
     if (settings_.wait.Stopped())
-        Fail(ProgramFault::Stopped, trial, "sustabdyta laukiant atsakymo");
+        Fail(ProgramFault::Stopped, trial, Tr("sustabdyta laukiant atsakymo"));
     if (Clock::now() >= deadline)
         Fail(ProgramFault::TooSlow, trial,
-             "neatsakė per laiko ribą " + ShortestText(settings_.timeLimit) + " s");
+             Format(Tr("neatsakė per laiko ribą %1 s"), ShortestText(settings_.timeLimit)));
 }
 
 void ExternalProgram::FailClosed(ProgramFault fault, int trial)
 {
     if (!process_.WaitForExit(kExitShown)) {
         Fail(fault, trial,
-             fault == ProgramFault::ClosedInput ? "uždarė savo įvestį anksčiau laiko"
-                                                : "uždarė savo išvestį anksčiau laiko");
+             fault == ProgramFault::ClosedInput ? Tr("uždarė savo įvestį anksčiau laiko")
+                                                : Tr("uždarė savo išvestį anksčiau laiko"));
     }
     const int status = *process_.Status();
     // The shell's own codes for a command it could not find or run.
@@ -174,20 +174,27 @@ void ExternalProgram::FailClosed(ProgramFault fault, int trial)
                                                    WEXITSTATUS(status) == 126);
     if (!answered_ && shellFailed)
         Fail(ProgramFault::CannotStart, trial,
-             "nepavyko paleisti komandos " + Quoted(settings_.command) + " (" +
-                 (WEXITSTATUS(status) == 127 ? "komanda nerasta" : "komandos negalima vykdyti") +
-                 ", kodas " + std::to_string(WEXITSTATUS(status)) + ")");
-    Fail(ProgramFault::ExitedEarly, trial, "baigė darbą anksčiau laiko (" + HowItEnded(status) + ")");
+             Format(Tr("nepavyko paleisti komandos %1 (%2, kodas %3)"), Quoted(settings_.command),
+                    WEXITSTATUS(status) == 127 ? Tr("komanda nerasta")
+                                               : Tr("komandos negalima vykdyti"),
+                    WEXITSTATUS(status)));
+    Fail(ProgramFault::ExitedEarly, trial,
+         Format(Tr("baigė darbą anksčiau laiko (%1)"), HowItEnded(status)));
 }
 
 void ExternalProgram::Fail(ProgramFault fault, int trial, const std::string& what)
 {
-    std::string text = "Išorinė programa: " + what + " (bandymas " + std::to_string(trial) + ").";
-    process_.End();
+    std::string text = Format(Tr("Išorinė programa: %1 (bandymas %2)."), what, trial);
+    // A program that is too slow is said to be so at once; its end sequence comes after the
+    // message, with the object. The others are ending already.
+    if (fault == ProgramFault::TooSlow)
+        process_.DrainStderr();
+    else
+        process_.End();
     if (settings_.collectStderr) {
         const std::string tail = StderrTail();
         if (!tail.empty())
-            text += "\n\nKlaidų išvestis (paskutinės eilutės):\n" + tail;
+            text += Tr("\n\nKlaidų išvestis (paskutinės eilutės):\n") + tail;
     }
     throw ExternalProgramError(fault, trial, text);
 }

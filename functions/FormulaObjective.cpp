@@ -35,19 +35,19 @@ std::string WhatIsWrong(const mu::ParserError& error)
 {
     const std::string token = error.GetToken();
     switch (error.GetCode()) {
-    case mu::ecUNEXPECTED_OPERATOR: return "netikėtas operatorius " + Quoted(token);
-    case mu::ecUNASSIGNABLE_TOKEN: return "neatpažintas ženklas " + Quoted(token);
-    case mu::ecUNEXPECTED_EOF: return "formulė baigiasi per anksti";
-    case mu::ecUNEXPECTED_ARG_SEP: return "netikėtas kablelis";
-    case mu::ecUNEXPECTED_ARG: return "netikėtas argumentas";
-    case mu::ecUNEXPECTED_VAL: return "netikėta reikšmė " + Quoted(token);
-    case mu::ecUNEXPECTED_VAR: return "netikėtas kintamasis " + Quoted(token);
-    case mu::ecUNEXPECTED_PARENS: return "netikėtas skliaustas " + Quoted(token);
-    case mu::ecMISSING_PARENS: return "trūksta uždarančio skliausto";
-    case mu::ecUNEXPECTED_FUN: return "netikėta funkcija " + Quoted(token);
-    case mu::ecTOO_MANY_PARAMS: return "per daug funkcijos " + Quoted(token) + " argumentų";
-    case mu::ecTOO_FEW_PARAMS: return "per mažai funkcijos " + Quoted(token) + " argumentų";
-    case mu::ecINVALID_CHARACTERS_FOUND: return "neleistini simboliai";
+    case mu::ecUNEXPECTED_OPERATOR: return Format(Tr("netikėtas operatorius %1"), Quoted(token));
+    case mu::ecUNASSIGNABLE_TOKEN: return Format(Tr("neatpažintas ženklas %1"), Quoted(token));
+    case mu::ecUNEXPECTED_EOF: return Tr("formulė baigiasi per anksti");
+    case mu::ecUNEXPECTED_ARG_SEP: return Tr("netikėtas kablelis");
+    case mu::ecUNEXPECTED_ARG: return Tr("netikėtas argumentas");
+    case mu::ecUNEXPECTED_VAL: return Format(Tr("netikėta reikšmė %1"), Quoted(token));
+    case mu::ecUNEXPECTED_VAR: return Format(Tr("netikėtas kintamasis %1"), Quoted(token));
+    case mu::ecUNEXPECTED_PARENS: return Format(Tr("netikėtas skliaustas %1"), Quoted(token));
+    case mu::ecMISSING_PARENS: return Tr("trūksta uždarančio skliausto");
+    case mu::ecUNEXPECTED_FUN: return Format(Tr("netikėta funkcija %1"), Quoted(token));
+    case mu::ecTOO_MANY_PARAMS: return Format(Tr("per daug funkcijos %1 argumentų"), Quoted(token));
+    case mu::ecTOO_FEW_PARAMS: return Format(Tr("per mažai funkcijos %1 argumentų"), Quoted(token));
+    case mu::ecINVALID_CHARACTERS_FOUND: return Tr("neleistini simboliai");
     default: return error.GetMsg();
     }
 }
@@ -90,9 +90,8 @@ std::string FunctionNames(const mu::Parser& parser)
 
 [[noreturn]] void RefuseAt(const std::string& text, std::size_t offset, const std::string& what)
 {
-    throw FunctionError("Formulė neteisinga ties " +
-                        std::to_string(CharacterAt(text, static_cast<int>(offset))) +
-                        " simboliu: " + what + ".");
+    throw FunctionError(Format(Tr("Formulė neteisinga ties %1 simboliu: %2."),
+                               CharacterAt(text, static_cast<int>(offset)), what));
 }
 
 [[noreturn]] void Refuse(const std::string& text, const mu::ParserError& error,
@@ -118,7 +117,7 @@ std::string FunctionNames(const mu::Parser& parser)
         RefuseAt(text, static_cast<std::size_t>(kLongestFormula),
                  Format(Tr("formulė ilgesnė nei %1 simbolių"), kLongestFormula));
     if (position < 0)
-        throw FunctionError("Formulė neteisinga: " + WhatIsWrong(error) + ".");
+        throw FunctionError(Format(Tr("Formulė neteisinga: %1."), WhatIsWrong(error)));
     RefuseAt(text, static_cast<std::size_t>(position), WhatIsWrong(error));
 }
 
@@ -142,7 +141,7 @@ public:
     FormulaObjective(const std::string& text, int N)
     {
         if (text.find_first_not_of(" \t") == std::string::npos)
-            throw FunctionError("Formulė tuščia: įrašykite funkciją, pavyzdžiui x1^2 + x2^2.");
+            throw FunctionError(Tr("Formulė tuščia: įrašykite funkciją, pavyzdžiui x1^2 + x2^2."));
         try {
             parser_.DefineConst("pi", std::numbers::pi);
             parser_.DefineConst("e", std::numbers::e);
@@ -163,7 +162,7 @@ public:
         try {
             return parser_.Eval();
         } catch (const mu::ParserError& error) {
-            throw FunctionError("Formulė: " + error.GetMsg());
+            throw FunctionError(Format(Tr("Formulė: %1"), error.GetMsg()));
         }
     }
 
@@ -195,17 +194,17 @@ private:
             bool looksLikeVariable = false;
             const int index = VariableIndex(name, N, looksLikeVariable);
             if (index < 0 && looksLikeVariable)
-                throw FunctionError("Formulėje yra kintamasis " + name + ", o N = " +
-                                    std::to_string(N) + ": galimi x1.." + "x" +
-                                    std::to_string(N) + ".");
+                throw FunctionError(
+                    Format(Tr("Formulėje yra kintamasis %1, o N = %2: galimi x1..x%2."), name, N));
             // The parser takes a number beyond the doubles for a name.
             if (!name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '.'))
                 RefuseAt(text, text.find(name),
                          Format(Tr("skaičius %1 už realiųjų skaičių ribų"), Quoted(name)));
             if (index < 0)
-                throw FunctionError("Formulėje yra nežinomas vardas " + Quoted(name) +
-                                    ": galimi kintamieji x1..x" + std::to_string(N) +
-                                    ", konstantos pi ir e.");
+                throw FunctionError(Format(
+                    Tr("Formulėje yra nežinomas vardas %1: galimi kintamieji x1..x%2, konstantos "
+                       "pi ir e."),
+                    Quoted(name), N));
             parser_.DefineVar(name, &values_[indices_.size()]);
             indices_.push_back(index);
         }
@@ -221,8 +220,8 @@ private:
         std::fesetexceptflag(&flags, FE_ALL_EXCEPT);
         // The parser takes "x1, x2" for two results; a comma belongs between arguments only.
         if (parser_.GetNumResults() != 1)
-            throw FunctionError("Formulė neteisinga: kablelis skiria tik funkcijos argumentus, "
-                                "o dešimtainis skirtukas yra taškas.");
+            throw FunctionError(Tr("Formulė neteisinga: kablelis skiria tik funkcijos argumentus, "
+                                   "o dešimtainis skirtukas yra taškas."));
     }
 
     mu::Parser parser_;

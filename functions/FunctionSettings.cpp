@@ -1,5 +1,6 @@
 #include "functions/FunctionSettings.h"
 
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 
 namespace sodrava {
@@ -22,9 +23,9 @@ std::string FunctionTitle(const FunctionSettings& settings)
     if (const CatalogueFunction* f = FindCatalogueFunction(settings.name))
         return std::string(f->title);
     if (settings.name == kFormulaName)
-        return "Formulė";
+        return Tr("Formulė");
     if (settings.name == kProgramName)
-        return "Išorinė programa";
+        return Tr("Išorinė programa");
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "functions/ObjectiveFactory.h"
 
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/FormulaObjective.h"
 #include "functions/bbob/Functions.h"
@@ -30,13 +31,13 @@ private:
 std::unique_ptr<RunObjective> MakeBbobObjective(const CatalogueFunction& f, int instance, int N)
 {
     if (N < bbob::kMinDimension || N > bbob::kMaxDimension)
-        throw FunctionError("Netinkamas kintamųjų skaičius N = " + std::to_string(N) +
-                            ": funkcijai " + std::string(f.name) + " leidžiama nuo " +
-                            std::to_string(bbob::kMinDimension) + " iki " +
-                            std::to_string(bbob::kMaxDimension) + ".");
+        throw FunctionError(Format(Tr("Netinkamas kintamųjų skaičius N = %1: funkcijai %2 leidžiama "
+                                      "nuo %3 iki %4."),
+                                   N, f.name, bbob::kMinDimension, bbob::kMaxDimension));
     if (instance < 1 || instance > bbob::kMaxInstance)
-        throw FunctionError("Netinkamas funkcijos egzempliorius FI = " + std::to_string(instance) +
-                            ": leidžiama nuo 1 iki " + std::to_string(bbob::kMaxInstance) + ".");
+        throw FunctionError(
+            Format(Tr("Netinkamas funkcijos egzempliorius FI = %1: leidžiama nuo 1 iki %2."),
+                   instance, bbob::kMaxInstance));
     return std::make_unique<BbobObjective>(f.bbob, instance, N);
 }
 
@@ -69,17 +70,17 @@ std::unique_ptr<RunObjective> MakeRunObjective(const FunctionSettings& settings,
         if (f->Bbob())
             return MakeBbobObjective(*f, settings.instance, N);
         if (N < f->VariablesUsed(N))
-            throw FunctionError("Netinkamas kintamųjų skaičius N = " + std::to_string(N) +
-                                ": funkcijai " + std::string(f->name) +
-                                " leidžiama ne mažiau kaip " + std::to_string(f->dimension) + ".");
+            throw FunctionError(Format(Tr("Netinkamas kintamųjų skaičius N = %1: funkcijai %2 "
+                                          "leidžiama ne mažiau kaip %3."),
+                                       N, f->name, f->dimension));
         return std::make_unique<CatalogueObjective>(f->value, f->VariablesUsed(N));
     }
     if (settings.name == kFormulaName)
         return MakeFormulaObjective(settings.formula, N);
     if (settings.name == kProgramName)
         return MakeProgramObjective(settings.program, settings.timeLimit, N, host);
-    throw FunctionError("Nežinoma funkcija „" + settings.name + "“; galimos: " + ListOfNames() +
-                        ".");
+    throw FunctionError(
+        Format(Tr("Nežinoma funkcija „%1“; galimos: %2."), settings.name, ListOfNames()));
 }
 
 }  // namespace sodrava

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava {
@@ -40,11 +41,12 @@ ObjectiveHost HostOf(RunContext& context)
 void CheckProgramSettings(const std::string& command, double timeLimit)
 {
     if (!(timeLimit > 0.0) || !std::isfinite(timeLimit))
-        throw FunctionError("Išorinė programa: laiko riba FT turi būti teigiamas sekundžių "
-                            "skaičius, o ne " + ShortestText(timeLimit) + ".");
+        throw FunctionError(Format(Tr("Išorinė programa: laiko riba FT turi būti teigiamas "
+                                      "sekundžių skaičius, o ne %1."),
+                                   ShortestText(timeLimit)));
     if (command.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ExternalProgramError(ProgramFault::CannotStart, -1,
-                                   "Išorinė programa: komanda tuščia.");
+                                   Tr("Išorinė programa: komanda tuščia."));
 }
 
 std::unique_ptr<RunObjective> MakeProgramObjective(const std::string& command, double timeLimit,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
@@ -70,7 +71,7 @@ void CheckPAlgorithmSettings(Method method, int IT, int LT, int N)
     CheckBudgets(method, IT, LT);
     if (std::max(IT, LT) > kPointSlots - 1)
         RefuseSetting(BudgetsSetting(IT, LT), method,
-                      "leidžiama didesnis iš jų ne daugiau kaip 15000");
+                      Format(Tr("leidžiama didesnis iš jų ne daugiau kaip %1"), kPointSlots - 1));
     CheckInitialLpTauTrials(method, LT, N);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "language/Tr.h"
 #include "methods/TrialArithmetic.h"
 #include "numerics/Errors.h"
 #include "numerics/Messages.h"
@@ -10,7 +11,7 @@ namespace sodrava {
 
 void ShowLineSearchMessage(MessagePresenter* messages, const char* text)
 {
-    ShowMessage(messages, {text, "Klaida", MessageButtons::Ok, MessageIcon::Error});
+    ShowMessage(messages, {text, Tr("Klaida"), MessageButtons::Ok, MessageIcon::Error});
 }
 
 TrialOutcome LineState::EvaluateTrial(double x, TrialPhase phase, double& v)

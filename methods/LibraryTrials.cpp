@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
@@ -16,7 +17,7 @@ void CheckLibrarySettings(Method method, int IT, int N)
 {
     CheckVariableCount(method, N);
     if (IT < 1 || IT > kPointSlots - 1)
-        RefuseSetting(IterationsSetting(IT), method, "leidžiama nuo 1 iki 15000");
+        RefuseSetting(IterationsSetting(IT), method, AllowedBetween(1, kPointSlots - 1));
 }
 
 // Their own function is the sin-product, as for Mig1 and Bayes.
@@ -44,7 +45,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
         // The library's own arithmetic between trials is not the trial's.
         for (int k = 0; k < N_; ++k)
             if (std::isnan(x[k]))
-                Fail("prašomo taško koordinatė X" + std::to_string(k + 1) + " nėra skaičius");
+                Fail(Format(Tr("prašomo taško koordinatė X%1 nėra skaičius"), k + 1));
         BeginTrialArithmetic();
         for (int k = 0; k < N_; ++k)
             point_[k] = std::clamp(x[k], std::min(trace.Lower[k], trace.Upper[k]),
@@ -64,7 +65,7 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
 
 void LibraryTrials::Fail(const std::string& reason) const
 {
-    throw Error(std::string(library_) + " klaida: " + reason);
+    throw Error(Format(Tr("%1 klaida: %2"), library_, reason));
 }
 
 void LibraryTrials::Finish() const

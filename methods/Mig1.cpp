@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
@@ -15,7 +16,7 @@ void CheckMig1Settings(int IT, int, int N)
 {
     CheckVariableCount(Method::Mig1, N);
     if (IT < 0 || IT > kPointSlots - 2)
-        RefuseSetting(IterationsSetting(IT), Method::Mig1, "leidžiama nuo 0 iki 14999");
+        RefuseSetting(IterationsSetting(IT), Method::Mig1, AllowedBetween(0, kPointSlots - 2));
 }
 
 void RunMig1(RunContext& context, int N, int IT)

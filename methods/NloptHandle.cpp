@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "language/Tr.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -11,7 +12,7 @@ void FailNlopt(nlopt_opt opt, nlopt_result result)
     std::string reason = nlopt_result_to_string(result);
     if (const char* detail = opt ? nlopt_get_errmsg(opt) : nullptr)
         reason += std::string(": ") + detail;
-    throw Error("NLopt klaida: " + reason);
+    throw Error(Format(Tr("%1 klaida: %2"), "NLopt", reason));
 }
 
 void CheckNlopt(nlopt_opt opt, nlopt_result result)

@@ -15,9 +15,10 @@ namespace {
 
 // Trials per step of the vectorised distance loop; a candidate is tested for pruning after each.
 constexpr int kBlock = 8;
-// Up to this many variables a k-d tree's bounds pass over most trials; beyond, they pass over too
-// few to repay the tree's cost, and the vectorised loop over every trial is faster.
+// Up to this many variables and from this many trials on, a k-d tree's bounds pass over enough
+// trials to repay its cost; otherwise the vectorised loop over every trial is faster.
 constexpr int kTreeVariables = 6;
+constexpr int kTreeTrials = 4000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -50,6 +51,7 @@ public:
     }
 
     int Count() const { return count_; }
+    double Value(int k) const { return values_[k]; }
     const double* Column(int j) const { return columns_.data() + static_cast<std::size_t>(j) * capacity_; }
 
     // f_k - y for every trial, in the order of the columns.
@@ -125,8 +127,8 @@ double PrunedCriterion(const double* x, const PTrialColumns& columns, const doub
 
 PSelector::PSelector(int N, int trials, PSelection selection)
     : N_(N), selection_(selection),
-      columns_(N <= kTreeVariables ? nullptr : std::make_unique<PTrialColumns>(N, trials)),
-      tree_(N <= kTreeVariables ? std::make_unique<PTrialTree>(N) : nullptr),
+      columns_(selection == PSelection::Tree ? nullptr : std::make_unique<PTrialColumns>(N, trials)),
+      tree_(selection == PSelection::Tree ? std::make_unique<PTrialTree>(N) : nullptr),
       candidate_(std::make_unique<double[]>(static_cast<std::size_t>(N)))
 {
 }
@@ -135,10 +137,20 @@ PSelector::~PSelector() = default;
 
 void PSelector::Add(const double* x, double value)
 {
-    if (tree_)
+    if (tree_) {
         tree_->Add(x, value);
-    else
-        columns_->Add(x, value);
+        return;
+    }
+    columns_->Add(x, value);
+    if (N_ > kTreeVariables || columns_->Count() < kTreeTrials)
+        return;
+    tree_ = std::make_unique<PTrialTree>(N_);
+    for (int k = 0; k < columns_->Count(); ++k) {
+        for (int j = 0; j < N_; ++j)
+            candidate_[j] = columns_->Column(j)[k];
+        tree_->Add(candidate_.get(), columns_->Value(k));
+    }
+    columns_.reset();
 }
 
 // The criterion's own overflow (a box wider than the largest double) only orders candidates, so

@@ -9,11 +9,12 @@ namespace sodrava {
 class PTrialColumns;
 class PTrialTree;
 
-// How the P-algorithm finds the candidate with the largest criterion. Both choose the same
-// candidate bit for bit; Pruned gives a candidate up once it cannot win and, for a few
-// variables, passes over the trials a k-d tree shows cannot matter; Straightforward evaluates
-// every candidate-trial pair (the reference that tests and benchmarks compare with).
-enum class PSelection { Pruned, Straightforward };
+// How the P-algorithm finds the candidate with the largest criterion. All choose the same
+// candidate bit for bit. Pruned gives a candidate up once it cannot win, and for a few variables
+// and many trials passes over the trials a k-d tree shows cannot matter; Tree does so from the
+// first trial on; Straightforward evaluates every candidate-trial pair (the reference that tests
+// and benchmarks compare with).
+enum class PSelection { Pruned, Tree, Straightforward };
 
 // The P-algorithm's choice of a trial: among N * min(50, max(10, i)) random points of the box,
 // the one whose smallest squared distance to a trial, divided by that trial's height above an

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "language/Tr.h"
 #include "methods/LibraryTrials.h"
 #include "methods/PagmoPlugin.h"
 #include "numerics/Errors.h"
@@ -37,12 +38,12 @@ const Plugin& LoadedPlugin()
             std::string reason = ::dlerror();
             if (reason.starts_with(file.string() + ": "))
                 reason.erase(0, file.string().size() + 2);
-            loaded.failure = "nepavyko įkelti " + file.string() + ": " + reason;
+            loaded.failure = Format(Tr("nepavyko įkelti %1: %2"), file.string(), reason);
             return loaded;
         }
         loaded.evolve = reinterpret_cast<Evolve>(::dlsym(handle, "sodrava_pagmo_evolve"));
         if (!loaded.evolve)
-            loaded.failure = file.string() + " neturi sodrava_pagmo_evolve";
+            loaded.failure = Format(Tr("%1 neturi sodrava_pagmo_evolve"), file.string());
         return loaded;
     }();
     return plugin;
@@ -97,7 +98,8 @@ void RunPagmo(RunContext& context, PagmoMethod method, int N, int IT, unsigned s
                         sizeof reason};
     if (plugin.evolve(&run) != 0) {
         trials.Finish();
-        trials.Fail(Reason(reason));
+        // The plugin's own refusals are the catalogue's texts; pagmo's stay as it wrote them.
+        trials.Fail(Tr(Reason(reason).c_str()));
     }
     trials.Finish();
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "language/Tr.h"
 #include "app/SearchTrace.h"
+#include "numerics/LpTau.h"
 
 namespace sodrava {
 
@@ -17,50 +19,58 @@ std::string Named(const char* what, const char* key, int value)
 
 void RefuseSetting(const std::string& setting, Method method, const std::string& rule)
 {
-    throw SettingsError("Netinkamas " + setting + ": metodui " + TraitsOf(method).name + " " +
-                        rule + ".");
+    throw SettingsError(Format(Tr("Netinkamas %1: metodui %2 %3."), setting, TraitsOf(method).name, rule));
 }
 
-std::string IterationsSetting(int IT) { return Named("iteracijų skaičius", "IT", IT); }
+std::string AllowedBetween(int least, int most)
+{
+    return Format(Tr("leidžiama nuo %1 iki %2"), least, most);
+}
+
+std::string AllowedAtLeast(int least) { return Format(Tr("leidžiama ne mažiau kaip %1"), least); }
+
+std::string IterationsSetting(int IT) { return Named(Tr("iteracijų skaičius"), "IT", IT); }
 
 std::string InitialIterationsSetting(int LT)
 {
-    return Named("pradinių iteracijų skaičius", "LT", LT);
+    return Named(Tr("pradinių iteracijų skaičius"), "LT", LT);
 }
 
-std::string VariablesSetting(int N) { return Named("kintamųjų skaičius", "N", N); }
+std::string VariablesSetting(int N) { return Named(Tr("kintamųjų skaičius"), "N", N); }
 
 std::string BudgetsSetting(int IT, int LT)
 {
-    return "iteracijų skaičių derinys IT = " + std::to_string(IT) + ", LT = " + std::to_string(LT);
+    return Format(Tr("iteracijų skaičių derinys IT = %1, LT = %2"), IT, LT);
 }
 
 void CheckVariableCount(Method method, int N)
 {
-    if (N < 2)
-        RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 2");
+    if (N < kLeastVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kLeastVariables));
 }
 
 void CheckOwnFunctionVariables(Method method, int N)
 {
-    if (N < 3)
-        RefuseSetting(VariablesSetting(N), method, "leidžiama ne mažiau kaip 3");
+    if (N < kOwnFunctionVariables)
+        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kOwnFunctionVariables));
 }
 
 void CheckBudgets(Method method, int IT, int LT)
 {
     if (IT < 0)
-        RefuseSetting(IterationsSetting(IT), method, "leidžiama ne mažiau kaip 0");
+        RefuseSetting(IterationsSetting(IT), method, AllowedAtLeast(0));
     if (LT < 0)
-        RefuseSetting(InitialIterationsSetting(LT), method, "leidžiama ne mažiau kaip 0");
+        RefuseSetting(InitialIterationsSetting(LT), method, AllowedAtLeast(0));
     if (IT == 0 && LT == 0)
-        RefuseSetting(BudgetsSetting(IT, LT), method, "bent vienas iš jų turi būti didesnis už 0");
+        RefuseSetting(BudgetsSetting(IT, LT), method, Tr("bent vienas iš jų turi būti didesnis už 0"));
 }
 
 void CheckInitialLpTauTrials(Method method, int LT, int N)
 {
-    if (LT > 0 && N > 21)
-        RefuseSetting(VariablesSetting(N), method, "su LT > 0 leidžiama nuo 3 iki 21");
+    if (LT > 0 && N > kLpTauMaxDimension)
+        RefuseSetting(VariablesSetting(N), method,
+                      Format(Tr("su LT > 0 leidžiama nuo %1 iki %2"), kOwnFunctionVariables,
+                             kLpTauMaxDimension));
 }
 
 bool OverflowsPointStore(int IT, int LT)

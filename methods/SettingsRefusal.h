@@ -12,9 +12,20 @@ public:
     using Error::Error;
 };
 
+// The numbers of variables: at least two for any function, three for the methods' own, and at
+// most the parameters dialog's largest (only a hand-edited file goes beyond it).
+inline constexpr int kLeastVariables = 2;
+inline constexpr int kOwnFunctionVariables = 3;
+inline constexpr int kMaxVariables = 9999;
+
 // "Netinkamas iteracijų skaičius IT = 15000: metodui Mig1 leidžiama nuo 0 iki 14999."
 [[noreturn]] void RefuseSetting(const std::string& setting, Method method,
                                 const std::string& rule);
+
+// The rules as a refusal states them, from the limits the check uses: "leidžiama nuo 0 iki
+// 14999", "leidžiama ne mažiau kaip 2".
+std::string AllowedBetween(int least, int most);
+std::string AllowedAtLeast(int least);
 
 // The settings as a refusal names them: "iteracijų skaičius IT = 15000".
 std::string IterationsSetting(int IT);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
@@ -167,7 +168,7 @@ void CheckBayesSettings(int IT, int LT, int N)
     CheckVariableCount(bayes, N);
     CheckBudgets(bayes, IT, LT);
     if (OverflowsPointStore(IT, LT))
-        RefuseSetting(BudgetsSetting(IT, LT), bayes, "leidžiama IT + LT ne daugiau kaip 15000");
+        RefuseSetting(BudgetsSetting(IT, LT), bayes, Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));
     CheckInitialLpTauTrials(bayes, LT, N);
 }
 
@@ -210,7 +211,7 @@ void RunBayes(RunContext& context, MainFields& fields, CriterionPath path)
         fields.NewCandidate = fields.CandidateBlock.data() + n;
         BayesSearch(context, fields, path).Run();
     } catch (const std::bad_alloc&) {
-        ShowMessage(context.messages, {"Nepavyko isskirti atminties", "KLAIDA",
+        ShowMessage(context.messages, {Tr("Nepavyko isskirti atminties"), Tr("KLAIDA"),
                                        MessageButtons::YesNoCancel, MessageIcon::None});
     }
     context.view.ComboBox1Change();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 #include "methods/TrialArithmetic.h"
 #include "methods/ExkorLineSearch.h"
@@ -27,15 +28,17 @@ void CheckExkorSettings(int IT, int LT, int N)
     CheckVariableCount(exkor, N);
     // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
     // IT - 1 = 0.
-    if (IT < 2)
-        RefuseSetting(IterationsSetting(IT), exkor, "leidžiama ne mažiau kaip 2");
+    constexpr int kLeastIT = 2;
+    if (IT < kLeastIT)
+        RefuseSetting(IterationsSetting(IT), exkor, AllowedAtLeast(kLeastIT));
     // The grid step divides by LT - 1; the work arrays hold 100 grid points.
-    if (LT < 2 || LT > kMaxGridPoints)
+    constexpr int kLeastLT = 2;
+    if (LT < kLeastLT || LT > kMaxGridPoints)
         RefuseSetting(InitialIterationsSetting(LT), exkor,
-                      "leidžiama nuo 2 iki " + std::to_string(kMaxGridPoints));
+                      AllowedBetween(kLeastLT, kMaxGridPoints));
     if (OverflowsPointStore(IT, LT))
         RefuseSetting(BudgetsSetting(IT, LT), exkor,
-                      "leidžiama IT + LT ne daugiau kaip " + std::to_string(kPointSlots - 1));
+                      Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));
 }
 
 void RunExkor(TExkoras& state, RunContext& context)
@@ -50,9 +53,10 @@ void RunExkor(TExkoras& state, RunContext& context)
     // The file may have been saved since the run start read the bounds: more variables than
     // the trace holds bounds for would be read outside them.
     if (state.N != context.trace.N || context.trace.Lower.size() < static_cast<std::size_t>(state.N))
-        throw SettingsError("Nustatymų failas pakeistas skaičiuojant: N = " +
-                            std::to_string(state.N) + ", o skaičiavimas pradėtas su N = " +
-                            std::to_string(context.trace.N) + ".");
+        throw SettingsError(
+            Format(Tr("Nustatymų failas pakeistas skaičiuojant: N = %1, o skaičiavimas pradėtas su "
+                      "N = %2."),
+                   state.N, context.trace.N));
     const int IT = state.IT;
     const int LT = state.LT;
     const int N = state.N;

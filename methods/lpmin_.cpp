@@ -21,9 +21,11 @@ void CheckLpminSettings(int IT, int, int N)
 {
     CheckVariableCount(Method::Lpmin, N);
     if (IT < kLpminInitialTrials || IT > kPointSlots - 1)
-        RefuseSetting(IterationsSetting(IT), Method::Lpmin, "leidžiama nuo 3 iki 15000");
-    if (N > 21)
-        RefuseSetting(VariablesSetting(N), Method::Lpmin, "leidžiama nuo 3 iki 21");
+        RefuseSetting(IterationsSetting(IT), Method::Lpmin,
+                      AllowedBetween(kLpminInitialTrials, kPointSlots - 1));
+    if (N > kLpTauMaxDimension)
+        RefuseSetting(VariablesSetting(N), Method::Lpmin,
+                      AllowedBetween(kOwnFunctionVariables, kLpTauMaxDimension));
 }
 
 namespace {

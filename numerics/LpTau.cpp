@@ -13,7 +13,7 @@ namespace sodrava {
 
 namespace {
 
-constexpr int kRows = 21;
+constexpr int kRows = kLpTauMaxDimension;
 constexpr int kLanes = 24;   // a row padded to whole vectors
 constexpr std::uint32_t kRowMask = (std::uint32_t{1} << kRows) - 1;  // rows past the table are 0
 

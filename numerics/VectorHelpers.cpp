@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "language/Tr.h"
 #include "numerics/Extended.h"
 #include "numerics/Messages.h"
 
@@ -18,7 +19,7 @@ double r1mach(int which, MessagePresenter* messages)
     case 4:
         return 1E-8;
     default:
-        ShowMessage(messages, {"r1mach", "KLAIDA", MessageButtons::YesNoCancel, MessageIcon::None});
+        ShowMessage(messages, {"r1mach", Tr("KLAIDA"), MessageButtons::YesNoCancel, MessageIcon::None});
         return 0.0;
     }
 }

@@ -46,12 +46,11 @@ namespace {
 
 std::string RefusalText(const std::filesystem::path& file, ProfileRead::Status status)
 {
-    std::string text = "Nustatymų failas ";
-    text += EscapedText(file.string());
-    text += status == ProfileRead::Status::TooLarge
-                ? " neįkeltas: jis didesnis nei 128 MB."
-                : " neskaitytas: tai ne įprastas failas (aplankas, kanalas ar įrenginys).";
-    return text;
+    return Format(status == ProfileRead::Status::TooLarge
+                      ? Tr("Nustatymų failas %1 neįkeltas: jis didesnis nei 128 MB.")
+                      : Tr("Nustatymų failas %1 neskaitytas: tai ne įprastas failas (aplankas, "
+                           "kanalas ar įrenginys)."),
+                  EscapedText(file.string()));
 }
 
 }  // namespace

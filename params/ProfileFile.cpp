@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "language/Tr.h"
 #include "numerics/EscapedText.h"
 #include "numerics/TextTrim.h"
 #include "params/FileLock.h"
@@ -241,8 +242,8 @@ std::optional<std::string_view> ProfileSection::Find(std::string_view key) const
 }
 
 UnstorableValueError::UnstorableValueError(std::string_view key, std::string_view value)
-    : Error(std::string(key) + ": reikšmės su eilutės lūžiu įrašyti negalima ('" +
-            EscapedText(value) + "')")
+    : Error(Format(Tr("%1: reikšmės su eilutės lūžiu įrašyti negalima ('%2')"), key,
+                   EscapedText(value)))
 {
 }
 

@@ -16,14 +16,12 @@
 #include "functions/FormulaObjective.h"
 #include "functions/FunctionSettings.h"
 #include "functions/bbob/Instance.h"
+#include "methods/SettingsRefusal.h"
 #include "numerics/ShortestText.h"
 
 namespace sodrava {
 
 namespace {
-
-// The dialog's largest N; the box is written for at most so many variables.
-constexpr int kMaxVariables = 9999;
 
 QString ItemText(const CatalogueFunction& f)
 {

@@ -25,12 +25,15 @@
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
 #include "params/window/param.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
 
 namespace {
+
+const QString kPlaceKey = QStringLiteral("mainWindow");
 
 // Centres a window of the given outer size in an area.
 QPoint Centred(const QRect& area, const QSize& size)
@@ -99,6 +102,7 @@ TBayes::TBayes(MainWindowSetup setup)
     resize(kWidth, kHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(Centred(screen->availableGeometry(), size()));
+    RestorePlace(*this, kPlaceKey);
 }
 
 TBayes::~TBayes() = default;
@@ -123,6 +127,10 @@ void TBayes::CheckOnly(QAction* item)
 {
     for (const auto& [method, _] : methodItems_)
         method->setChecked(method == item);
+    // Closed, the submenu would hide which method is chosen.
+    QAction* others = KitiMetodai1->menuAction();
+    others->setCheckable(true);
+    others->setChecked(KitiMetodai1->actions().contains(item));
 }
 
 QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
@@ -184,10 +192,12 @@ TIsvedimas* TBayes::NewResultsWindow()
 void TBayes::RunClick()
 {
     run_.BeginRun();
-    Guarded(*errors_, [this] {
+    std::unique_ptr<RunObjective> program;
+    Guarded(*errors_, [this, &program] {
         TIsvedimas* window = NewResultsWindow();
-        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
+        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_), program);
     });
+    program.reset();
     if (run_.EndRun())
         close();
 }
@@ -213,16 +223,19 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     if (run_.Running())
         return;
     run_.BeginRun();
+    std::unique_ptr<RunObjective> program;
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'), program);
     });
+    program.reset();
     if (run_.EndRun())
         close();
 }
 
-void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
+void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
+                   std::unique_ptr<RunObjective>& program)
 {
     StatusBar1->clearMessage();
     boxes_->BeginRun();
@@ -233,6 +246,7 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
+        context.keepObjective = &program;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();
@@ -249,6 +263,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
         QStringList notes;
         if (window.Trace().Stopped)
             notes << StoppedRunText(window.Trace().TrialCount);
+        else if (!failure)
+            notes << FinishedRunText(window.Trace().TrialCount);
         for (const std::string& warning : RunSettingsWarnings(config))
             notes << QString::fromStdString(warning);
         if (const int notShown = boxes_->EndRun(); notShown > 0)
@@ -283,6 +299,8 @@ void TBayes::closeEvent(QCloseEvent* event)
         return;
     }
     run_.Close(event);
+    if (event->isAccepted())
+        KeepPlace(*this, kPlaceKey);
 }
 
 }  // namespace sodrava

@@ -103,7 +103,9 @@ private:
     TIsvedimas* NewResultsWindow();
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
-    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
+    // program receives the run's objective, so that a program ends after the run's error box.
+    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
+               std::unique_ptr<RunObjective>& program);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
 

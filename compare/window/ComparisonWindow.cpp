@@ -28,15 +28,18 @@
 #include "compare/JobList.h"
 #include "compare/OutputFolder.h"
 #include "compare/Plan.h"
+#include "compare/Report.h"
 #include "compare/Writers.h"
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
 #include "compare/window/ColumnHeadings.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
+#include "compare/window/GroupSelector.h"
 #include "compare/window/SettingsForm.h"
 #include "language/Tr.h"
 #include "numerics/Messages.h"
+#include "params/AtomicFile.h"
 #include "params/ConfigFile.h"
 #include "widgets/RunInput.h"
 
@@ -56,65 +59,14 @@ MessageBox Information(const std::string& text)
     return {text, Tr("Informacija"), MessageButtons::Ok, MessageIcon::Information};
 }
 
-struct GroupKey {
-    std::string function;
-    int dim = 0;
-};
-
 // The (function, dim) groups of the summary, in its order.
 std::vector<GroupKey> Groups(const compare::ComparisonResult& result)
 {
     std::vector<GroupKey> groups;
     for (const compare::SummaryRow& row : result.summary)
-        if (std::none_of(groups.begin(), groups.end(), [&](const GroupKey& g) {
-                return g.function == row.function && g.dim == row.dim;
-            }))
+        if (std::find(groups.begin(), groups.end(), GroupKey{row.function, row.dim}) == groups.end())
             groups.push_back({row.function, row.dim});
     return groups;
-}
-
-QString GroupText(const GroupKey& group)
-{
-    return QStringLiteral("%1 (N = %2)").arg(QString::fromStdString(group.function)).arg(group.dim);
-}
-
-// Fills a selector with the groups, keeping the one picked where it is still there.
-void FillSelector(QComboBox& selector, const std::vector<GroupKey>& groups, bool withAll)
-{
-    const QString picked = selector.currentText();
-    QStringList texts;
-    if (withAll)
-        texts << QTr("Visos funkcijos");
-    for (const GroupKey& g : groups)
-        texts << GroupText(g);
-    QStringList shown;
-    for (int i = 0; i < selector.count(); ++i)
-        shown << selector.itemText(i);
-    if (shown == texts)
-        return;
-    const QSignalBlocker quiet(selector);
-    selector.clear();
-    for (int i = 0; i < texts.size(); ++i) {
-        selector.addItem(texts[i]);
-        const int g = withAll ? i - 1 : i;
-        if (g >= 0) {
-            selector.setItemData(i, QString::fromStdString(groups[std::size_t(g)].function),
-                                 Qt::UserRole);
-            selector.setItemData(i, groups[std::size_t(g)].dim, Qt::UserRole + 1);
-        } else {
-            selector.setItemData(i, QStringLiteral("all"), Qt::UserRole);
-            selector.setItemData(i, 0, Qt::UserRole + 1);
-        }
-    }
-    selector.setCurrentIndex(std::max(0, int(texts.indexOf(picked))));
-}
-
-std::optional<GroupKey> Picked(const QComboBox& selector)
-{
-    if (selector.currentIndex() < 0)
-        return std::nullopt;
-    return GroupKey{selector.currentData(Qt::UserRole).toString().toStdString(),
-                    selector.currentData(Qt::UserRole + 1).toInt()};
 }
 
 QTableView* NewTable(CsvTableModel* model, QWidget* parent)
@@ -337,7 +289,11 @@ void ComparisonWindow::BuildLayout()
     left->addLayout(buttons);
     SaveData1 = new QPushButton(QTr("Išsaugoti duomenis…"), column);
     SaveChart1 = new QPushButton(QTr("Išsaugoti grafiką…"), column);
+    Open1 = new QPushButton(QTr("Atidaryti palyginimą…"), column);
+    SaveReport1 = new QPushButton(QTr("Išsaugoti ataskaitą…"), column);
     left->addWidget(SaveData1);
+    left->addWidget(Open1);
+    left->addWidget(SaveReport1);
     left->addWidget(SaveChart1);
     // The picture's logical size and, for PNG, its pixels per unit.
     auto* picture = new QHBoxLayout;
@@ -370,19 +326,33 @@ void ComparisonWindow::BuildLayout()
     ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
     ProgressLabel1 = new QLabel(this);
     right->addWidget(ProgressBar1);
     right->addWidget(ProgressLabel1);
     Tabs = new QTabWidget(this);
     LogGap1 = new QCheckBox(QTr("Logaritminė tarpo skalė"));
     LogGap1->setChecked(true);
-    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, LogGap1),
+    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, false, LogGap1),
                  QTr("Konvergavimas"));
-    Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1), QStringLiteral("ECDF"));
+    Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1, true), QStringLiteral("ECDF"));
     Tabs->addTab(BuildTableTab(), QTr("Lentelė"));
     RunsTable = NewTable(runsModel_, Tabs);
     RunsTable->setToolTip(QTr("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
     Tabs->addTab(RunsTable, QTr("Bandymai"));
+    Tabs->addTab(BuildChartTab(FixedBudgetFunction, FixedBudgetChart1, false),
+                 QTr("Biudžeto pabaigoje"));
+    ErtTarget = new QComboBox;
+    ErtTarget->addItems({QStringLiteral("ERT(1e−2)"), QStringLiteral("ERT(1e−6)")});
+    auto* ertPage = new QWidget;
+    auto* ertColumn = new QVBoxLayout(ertPage);
+    auto* ertRow = new QHBoxLayout;
+    ertRow->addWidget(ErtTarget);
+    ertRow->addStretch(1);
+    ertColumn->addLayout(ertRow);
+    ErtChart1 = new ChartWidget(ertPage);
+    ertColumn->addWidget(ErtChart1, 1);
+    Tabs->addTab(ertPage, QTr("ERT pagal N"));
     right->addWidget(Tabs, 1);
     layout->addLayout(right, 1);
 
@@ -390,23 +360,25 @@ void ComparisonWindow::BuildLayout()
     connect(Stop1, &QPushButton::clicked, this, &ComparisonWindow::Stop1Click);
     connect(SaveData1, &QPushButton::clicked, this, &ComparisonWindow::SaveData1Click);
     connect(SaveChart1, &QPushButton::clicked, this, &ComparisonWindow::SaveChart1Click);
-    for (QComboBox* selector : {ConvergenceFunction, EcdfFunction})
-        connect(selector, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
-    connect(TestsFunction, &QComboBox::currentIndexChanged, this, [this] { RefreshTables(); });
+    connect(Open1, &QPushButton::clicked, this, &ComparisonWindow::Open1Click);
+    connect(SaveReport1, &QPushButton::clicked, this, &ComparisonWindow::SaveReport1Click);
+    for (GroupSelector* selector : {ConvergenceFunction, EcdfFunction, FixedBudgetFunction})
+        connect(selector, &GroupSelector::Changed, this, [this] { RefreshCharts(); });
+    connect(ErtTarget, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
+    connect(TestsFunction, &GroupSelector::Changed, this, [this] { RefreshTables(); });
     connect(LogGap1, &QCheckBox::toggled, this, [this] { RefreshCharts(); });
     connect(Tabs, &QTabWidget::currentChanged, this, [this] { UpdateSaveChart(); });
     connect(RunsTable, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { ReplayRow(index.row()); });
 }
 
-QWidget* ComparisonWindow::BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra)
+QWidget* ComparisonWindow::BuildChartTab(GroupSelector*& selector, ChartWidget*& chart,
+                                         bool withAll, QWidget* extra)
 {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QTr("Funkcija:"), page));
-    selector = new QComboBox(page);
-    selector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    selector = new GroupSelector(QTr("Funkcija:"), withAll, page);
     row->addWidget(selector);
     if (extra)
         row->addWidget(extra);
@@ -425,9 +397,7 @@ QWidget* ComparisonWindow::BuildTableTab()
     auto* column = new QVBoxLayout(lower);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QTr("Poriniai testai, funkcija:"), lower));
-    TestsFunction = new QComboBox(lower);
-    TestsFunction->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    TestsFunction = new GroupSelector(QTr("Poriniai testai, funkcija:"), false, lower);
     row->addWidget(TestsFunction);
     row->addWidget(new QLabel(QTr("(paryškinti: %1 < %2)")
                                   .arg(ColumnHeading("p_holm"))
@@ -448,14 +418,16 @@ void ComparisonWindow::SetRunning(bool running)
     Stop1->setEnabled(running);
     Settings->setEnabled(!running);
     // What finished can be saved at any time once a comparison has started.
-    SaveData1->setEnabled(!inputs_.empty());
+    SaveData1->setEnabled(HasComparison());
+    SaveReport1->setEnabled(HasComparison());
+    Open1->setEnabled(!running);
     UpdateSaveChart();
 }
 
 const ChartWidget* ComparisonWindow::ChartInFront() const
 {
     QWidget* page = Tabs->currentWidget();
-    for (const ChartWidget* chart : {ConvergenceChart1, EcdfChart1})
+    for (const ChartWidget* chart : {ConvergenceChart1, EcdfChart1, FixedBudgetChart1, ErtChart1})
         if (page && page->isAncestorOf(chart))
             return chart;
     return nullptr;
@@ -471,7 +443,7 @@ void ComparisonWindow::UpdateSaveChart()
 {
     // Only the chart the user sees is saved; a table has its CSV file among the data.
     const bool chart = ChartInFront() != nullptr;
-    SaveChart1->setEnabled(!inputs_.empty() && chart);
+    SaveChart1->setEnabled(HasComparison() && chart);
     SaveChart1->setToolTip(chart ? QTr("Išsaugo matomą grafiką kaip PNG arba SVG")
                                  : QTr("Priekyje lentelė: ją išsaugo „Išsaugoti duomenis…“ kaip "
                                        "CSV failą"));
@@ -496,6 +468,7 @@ void ComparisonWindow::ShowProgress()
     const bool stopping = jobs_ && jobs_->Cancelled();
     progress_.running = jobs_ && !stopping;
     progress_.seconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0.0;
+    ProgressBar1->setTextVisible(true);
     ProgressBar1->setRange(0, std::max(1, progress_.total));
     ProgressBar1->setValue(progress_.done);
     ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
@@ -528,14 +501,13 @@ void ComparisonWindow::Redraw()
 void ComparisonWindow::RefreshSelectors()
 {
     const std::vector<GroupKey> groups = Groups(result_);
-    FillSelector(*ConvergenceFunction, groups, false);
-    FillSelector(*EcdfFunction, groups, true);
-    FillSelector(*TestsFunction, groups, false);
+    for (GroupSelector* selector : {ConvergenceFunction, EcdfFunction, FixedBudgetFunction, TestsFunction})
+        selector->SetGroups(groups);
 }
 
 void ComparisonWindow::RefreshCharts()
 {
-    if (const std::optional<GroupKey> group = Picked(*ConvergenceFunction)) {
+    if (const std::optional<GroupKey> group = ConvergenceFunction->Picked()) {
         compare::Reference reference;
         for (const compare::SummaryRow& row : result_.summary)
             if (row.function == group->function && row.dim == group->dim)
@@ -546,10 +518,15 @@ void ComparisonWindow::RefreshCharts()
     } else {
         ConvergenceChart1->SetChart({});
     }
-    if (const std::optional<GroupKey> group = Picked(*EcdfFunction))
+    if (const std::optional<GroupKey> group = EcdfFunction->Picked())
         EcdfChart1->SetChart(compare::EcdfChart(result_.ecdf, group->function, group->dim));
     else
         EcdfChart1->SetChart({});
+    if (const std::optional<GroupKey> group = FixedBudgetFunction->Picked())
+        FixedBudgetChart1->SetChart(compare::FixedBudgetChart(result_, group->function, group->dim));
+    else
+        FixedBudgetChart1->SetChart({});
+    ErtChart1->SetChart(compare::ErtDimensionChart(result_, ErtTarget->currentIndex() == 0 ? 0 : 2));
 }
 
 void ComparisonWindow::RefreshTables()
@@ -569,7 +546,7 @@ void ComparisonWindow::RefreshTables()
     summaryModel_->SetTable(std::move(summary));
 
     CsvTable tests = ParseCsv(compare::TestsCsv(result_));
-    if (const std::optional<GroupKey> group = Picked(*TestsFunction)) {
+    if (const std::optional<GroupKey> group = TestsFunction->Picked()) {
         const std::string dim = std::to_string(group->dim);
         std::erase_if(tests.rows, [&](const std::vector<std::string>& row) {
             return row.size() < 2 || row[0] != group->function || row[1] != dim;
@@ -593,6 +570,10 @@ void ComparisonWindow::ReplayRow(int row)
     if (row < 0 || std::size_t(row) >= table.rows.size())
         return;
     const std::vector<std::string>& cells = table.rows[std::size_t(row)];
+    if (!replayProblem_.empty()) {
+        errors_.Report(Error(replayProblem_));
+        return;
+    }
     for (const compare::JobInput& input : inputs_) {
         const compare::Job& job = input.job;
         if (cells.size() >= 4 && TraitsOf(job.method).batchName == cells[0] && job.function == cells[1] &&
@@ -622,6 +603,91 @@ void ComparisonWindow::SaveData1Click()
         } catch (const std::exception& error) {
             ShowMessage(messages_,
                         Information(Format(Tr("Klaida išsaugant duomenis: %1"), error.what())));
+        }
+    });
+}
+
+void ComparisonWindow::Open1Click()
+{
+    if (jobs_)
+        return;
+    Guarded(errors_, [this] {
+        const std::optional<std::filesystem::path> folder = folderPrompt_->Execute();
+        if (!folder)
+            return;
+        auto [plan, runs] = compare::ReadFolder(*folder);
+        // A replay runs the comparison's own settings or none: a formula or a program whose
+        // settings have changed since is refused when its run is asked for.
+        std::vector<compare::JobInput> inputs;
+        std::string problem;
+        try {
+            inputs = compare::JobInputs(
+                plan.Jobs(), compare::RecordedSetups(plan, ConfigFile(config_, decimalSeparator_)));
+        } catch (const std::exception& error) {
+            problem = error.what();
+        }
+        compare::CompareOptions options;
+        options.methods.clear();
+        for (Method method : plan.methods)
+            options.methods.push_back(TraitsOf(method).batchName);
+        options.functions.clear();
+        options.dims.clear();
+        for (const compare::FunctionSetup& f : plan.functions) {
+            if (std::find(options.functions.begin(), options.functions.end(), f.name) ==
+                options.functions.end())
+                options.functions.push_back(f.name);
+            if (std::find(options.dims.begin(), options.dims.end(), f.dim) == options.dims.end())
+                options.dims.push_back(f.dim);
+        }
+        options.runs = plan.runs;
+        options.budget = plan.budget;
+        options.lt = plan.lt;
+        Settings->SetOptions(options);
+
+        plan_ = std::move(plan);
+        known_ = plan_.Known();
+        inputs_ = std::move(inputs);
+        replayProblem_ = std::move(problem);
+        result_ = {};
+        order_.clear();
+        progress_ = ComparisonProgress{0, int(plan_.SliceJobs()), 0, 0.0};
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            order_.push_back(i);
+            ++progress_.done;
+            progress_.trials += runs[i].Trials();
+        }
+        result_.runs = std::move(runs);
+        saved_ = true;  // it is on disk already
+        clock_.invalidate();
+        redrawTimer_.stop();
+        Redraw();
+        ShowProgress();
+        SetRunning(false);
+    });
+}
+
+void ComparisonWindow::SaveReport1Click()
+{
+    Guarded(errors_, [this] {
+        const auto chosen =
+            picturePrompt_->Execute(QStringLiteral("html"), {QStringLiteral("HTML (*.html)")});
+        if (!chosen)
+            return;
+        redrawTimer_.stop();
+        Redraw();
+        // The plan as the folder would hold it, so that the report is that of the saved folder.
+        compare::ComparisonPlan written = plan_;
+        if (result_.runs.size() < plan_.SliceJobs())
+            written.cancelledAfter = result_.runs.size();
+        const QString fileName = QFileInfo(*chosen).absoluteFilePath();
+        try {
+            ReplaceFileAtomically(QFile::encodeName(fileName).toStdString(),
+                                  compare::ReportHtml(written, result_));
+            ShowMessage(messages_, Information(Format(Tr("Failas %1 sėkmingai išsaugotas"),
+                                                      fileName.toStdString())));
+        } catch (const std::exception&) {
+            ShowMessage(messages_, Information(Format(Tr("Klaida išsaugant failą %1"),
+                                                      fileName.toStdString())));
         }
     });
 }

@@ -32,6 +32,7 @@ class QTableView;
 namespace sodrava {
 
 class ChartWidget;
+class GroupSelector;
 class CsvTableModel;
 class FolderPrompt;
 class SettingsForm;
@@ -84,12 +85,18 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* ProgressLabel1;
     QTabWidget* Tabs;
-    QComboBox* ConvergenceFunction;
+    QPushButton* Open1;
+    QPushButton* SaveReport1;
+    GroupSelector* ConvergenceFunction;
     ChartWidget* ConvergenceChart1;
-    QComboBox* EcdfFunction;
+    GroupSelector* EcdfFunction;
     ChartWidget* EcdfChart1;
+    GroupSelector* FixedBudgetFunction;
+    ChartWidget* FixedBudgetChart1;
+    QComboBox* ErtTarget;  // 1e-2 or 1e-6
+    ChartWidget* ErtChart1;
     QTableView* SummaryTable;
-    QComboBox* TestsFunction;
+    GroupSelector* TestsFunction;
     QTableView* TestsTable;
     QTableView* RunsTable;
 
@@ -104,6 +111,10 @@ public slots:
     void Stop1Click();
     void SaveData1Click();
     void SaveChart1Click();
+    // Shows a saved comparison folder as if it had run here.
+    void Open1Click();
+    // The report of what the window shows, the bytes sodrava-report makes of its saved folder.
+    void SaveReport1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,11 +123,14 @@ private:
     class Jobs;
 
     void BuildLayout();
-    QWidget* BuildChartTab(QComboBox*& selector, ChartWidget*& chart, QWidget* extra = nullptr);
+    QWidget* BuildChartTab(GroupSelector*& selector, ChartWidget*& chart, bool withAll,
+                           QWidget* extra = nullptr);
     // The chart of the tab in front, or null when a table is in front.
     const ChartWidget* ChartInFront() const;
     PictureSize ChosenSize() const;
     void UpdateSaveChart();
+    // A comparison was started or opened: there is something to save.
+    bool HasComparison() const { return !plan_.methods.empty(); }
     QWidget* BuildTableTab();
     // A job's result, on the window's thread.
     void Receive(std::size_t index, compare::RunRecord record);
@@ -144,6 +158,7 @@ private:
     bool saved_ = false;  // the results of the latest start are in a folder
 
     std::vector<compare::JobInput> inputs_;  // of the latest start
+    std::string replayProblem_;  // why an opened folder's runs cannot be replayed
     std::unique_ptr<Jobs> jobs_;
     std::vector<std::size_t> order_;  // the place in the job list of each of result_.runs
     compare::ComparisonPlan plan_;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QListWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,6 +88,10 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
     LtEdit = NewSpin(0, config.ReadInteger("LT", 5), this);
     WorkersEdit = NewSpin(1, Cores(), this);
     NEdit->setToolTip(QTr("Kintamųjų skaičius bet kurios dimensijos funkcijoms"));
+    MoreDims = new QLineEdit(this);
+    MoreDims->setPlaceholderText(QStringLiteral("5,10"));
+    MoreDims->setToolTip(QTr("Kiti N bet kurios dimensijos funkcijoms, atskirti kableliais: "
+                             "kiekviena tokia funkcija paleidžiama su kiekvienu N"));
     Note1 = new QLabel(this);
     Note1->setWordWrap(true);
     Note1->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -104,6 +109,7 @@ SettingsForm::SettingsForm(const ConfigFile& config, QWidget* parent) : QWidget(
         });
         connect(box, &QSpinBox::valueChanged, this, [this] { Note1->hide(); });
     }
+    numbers->insertRow(1, QTr("Dar N:"), MoreDims);
     layout->addLayout(numbers);
     layout->addWidget(Note1);
 }
@@ -121,6 +127,15 @@ compare::CompareOptions SettingsForm::Options() const
             options.functions.push_back(
                 Functions->item(i)->data(Qt::UserRole).toString().toStdString());
     options.dims = {NEdit->Settled()};
+    for (const QString& item : MoreDims->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int dim = item.trimmed().toInt(&ok);
+        if (!ok || dim < 1 || dim > 9999)
+            throw Error(Format(Tr("„Dar N“: %1 nėra kintamųjų skaičius nuo 1 iki 9999"),
+                               item.trimmed().toStdString()));
+        if (std::find(options.dims.begin(), options.dims.end(), dim) == options.dims.end())
+            options.dims.push_back(dim);
+    }
     options.runs = RunsEdit->Settled();
     options.budget = BudgetEdit->Settled();
     options.lt = LtEdit->Settled();
@@ -142,6 +157,10 @@ void SettingsForm::SetOptions(const compare::CompareOptions& options)
     }
     if (!options.dims.empty())
         NEdit->setValue(options.dims.front());
+    QStringList more;
+    for (std::size_t i = 1; i < options.dims.size(); ++i)
+        more << QString::number(options.dims[i]);
+    MoreDims->setText(more.join(QLatin1Char(',')));
     RunsEdit->setValue(options.runs);
     BudgetEdit->setValue(options.budget);
     LtEdit->setValue(options.lt);

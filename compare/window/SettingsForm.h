@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace sodrava {
@@ -34,7 +35,7 @@ class SettingsForm : public QWidget {
 public:
     SettingsForm(const ConfigFile& config, QWidget* parent = nullptr);
 
-    // What the form shows, in the comparison's terms; a number typed out of its box's range is
+    // What the form shows, in the comparison's terms (throws Error for a malformed N list); a number typed out of its box's range is
     // taken in first, as leaving the box would, and Note1 says so.
     compare::CompareOptions Options() const;
     void SetOptions(const compare::CompareOptions& options);
@@ -42,6 +43,7 @@ public:
     std::vector<QCheckBox*> Methods;  // one per method, in the batch tool's order
     QListWidget* Functions;
     RangeSpin* NEdit;
+    QLineEdit* MoreDims;  // further N, as "5,10"
     RangeSpin* RunsEdit;
     RangeSpin* BudgetEdit;
     RangeSpin* LtEdit;

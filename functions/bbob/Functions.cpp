@@ -46,15 +46,20 @@ double RastriginCore(const double* z, int n)
     return 10.0 * (n - cosines) + squares;
 }
 
-double RosenbrockCore(const double* z, int n)
+// Rosenbrock's sum of coordinates z(0) .. z(n-1), each computed once.
+template <class Coordinate>
+double RosenbrockCore(Coordinate z, int n)
 {
     double valley = 0.0;
     double distance = 0.0;
+    double current = z(0);
     for (int i = 0; i < n - 1; ++i) {
-        const double a = z[i] * z[i] - z[i + 1];
+        const double next = z(i + 1);
+        const double a = current * current - next;
         valley += a * a;
-        const double b = z[i] - 1.0;
+        const double b = current - 1.0;
         distance += b * b;
+        current = next;
     }
     return 100.0 * valley + distance;
 }
@@ -254,12 +259,11 @@ double Function::operator()(const double* x)
     case 7:
         return StepEllipsoid(in, x, y, z) + in.fOpt;
     case 8:
-        for (int i = 0; i < n; ++i)
-            z[i] = in.scale * (x[i] - in.shift[i]) + 1.0;
-        return RosenbrockCore(z, n) + in.fOpt;
+        return RosenbrockCore([&](int i) { return in.scale * (x[i] - in.shift[i]) + 1.0; }, n) +
+               in.fOpt;
     case 9:
         Multiply(in.first, x, z, 0.5);
-        return RosenbrockCore(z, n) + in.fOpt;
+        return RosenbrockCore([z](int i) { return z[i]; }, n) + in.fOpt;
     case 10:
         shifted();
         Multiply(in.first, z, y);

@@ -31,12 +31,27 @@ inline double Penalty(const double* x, int n)
     return penalty;
 }
 
-// y = M x + start, summed from start in the column order the suite sums in.
+// y = M x + start, each row summed from start in the column order the suite sums in. Four rows
+// at a time: their sums do not wait on each other.
 inline void Multiply(const Matrix& m, const double* x, double* y, double start = 0.0)
 {
     const int n = m.n;
     const double* row = m.a.data();
-    for (int i = 0; i < n; ++i, row += n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, row += 4 * n) {
+        double s0 = start, s1 = start, s2 = start, s3 = start;
+        for (int j = 0; j < n; ++j) {
+            s0 += x[j] * row[j];
+            s1 += x[j] * row[n + j];
+            s2 += x[j] * row[2 * n + j];
+            s3 += x[j] * row[3 * n + j];
+        }
+        y[i] = s0;
+        y[i + 1] = s1;
+        y[i + 2] = s2;
+        y[i + 3] = s3;
+    }
+    for (; i < n; ++i, row += n) {
         double sum = start;
         for (int j = 0; j < n; ++j)
             sum += x[j] * row[j];

@@ -9,30 +9,24 @@
 
 #include "language/Language.h"
 #include "language/window/QtTr.h"
+#include "widgets/DesktopSettings.h"
 
 namespace sodrava {
 namespace {
 
 const QString kLanguageKey = QStringLiteral("language");
 
-// The desktop's own file: "bkonfig.ini" travels between machines, the language need not.
-QSettings UserSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("sodrava"),
-                     QStringLiteral("desktop"));
-}
-
 }  // namespace
 
 QString ChosenLanguage()
 {
-    const QString language = UserSettings().value(kLanguageKey).toString();
+    const QString language = DesktopSettings().value(kLanguageKey).toString();
     return language == QLatin1String("lt") || language == QLatin1String("en") ? language : QString();
 }
 
 void SetChosenLanguage(const QString& language)
 {
-    QSettings settings = UserSettings();
+    QSettings settings = DesktopSettings();
     if (language.isEmpty())
         settings.remove(kLanguageKey);
     else

@@ -114,7 +114,8 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors,
     MakeLabel(panel2, {9, 41}, QTr("Pradinių iteracijų skaičius:"));
     SpinEdit2 = MakeSpinEdit(panel2, "SpinEdit2", {152, 37, 67, 24}, 0, 0, separator);
     MakeLabel(panel2, {45, 68}, QTr("Parametrų skaičius:"));
-    SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, 3, 9999, separator);
+    SpinEdit3 = MakeSpinEdit(panel2, "SpinEdit3", {152, 65, 67, 24}, kOwnFunctionVariables,
+                             kMaxVariables, separator);
     SpinEdit3->SetValue(3);
 
     StringGrid1 = new QTableWidget(0, kColumns, panel3);
@@ -179,7 +180,7 @@ void TParametrai::ShowVariables(const ConfigFile& settings)
     } catch (const SettingValueError&) {
     }
     if (chosen)
-        SpinEdit3->SetRange(2, 9999);
+        SpinEdit3->SetRange(kLeastVariables, kMaxVariables);
     SpinEdit3->SetValue(settings.ReadInteger("N", 3));
     const int n = SpinEdit3->Value();
     // All rows at once: growing the grid row by row costs time with the square of N.

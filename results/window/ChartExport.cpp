@@ -19,7 +19,7 @@ namespace {
 
 MessageBox Information(const char* pattern, const QString& fileName)
 {
-    return {Format(Tr(pattern), fileName.toStdString()), "Information", MessageButtons::Ok,
+    return {Format(Tr(pattern), fileName.toStdString()), Tr("Informacija"), MessageButtons::Ok,
             MessageIcon::Information};
 }
 
@@ -60,9 +60,9 @@ void ExportChart(QWidget& chart, SaveFilePrompt& prompt, PictureFormat format,
         const std::string bytes =
             format == PictureFormat::Bmp ? EncodeBmp(picture) : EncodeJpeg(picture);
         ReplaceFileAtomically(QFile::encodeName(fileName).toStdString(), bytes);
-        ShowMessage(&messages, Information("Failas %1 sėkmingai išsaugotas", fileName));
+        ShowMessage(&messages, Information(TrKey("Failas %1 sėkmingai išsaugotas"), fileName));
     } catch (const std::exception&) {
-        ShowMessage(&messages, Information("Klaida išsaugant failą %1", fileName));
+        ShowMessage(&messages, Information(TrKey("Klaida išsaugant failą %1"), fileName));
     }
 }
 

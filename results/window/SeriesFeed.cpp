@@ -24,6 +24,13 @@ bool SeriesFeed::Append(const double* values, int last)
             minY_ = anyY_ ? std::fmin(minY_, y) : y;
             maxY_ = anyY_ ? std::fmax(maxY_, y) : y;
             anyY_ = true;
+            if (!anyBest_ || y < bestY_) {
+                if (anyBest_)
+                    bestSteps_.append(QPointF(static_cast<double>(i), bestY_));
+                bestSteps_.append(QPointF(static_cast<double>(i), y));
+                bestY_ = y;
+                anyBest_ = true;
+            }
         }
     }
     return Pending();
@@ -62,6 +69,7 @@ void SeriesFeed::ShowLevel(double y)
         return;
     level_ = new QLineSeries;  // the chart owns it
     level_->setPen(QPen(QColor(0, 128, 0), 1, Qt::DashLine));
+    level_->setName(QStringLiteral("f*"));
     series_->chart()->addSeries(level_);
     level_->attachAxis(axisX_);
     level_->attachAxis(axisY_);
@@ -88,6 +96,11 @@ void SeriesFeed::Flush()
     if (level_)
         level_->replace({QPointF(x.min, levelY_), QPointF(x.max, levelY_)});
     series_->replace(points_);
+    if (best_ && anyBest_) {
+        QList<QPointF> steps = bestSteps_;
+        steps.append(QPointF(static_cast<double>(points_.size() - 1), bestY_));
+        best_->replace(steps);
+    }
     flushed_ = points_.size();
 }
 

@@ -21,6 +21,8 @@ public:
     void Flush();
     // A horizontal line at y across the whole chart (a known least value), within the axes.
     void ShowLevel(double y);
+    // Feeds `best` too: the least value so far after each trial, as steps.
+    void FeedBest(QLineSeries* best) { best_ = best; }
 
 private:
     QLineSeries* series_;
@@ -37,6 +39,10 @@ private:
     static void Apply(QValueAxis* axis, const Scale& scale, Scale& applied);
 
     QLineSeries* level_ = nullptr;
+    QLineSeries* best_ = nullptr;
+    QList<QPointF> bestSteps_;  // where the best changed, before and after
+    double bestY_ = 0.0;
+    bool anyBest_ = false;
     double levelY_ = 0.0;
     QList<QPointF> points_;
     qsizetype flushed_ = 0;

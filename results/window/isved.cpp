@@ -24,6 +24,7 @@
 #include "functions/Catalogue.h"
 #include "params/NumberText.h"
 #include "results/window/ChartExport.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "numerics/FloatFlags.h"
 #include "widgets/Panel.h"
@@ -39,6 +40,7 @@ constexpr qint64 kScreenRefreshMs = 16;
 // Well inside the 100 ms a stop may take, and rare enough to cost the run nothing.
 constexpr qint64 kDeliveryMs = 40;
 constexpr qint64 kChartRefreshMs = 250;
+const QString kBestSoFarKey = QStringLiteral("bestSoFar");
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -54,6 +56,12 @@ QString StoppedRunText(int trials)
 {
     return QTrN(trials, "Skaičiavimas sustabdytas po %1 bandymo",
                 "Skaičiavimas sustabdytas po %1 bandymų", "Skaičiavimas sustabdytas po %1 bandymų")
+        .arg(trials);
+}
+
+QString FinishedRunText(int trials)
+{
+    return QTrN(trials, "Baigta: %1 bandymas", "Baigta: %1 bandymai", "Baigta: %1 bandymų")
         .arg(trials);
 }
 
@@ -85,6 +93,7 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
+    ShowBestSoFar(DesktopSettings().value(kBestSoFarKey, false).toBool());
 }
 
 TIsvedimas::~TIsvedimas() = default;
@@ -155,6 +164,7 @@ void TIsvedimas::BuildChart()
     Series1->setPen(QPen(Qt::red, 1));
     Series1->setPointsVisible(false);
     Series1->setPointLabelsVisible(false);
+    Series1->setName(QTr("Reikšmės"));
     chart->addSeries(Series1);
     auto* axisX = new QValueAxis;
     auto* axisY = new QValueAxis;
@@ -167,6 +177,21 @@ void TIsvedimas::BuildChart()
     Series1->attachAxis(axisX);
     Series1->attachAxis(axisY);
     series_ = std::make_unique<SeriesFeed>(Series1, axisX, axisY);
+    Series2 = new QLineSeries;
+    Series2->setPen(QPen(QColor(0, 70, 200), 2));
+    Series2->setName(QTr("Geriausia iki šiol"));
+    chart->addSeries(Series2);
+    Series2->attachAxis(axisX);
+    Series2->attachAxis(axisY);
+    series_->FeedBest(Series2);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont small = font();
+    small.setPixelSize(9);
+    chart->legend()->setFont(small);
+    axisX->setTitleFont(small);
+    axisY->setTitleFont(small);
+    axisX->setTitleText(QTr("Bandymas"));
+    axisY->setTitleText(QTr("Reikšmė"));
 
     Chart1 = new QChartView(chart, Panel6);  // the view owns the chart
     Chart1->setToolTip(QTr("Spauskite dešinį pėlės klavišą atvaizdo išsaugojimui"));
@@ -174,6 +199,10 @@ void TIsvedimas::BuildChart()
     PopupMenu1 = new QMenu(this);
     SaugotiBMPformatu1 = PopupMenu1->addAction(QTr("Saugoti &BMP formatu"));
     SaugotiJPGformatu1 = PopupMenu1->addAction(QTr("Saugoti &JPG formatu"));
+    PopupMenu1->addSeparator();
+    RodytiGeriausia1 = PopupMenu1->addAction(QTr("Rodyti &geriausią iki šiol"));
+    RodytiGeriausia1->setCheckable(true);
+    connect(RodytiGeriausia1, &QAction::toggled, this, &TIsvedimas::ShowBestSoFar);
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
     connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);
@@ -244,9 +273,11 @@ void TIsvedimas::EndRun()
         gate_.reset();
     }
     BitBtn2->hide();
-    if (trace_.Stopped) {
+    {
         const FloatFlagsGuard textLayout;
-        Label4->setText(StoppedRunText(trace_.TrialCount));
+        Label4->setText(trace_.Stopped ? StoppedRunText(trace_.TrialCount)
+                                       : FinishedRunText(trace_.TrialCount));
+        Label4->setToolTip({});
         Label4->show();
     }
     if (run_.EndRun())
@@ -409,6 +440,32 @@ void TIsvedimas::FlushSeries()
     flushScheduled_ = false;
     series_->Flush();
     sinceFlush_.start();
+    // The count in the legend: the small chart has no row to spare for a title.
+    const int trials = static_cast<int>(Series1->count());
+    Series1->setName(RodytiGeriausia1->isChecked()
+                         ? QTr("Reikšmės") + QStringLiteral(" (") +
+                               QTrN(trials, "%1 bandymas", "%1 bandymai", "%1 bandymų").arg(trials) +
+                               QLatin1Char(')')
+                         : QTr("Reikšmės"));
+}
+
+void TIsvedimas::ShowBestSoFar(bool shown)
+{
+    const FloatFlagsGuard chartLayout;
+    RodytiGeriausia1->setChecked(shown);
+    QChart* chart = Chart1->chart();
+    Series2->setVisible(shown);
+    chart->legend()->setVisible(shown);
+    // Smaller ticks leave the titles and the legend their room in the small chart.
+    QFont ticks = font();
+    if (shown)
+        ticks.setPixelSize(9);
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setTitleVisible(shown);
+        axis->setLabelsFont(ticks);
+    }
+    DesktopSettings().setValue(kBestSoFarKey, shown);
+    FlushSeries();
 }
 
 void TIsvedimas::BitBtn1Click()

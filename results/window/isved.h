@@ -27,6 +27,8 @@ namespace sodrava {
 
 // What a stopped run's window and the main window's status bar say of it.
 QString StoppedRunText(int trials);
+// What they say of a run that made all its trials.
+QString FinishedRunText(int trials);
 
 class Panel;
 class PlotImage;
@@ -100,9 +102,11 @@ public:
     Panel* Panel6;
     QChartView* Chart1;
     QLineSeries* Series1;
+    QLineSeries* Series2;  // the best so far, shown with RodytiGeriausia1
     QMenu* PopupMenu1;
     QAction* SaugotiBMPformatu1;
     QAction* SaugotiJPGformatu1;
+    QAction* RodytiGeriausia1;  // after the two: the best so far, a legend, axis titles, the count
     SaveDialog SaveDialog1{this};  // shared by both items: it keeps the chosen name
 
 public slots:
@@ -112,6 +116,9 @@ public slots:
     void SaugotiJPGformatu1Click();
     // Series1 receives the points that wait (also before the chart is saved).
     void FlushSeries();
+    // The chart for a class: the best so far beside the values, a legend, axis titles and the
+    // trial count; the choice is kept for the next windows.
+    void ShowBestSoFar(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -359,6 +359,32 @@ TEST(BatchOutputSignals, AWaitForAPipesReaderEndsAtAStop)
     }
 }
 
+// A program past its time limit was reported only after its end sequence (5 s more); the
+// message now comes at the limit, the end after it.
+TEST(BatchProgram, ATimeOutIsSaidBeforeTheProgramIsEnded)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nF=program\nFT=0.3\nFP=echo $$ > '" +
+                                       (dir / "pid").string() + "'; exec sleep 30\n");
+    const pid_t tool = SpawnBatchTool({"--method", "mig1", "--config",
+                                       (dir / "bkonfig.ini").string(), "--nrfile",
+                                       GoldenFile("nrfile.txt").string(), "--quiet"},
+                                      dir / "out", dir / "err");
+    ASSERT_GT(tool, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((ReadFile(dir / "err").find("error: ") == std::string::npos ||
+            ReadFile(dir / "pid").empty()) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string said = ReadFile(dir / "err");
+    EXPECT_NE(said.find("neatsakė per laiko ribą 0.3 s (bandymas 0)"), std::string::npos) << said;
+    const pid_t program = static_cast<pid_t>(std::stol(ReadFile(dir / "pid")));
+    EXPECT_EQ(::kill(program, 0), 0) << "the program was ended before the message";
+    const int status = WaitStatus(tool);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(::kill(program, 0), -1);
+}
+
 // --- Inputs ---
 
 TEST(BatchInputs, ASettingsFileThatCannotBeReadEndsTheRunAtOnce)

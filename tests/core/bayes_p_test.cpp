@@ -19,6 +19,7 @@ namespace sodrava::test {
 namespace {
 
 double SinProduct(const double* x) { return 10.0 * std::sin(x[0] * x[1] * x[2]); }
+double SinProduct2(const double* x) { return 10.0 * std::sin(3.0 * x[0] * x[1]); }
 double Bowl(const double* x)
 {
     double s = 0.0;
@@ -46,7 +47,8 @@ const SameTrialsCase kSameTrials[] = {
     {"flat_equal_heights", 200, 3, 0.0, 1.0, 3, Flat},
     {"huge_values", 150, 2, 0.0, 1.0, 4, Huge},
     {"box_wider_than_a_double", 120, 4, -1e308, 1e308, 3, Quadrant},
-    // Past six variables the selection loops over the trials instead of a tree.
+    // The loop gives way to the tree after 4000 trials; past six variables it never does.
+    {"sin_product_two_variables_past_the_switch", 4100, 10, -1.5, 1.5, 2, SinProduct2},
     {"sin_product_six_variables", 300, 10, -1.5, 1.5, 6, SinProduct},
     {"sin_product_seven_variables", 300, 10, -1.5, 1.5, 7, SinProduct},
     {"bowl_twelve_variables", 200, 0, 0.0, 1.0, 12, Bowl},
@@ -54,7 +56,7 @@ const SameTrialsCase kSameTrials[] = {
 
 class BayesPSameTrials : public ::testing::TestWithParam<SameTrialsCase> {};
 
-TEST_P(BayesPSameTrials, PrunedAndStraightforwardSelectionsMakeTheSameTrialsBitForBit)
+TEST_P(BayesPSameTrials, PrunedTreeAndStraightforwardSelectionsMakeTheSameTrialsBitForBit)
 {
     const SameTrialsCase& c = GetParam();
     auto run = [&](PSelection selection) {
@@ -64,13 +66,15 @@ TEST_P(BayesPSameTrials, PrunedAndStraightforwardSelectionsMakeTheSameTrialsBitF
         RunBayesP(recorded->context, c.N, c.IT, c.LT, selection);
         return recorded;
     };
-    const auto pruned = run(PSelection::Pruned);
     const auto straightforward = run(PSelection::Straightforward);
-    ASSERT_EQ(pruned->trace.TrialCount, std::max(c.IT, c.LT));
-    ASSERT_EQ(straightforward->trace.TrialCount, pruned->trace.TrialCount);
-    for (int t = 0; t < pruned->trace.TrialCount; ++t) {
-        ASSERT_EQ(pruned->Point(t), straightforward->Point(t)) << "trial " << t;
-        ASSERT_EQ(pruned->trace.Values[t], straightforward->trace.Values[t]) << "trial " << t;
+    ASSERT_EQ(straightforward->trace.TrialCount, std::max(c.IT, c.LT));
+    for (const PSelection selection : {PSelection::Pruned, PSelection::Tree}) {
+        const auto pruned = run(selection);
+        ASSERT_EQ(pruned->trace.TrialCount, straightforward->trace.TrialCount);
+        for (int t = 0; t < pruned->trace.TrialCount; ++t) {
+            ASSERT_EQ(pruned->Point(t), straightforward->Point(t)) << "trial " << t;
+            ASSERT_EQ(pruned->trace.Values[t], straightforward->trace.Values[t]) << "trial " << t;
+        }
     }
 }
 

@@ -49,14 +49,17 @@ TEST(ChartStyle, EveryMethodHasItsOwnLookInColourAndInGrey)
     ASSERT_GE(methods.size(), 13u);
     std::set<std::pair<std::vector<double>, int>> dashAndMarker;
     std::set<std::tuple<int, int, int, std::vector<double>>> colourAndDash;
+    std::set<std::tuple<int, int, int, int>> colourAndMarker;
     for (const MethodTraits& m : methods) {
         const LineStyle style = MethodStyle(m.batchName);
         EXPECT_EQ(style, MethodStyle(m.name)) << m.name;  // batch and menu name alike
         dashAndMarker.insert({style.dashes, int(style.marker)});
         colourAndDash.insert({style.colour.r, style.colour.g, style.colour.b, style.dashes});
+        colourAndMarker.insert({style.colour.r, style.colour.g, style.colour.b, int(style.marker)});
     }
     EXPECT_EQ(dashAndMarker.size(), methods.size());
     EXPECT_EQ(colourAndDash.size(), methods.size());
+    EXPECT_EQ(colourAndMarker.size(), methods.size());
     // The pairs that once shared a colour.
     for (const auto& [a, b] : {std::pair{"mig1", "pagmo-cmaes"}, {"lpmin", "pagmo-de"},
                                {"bayes", "pagmo-pso"}, {"mig1", "bayes-p"}})
@@ -179,6 +182,37 @@ TEST(ChartLayout, AnInfiniteValueBreaksTheLineAndErrorBarsReachTheTop)
     EXPECT_EQ(pieces, 2);
     const std::string svg = SvgText(scene);
     EXPECT_NE(svg.find("<title>"), std::string::npos);
+}
+
+TEST(ChartLayout, ALongCurveThatChangesSeldomKeepsItsStepsNotEveryTrial)
+{
+    // 5000 trials, the median falling at trials 10, 100 and 1000: a staircase of four steps.
+    Chart chart;
+    chart.x = {"x", Scale::Log, {}, {}};
+    chart.y = {"y", Scale::Log, {}, {}};
+    std::vector<double> x, y;
+    for (int t = 1; t <= 5000; ++t) {
+        x.push_back(t);
+        y.push_back(t < 10 ? 10.0 : t < 100 ? 1.0 : t < 1000 ? 0.1 : 0.01);
+    }
+    chart.series.push_back({"Mig1", MethodStyle("mig1"), x, y, y, y, {}, {}, false});
+    const Scene scene = Layout(chart, 800, 500);
+    const Path* line = SeriesLine(scene, MethodStyle("mig1"));
+    ASSERT_NE(line, nullptr);
+    // Each step: where it starts and where it ends, the first and the last trial kept.
+    EXPECT_LE(line->points.size(), 9u);
+    const Path* band = FindPath(scene, [](const Path& p) {
+        return p.fill && p.fill->opacity < 1 && p.fill->colour == MethodStyle("mig1").colour;
+    });
+    ASSERT_NE(band, nullptr);
+    EXPECT_LE(band->points.size(), 18u);
+    EXPECT_EQ(line->points.front().x, 74.0);  // trial 1 at the left edge
+    EXPECT_GT(line->points.back().x, 700.0);  // trial 5000 at the right
+    // Four levels, each with its own y.
+    std::set<double> levels;
+    for (const Point& p : line->points)
+        levels.insert(p.y);
+    EXPECT_EQ(levels.size(), 4u);
 }
 
 TEST(ChartSvg, TheSameChartGivesTheSameBytesWithItsTextsEscaped)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/Charts.h"
 #include "compare/JobList.h"
 #include "compare/Options.h"
 #include "compare/Summary.h"
@@ -105,6 +106,21 @@ TEST(CompareInstances, StatisticsPoolTheInstancesEachFromItsOwnFStar)
         EXPECT_NE(file.Contents().find(".dat, 1:3|0, 2:3|0.5, 2:3|0\n"), std::string::npos)
             << file.Contents();
     }
+}
+
+TEST(CompareInstances, ConvergenceChartMeasuresEachRunFromItsInstancesFStar)
+{
+    // Half a unit above its own instance's f* at every trial: a gap of 0.5 throughout.
+    std::vector<RunRecord> runs;
+    for (int instance : {1, 2}) {
+        const double fstar = bbob::OptimumValue(1, instance);
+        runs.push_back(Record(instance, 0, {fstar + 0.5, fstar + 0.5}));
+    }
+    const charts::Chart chart =
+        ConvergenceChart(runs, "bbob-f1", 2, {bbob::OptimumValue(1, 1), true});
+    ASSERT_EQ(chart.series.size(), 1u);
+    EXPECT_EQ(chart.series[0].y, (std::vector<double>{0.5, 0.5}));
+    EXPECT_EQ(chart.series[0].high, (std::vector<double>{0.5, 0.5}));
 }
 
 TEST(CompareInstances, ShardsOfAComparisonOverInstancesMergeIntoTheWhole)

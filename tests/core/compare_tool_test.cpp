@@ -477,6 +477,15 @@ TEST(CompareTool, TheUsersSettingsAreReadWholeAndADefaultedNIsSaid)
               "--quiet", "--output", (dir / "b").string()});
     ASSERT_EQ(user.code, 0) << user.err;
     EXPECT_EQ(user.err, warning);
+    // A time limit that does not read is refused in the user's words.
+    test::WriteFile(dir / "program.ini", "[Parametrai]\nFP=cat\nFT=nan\n");
+    const ToolResult program = test::RunCompare(
+        dir, {"--config", (dir / "program.ini").string(), "--methods", "mig1", "--functions",
+              "program", "--runs", "1", "--budget", "5", "--quiet", "--output",
+              (dir / "c").string()});
+    EXPECT_EQ(program.code, 2);
+    EXPECT_EQ(program.err, "sodrava-compare: FT in " + (dir / "program.ini").string() +
+                               ": 'nan' is not a valid floating point value\n");
     const auto setups = ResolveFunctions({"formula"}, {3}, ConfigFile(dir / "bkonfig.ini", '.'));
     ASSERT_EQ(setups.size(), 1u);
     EXPECT_NE(JobSettingsText({Method::Mig1, "formula", 3, 0, 5, 5}, setups[0]).find(formula),

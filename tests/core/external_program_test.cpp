@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -171,16 +172,19 @@ TEST_F(ExternalProgramTest, EveryFaultEndsTheTrialAndThePrograms)
         SCOPED_TRACE(c.command);
         ExternalProgramSettings settings = Settings(c.command);
         settings.timeLimit = 0.25;
-        ExternalProgram program(std::move(settings));
-        const pid_t pid = program.Process().Pid();
+        std::optional<ExternalProgram> program(std::in_place, std::move(settings));
+        const pid_t pid = program->Process().Pid();
         for (int t = 0; t < c.answered; ++t)
-            EXPECT_EQ(program.Evaluate(kPoint, t), 1.0);
+            EXPECT_EQ(program->Evaluate(kPoint, t), 1.0);
         if (c.pause)
             std::this_thread::sleep_for(300ms);
         try {
-            program.Evaluate(kPoint, c.answered);
+            program->Evaluate(kPoint, c.answered);
             ADD_FAILURE() << "no error";
         } catch (const ExternalProgramError& error) {
+            // A time-out is said while the program still runs: its end comes after the message.
+            if (c.fault == ProgramFault::TooSlow)
+                EXPECT_EQ(::kill(pid, 0), 0);
             EXPECT_EQ(error.Fault(), c.fault);
             EXPECT_EQ(error.Trial(), c.answered);
             const std::string text = error.what();
@@ -190,6 +194,7 @@ TEST_F(ExternalProgramTest, EveryFaultEndsTheTrialAndThePrograms)
                       std::string::npos)
                 << text;
         }
+        program.reset();
         ExpectGone(pid);
     }
 }

@@ -234,8 +234,10 @@ TEST_P(FormulaRunError, EndsTheRunWithTheBuiltInTextKeepingTheTrialsBefore)
     const test::BatchResult result =
         test::RunBatch({"--method", "mig1", "--formula", c.text, "--quiet"});
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(result.err, std::string("error: ") + c.error + "\n");
     const test::Csv csv = test::ParseCsv(result.out);
+    // The trial under way is the one after those recorded.
+    EXPECT_EQ(result.err, std::string("error: ") + c.error + " (bandymas " +
+                              std::to_string(csv.rows.size()) + ")\n");
     EXPECT_EQ(csv.header, "trial,value,x1,x2,x3");
     EXPECT_EQ(!csv.rows.empty(), c.trialsBefore);
     EXPECT_LT(csv.rows.size(), 21u);

@@ -80,7 +80,12 @@ TEST_P(BadInputThroughTheDesktopProgram, ShowsTheMessageAndKeepsTheSettings)
     const TIsvedimas* window = bayes.CurrentResults();
     ASSERT_NE(window, nullptr);
     // The reason stays in the window once the box is gone.
-    EXPECT_EQ(window->Label4->isVisibleTo(window), input.error.has_value());
+    EXPECT_TRUE(window->Label4->isVisibleTo(window));
+    if (!input.error) {
+        EXPECT_EQ(window->Label4->text(), window->Trace().Stopped
+                                              ? StoppedRunText(window->Trace().TrialCount)
+                                              : FinishedRunText(window->Trace().TrialCount));
+    }
     if (input.error && !errors.texts.empty()) {
         EXPECT_EQ(window->Label4->toolTip().toStdString(), errors.texts.front());
         const QString line = QString::fromStdString(errors.texts.front()).simplified();

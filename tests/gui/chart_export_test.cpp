@@ -164,7 +164,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
 
 MessageBox Information(const std::string& text)
 {
-    return {text, "Information", MessageButtons::Ok, MessageIcon::Information};
+    return {text, "Informacija", MessageButtons::Ok, MessageIcon::Information};
 }
 
 // A results-window-like host: a chart of a red line, 267 by 157, filling its window.

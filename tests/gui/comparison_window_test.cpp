@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QSpinBox>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -44,6 +46,8 @@
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
 #include "compare/Charts.h"
+#include "compare/window/GroupSelector.h"
+#include "compare/Report.h"
 #include "compare/window/ComparisonWindow.h"
 #include "compare/window/CsvTableModel.h"
 #include "compare/window/FolderPrompt.h"
@@ -169,8 +173,11 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     bayes->Palyginti1Click();
     bayes->Palyginti1Click();
     ASSERT_EQ(Windows().size(), 2);
-    for (QMdiSubWindow* frame : Windows())
+    for (QMdiSubWindow* frame : Windows()) {
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
+        // No "0 / 1" before a comparison has a count.
+        EXPECT_FALSE(qobject_cast<ComparisonWindow*>(frame->widget())->ProgressBar1->isTextVisible());
+    }
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
 
@@ -188,6 +195,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     window->Start1Click();
     ASSERT_TRUE(window->Running());
+    EXPECT_TRUE(window->ProgressBar1->isTextVisible());
     questions.answer = false;
     bayes->Ieiti1->trigger();
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});
@@ -298,6 +306,30 @@ TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
     for (const char* label : {"Aplankas:", "Ieškoti:"})
         EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << labels.join(',').toStdString();
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST(FolderDialogTest, TakesAFolderThatIsThereOrTheNameOfOneNotMadeYet)
+{
+    test::TempDir parent;
+    FolderDialog prompt(nullptr);
+    for (const fs::path& wanted : {parent / "nauji duomenys", parent.Path()}) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QString::fromStdString(parent.Path().string()));
+            dialog->selectFile(QString::fromStdString(wanted.string()));
+            // A dialog that refuses the name says so in a box of its own.
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->reject();
+            });
+            static_cast<QDialog*>(dialog)->accept();  // as the "Išsaugoti" button does
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        EXPECT_EQ(prompt.Execute(), std::optional<fs::path>(wanted));
+        EXPECT_TRUE(fs::is_directory(wanted));
+    }
 }
 
 // A number typed out of a box's range is pulled to the range's end in sight and said, whether the
@@ -659,6 +691,104 @@ TEST_F(Comparison, SavesTheChartInFrontAtTheChosenSizeAndNeverATable)
     }
     window->Tabs->setCurrentIndex(0);
     EXPECT_TRUE(window->SaveChart1->isEnabled());
+}
+
+std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string Svg(const ChartWidget& chart)
+{
+    return ChartFileBytes(chart.Chart(), PictureSize{}, ChartFileFormat::Svg);
+}
+
+TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
+{
+    compare::CompareOptions options = Small();
+    options.functions = {"branin", "rastrigin"};
+    options.dims = {2, 4};
+    ComparisonWindow* first = Open(options);
+    EXPECT_EQ(first->Settings->MoreDims->text(), QStringLiteral("4"));
+    ASSERT_TRUE(RunToEnd(*first));
+    // A function and its N side by side: rastrigin ran at 2 and 4, branin at its own 2.
+    first->ConvergenceFunction->Function->setCurrentIndex(
+        first->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
+    ASSERT_EQ(first->ConvergenceFunction->Dim->count(), 2);
+    first->ConvergenceFunction->Dim->setCurrentIndex(1);
+    EXPECT_EQ(first->ConvergenceChart1->Chart().title, "rastrigin (N = 4)");
+
+    // The report the window saves is the one sodrava-report makes of the folder it saves, and
+    // holds the very SVG of the charts the window shows.
+    folder.answer = config / "window";
+    first->SaveData1Click();
+    picture.answer = QString::fromStdString((config / "window.html").string());
+    first->SaveReport1Click();
+    EXPECT_EQ(picture.filters, QStringList{QStringLiteral("HTML (*.html)")});
+    std::ostringstream out, err;
+    ASSERT_EQ(compare::RunReportTool({(config / "window").string(), "--output",
+                                      (config / "tool.html").string()},
+                                     out, err),
+              0)
+        << err.str();
+    const std::string report = test::ReadFile(config / "window.html");
+    EXPECT_EQ(report, test::ReadFile(config / "tool.html"));
+    for (const ChartWidget* chart :
+         {first->ConvergenceChart1, first->EcdfChart1, first->FixedBudgetChart1, first->ErtChart1})
+        EXPECT_EQ(Count(report, Svg(*chart)), 1u) << chart->Chart().title;
+
+    // Opened in another window: the same statistics, settings and charts, nothing to save.
+    ComparisonWindow* second = Open(Small());
+    second->Open1Click();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+    EXPECT_FALSE(second->Running());
+    EXPECT_EQ(compare::SummaryCsv(second->Result()), compare::SummaryCsv(first->Result()));
+    EXPECT_EQ(compare::RunsCsv(second->Result()), compare::RunsCsv(first->Result()));
+    EXPECT_EQ(second->Settings->MoreDims->text(), QStringLiteral("4"));
+    EXPECT_EQ(second->Progress().done, int(first->Result().runs.size()));
+    EXPECT_TRUE(second->LeavingQuestion().isEmpty());
+    second->ConvergenceFunction->Function->setCurrentIndex(
+        second->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
+    second->ConvergenceFunction->Dim->setCurrentIndex(1);
+    EXPECT_EQ(Svg(*second->ConvergenceChart1), Svg(*first->ConvergenceChart1));
+    EXPECT_EQ(Svg(*second->ErtChart1), Svg(*first->ErtChart1));
+
+    // A replay from it runs the job with the comparison's own settings.
+    std::vector<compare::JobInput> asked;
+    QObject::connect(second, &ComparisonWindow::ReplayRequested, second,
+            [&asked](const compare::JobInput& input) { asked.push_back(input); });
+    second->Tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QTableView& runs = *second->RunsTable;
+    const int row = 7;
+    const QRect cell = runs.visualRect(runs.model()->index(row, 0));
+    QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+    ASSERT_EQ(asked.size(), 1u);
+    const compare::Job& job = asked[0].job;
+    const auto same = std::find_if(first->Inputs().begin(), first->Inputs().end(),
+                                   [&](const compare::JobInput& input) { return input.job == job; });
+    ASSERT_NE(same, first->Inputs().end());
+    EXPECT_EQ(asked[0].settings, same->settings);
+    EXPECT_EQ(runs.model()->index(row, 3).data().toInt(), job.run);
+}
+
+TEST_F(Comparison, RefusesAListOfNThatIsNotOneBeforeAnyJob)
+{
+    for (const char* text : {"4,x", "0", "5,,100000"}) {
+        ComparisonWindow* window = Open(Small());
+        window->Settings->MoreDims->setText(QString::fromLatin1(text));
+        errors.texts.clear();
+        window->Start1Click();
+        EXPECT_FALSE(window->Running()) << text;
+        ASSERT_EQ(errors.texts.size(), 1u) << text;
+        EXPECT_NE(errors.texts[0].find("Dar N"), std::string::npos) << errors.texts[0];
+        window->close();
+    }
 }
 
 }  // namespace

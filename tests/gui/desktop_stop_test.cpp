@@ -109,8 +109,21 @@ TEST_F(StopKeys, EscOutsideTheRunWindowDoesNotStopIt)
     bayes->Run->trigger();
     EXPECT_FALSE(bayes->CurrentResults()->Trace().Stopped);
     EXPECT_EQ(bayes->CurrentResults()->Trace().TrialCount, 301);
-    EXPECT_FALSE(bayes->CurrentResults()->Label4->isVisible());
-    EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
+    // A finished run says so, as a stopped one does.
+    EXPECT_TRUE(bayes->CurrentResults()->Label4->isVisible());
+    EXPECT_EQ(bayes->CurrentResults()->Label4->text(), FinishedRunText(301));
+    EXPECT_EQ(bayes->StatusBar1->currentMessage(), FinishedRunText(301));
+}
+
+TEST(FinishedRunText, TakesTheFormLithuanianTakesAfterTheCount)
+{
+    for (const auto& [trials, word] :
+         {std::pair{1, "bandymas"}, {21, "bandymas"}, {301, "bandymas"}, {2, "bandymai"},
+          {29, "bandymai"}, {10, "bandymų"}, {11, "bandymų"}, {15, "bandymų"}, {111, "bandymų"},
+          {15000, "bandymų"}})
+        EXPECT_EQ(FinishedRunText(trials),
+                  QStringLiteral("Baigta: %1 ").arg(trials) + QString::fromUtf8(word))
+            << trials;
 }
 
 TEST(StoppedRunText, TakesTheSingularAfterOneButNotAfterEleven)

@@ -292,8 +292,8 @@ TEST_F(FunctionMenuTest, RunOnAChosenFunctionNamesItAndDrawsItsLeastValue)
 
     const double fStar = -3.862779787332663;
     const QList<QAbstractSeries*> series = window->Chart1->chart()->series();
-    ASSERT_EQ(series.size(), 2);
-    const auto* level = static_cast<QLineSeries*>(series[1]);
+    ASSERT_EQ(series.size(), 3);  // the values, the best so far, the level
+    const auto* level = static_cast<QLineSeries*>(series.back());
     ASSERT_EQ(level->count(), 2);
     EXPECT_EQ(level->at(0).y(), fStar);
     EXPECT_EQ(level->at(1).y(), fStar);
@@ -317,7 +317,7 @@ TEST_F(FunctionMenuTest, RunOnAChosenFunctionNamesItAndDrawsItsLeastValue)
     bayes->Run->trigger();
     TIsvedimas* own = bayes->CurrentResults();
     EXPECT_EQ(own->windowTitle(), QStringLiteral("Isvedimas Mig1"));
-    EXPECT_EQ(own->Chart1->chart()->series().size(), 1);
+    EXPECT_EQ(own->Chart1->chart()->series().size(), 2);
     EXPECT_EQ(own->Edit1->toolTip(), QString::fromStdString(FormatNumber(
                                          own->Trace().Values[own->Trace().BestTrial], '.')));
 }

@@ -177,7 +177,15 @@ TEST_F(MainWindow, MethodItemsKeepExactlyOneCheckMark)
         for (const QAction* item : {b.Bajesas1, b.Exkoras1, b.Ex1, b.LPmin1})
             EXPECT_EQ(item->isChecked(), item == c.item) << c.item->text().toStdString();
         EXPECT_EQ(b.CheckedMethod(), c.method);
+        EXPECT_FALSE(b.KitiMetodai1->menuAction()->isChecked());
     }
+    // A method of "Kiti metodai": its submenu is marked, and unmarked once another is chosen.
+    b.KitiMetodai1->actions().back()->trigger();
+    EXPECT_TRUE(b.KitiMetodai1->menuAction()->isChecked());
+    for (const QAction* item : {b.Bajesas1, b.Exkoras1, b.Ex1, b.LPmin1})
+        EXPECT_FALSE(item->isChecked());
+    b.Ex1->trigger();
+    EXPECT_FALSE(b.KitiMetodai1->menuAction()->isChecked());
 }
 
 // What a finished run of the reference cases leaves in its window.
@@ -471,6 +479,22 @@ TEST_F(MainWindow, ExitClosesTheMainWindow)
 {
     bayes->Ieiti1->trigger();
     EXPECT_FALSE(bayes->isVisible());
+}
+
+TEST_F(MainWindow, OpensAtTheSizeAndPlaceItWasClosedWith)
+{
+    ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));  // the first start's
+    const QRect place(40, 30, 900, 640);
+    bayes->setGeometry(place);
+    QCoreApplication::processEvents();
+    const QRect closedWith = bayes->geometry();
+    bayes->Ieiti1->trigger();
+    ASSERT_FALSE(bayes->isVisible());
+
+    TBayes again(MainWindowSetup{&errors, test::GoldenFile("nrfile.txt"), '.', &boxes, &questions});
+    EXPECT_EQ(again.geometry(), closedWith);
+    // Not in "bkonfig.ini", which travels with the settings.
+    EXPECT_FALSE(std::filesystem::exists(config.Path() / "sodrava" / "bkonfig.ini"));
 }
 
 }  // namespace

@@ -87,14 +87,16 @@ TEST_F(MessageBoxes, ATickedBoxHidesTheRestOfTheRunAndTheStatusBarCountsThem)
         EXPECT_EQ(box.checkBox, QStringLiteral("Daugiau nerodyti per šį skaičiavimą"));
         EXPECT_EQ(box.cursor, Qt::ArrowCursor);
         EXPECT_EQ(bayes->StatusBar1->currentMessage(),
-                  QStringLiteral("Nerodyta pranešimų: %1").arg(messages - 1));
+                  FinishedRunText(bayes->CurrentResults()->Trace().TrialCount) +
+                      QStringLiteral(". Nerodyta pranešimų: %1").arg(messages - 1));
     }
     {
         // The next run shows its boxes again.
         const User user(false);
         bayes->Run->trigger();
         EXPECT_EQ(user.seen.size(), messages);
-        EXPECT_TRUE(bayes->StatusBar1->currentMessage().isEmpty());
+        EXPECT_EQ(bayes->StatusBar1->currentMessage(),
+                  FinishedRunText(bayes->CurrentResults()->Trace().TrialCount));
     }
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }

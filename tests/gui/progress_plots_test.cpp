@@ -2,6 +2,10 @@
 
 #include <QTest>
 
+#include <QAbstractAxis>
+#include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineSeries>
@@ -191,6 +195,59 @@ TEST_F(ValuePlotEdges, MarkEveryTrialTheFrameWouldHide)
         EXPECT_EQ(window->Image3->Canvas().Bitmap().pixel(int(mapping.X(last)), H - 4),
                   test::kWhite);
     }
+}
+
+using BestSoFar = test::MainWindow;
+
+// The chart for a class: the least value so far as steps beside the values, a legend, axis
+// titles and the count; off at first, and kept on for the next window once chosen.
+TEST_F(BestSoFar, FollowsTheLeastValueAndIsKeptForTheNextWindow)
+{
+    WriteSettings("[Parametrai]\nIT=60\nN=3\nF=hartmann3\n");
+    for (QAction* method : {bayes->Ex1, bayes->LPmin1, bayes->Exkoras1, bayes->Bajesas1}) {
+        SCOPED_TRACE(method->text().toStdString());
+        method->trigger();
+        bayes->Run->trigger();
+        ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+        TIsvedimas* window = bayes->CurrentResults();
+        QChart* chart = window->Chart1->chart();
+        if (method == bayes->Ex1) {
+            EXPECT_FALSE(chart->legend()->isVisible());
+            window->RodytiGeriausia1->trigger();
+        }
+        ASSERT_TRUE(window->RodytiGeriausia1->isChecked());
+        EXPECT_TRUE(window->Series2->isVisible());
+        EXPECT_TRUE(chart->legend()->isVisible());
+        for (const QAbstractAxis* axis : chart->axes())
+            EXPECT_TRUE(axis->isTitleVisible() && !axis->titleText().isEmpty());
+        const int trials = window->Trace().TrialCount;
+        EXPECT_TRUE(window->Series1->name().contains(QStringLiteral("(%1 ").arg(trials)))
+            << window->Series1->name().toStdString();
+
+        // Steps down through the values, ending at the last trial on the least of them.
+        const QList<QPointF> steps = window->Series2->points();
+        ASSERT_GE(steps.size(), 2);
+        const std::vector<double>& values = window->Trace().Values;
+        double least = values[0];
+        for (int i = 0; i < trials; ++i)
+            least = std::min(least, values[std::size_t(i)]);
+        EXPECT_EQ(steps.front(), QPointF(0, values[0]));
+        EXPECT_EQ(steps.back(), QPointF(trials - 1, least));
+        for (qsizetype k = 1; k < steps.size(); ++k) {
+            EXPECT_LE(steps[k].y(), steps[k - 1].y());
+            EXPECT_GE(steps[k].x(), steps[k - 1].x());
+            const double atTrial = values[std::size_t(steps[k].x())];
+            EXPECT_TRUE(steps[k].y() == atTrial || k + 1 == steps.size() ||
+                        steps[k + 1].x() == steps[k].x())
+                << k;
+        }
+    }
+    // Off again: the chart as it was, and so for the next window.
+    bayes->CurrentResults()->RodytiGeriausia1->trigger();
+    EXPECT_FALSE(bayes->CurrentResults()->Chart1->chart()->legend()->isVisible());
+    EXPECT_EQ(bayes->CurrentResults()->Series1->name(), QStringLiteral("Reikšmės"));
+    bayes->Run->trigger();
+    EXPECT_FALSE(bayes->CurrentResults()->RodytiGeriausia1->isChecked());
 }
 
 TEST_F(ResultsPlots, ExkorsOwnValuePlotTreatsARangeBelow1e15AsFlat)

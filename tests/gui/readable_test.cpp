@@ -20,6 +20,7 @@
 #include <QToolTip>
 
 #include "gui/MainWindowFixture.h"
+#include "language/Language.h"
 #include "params/NumberText.h"
 #include "params/window/param.h"
 #include "widgets/Panel.h"
@@ -42,7 +43,19 @@ int CaptionRoom(const QPushButton* button)
     return button->width() - 2 * margin - icon;
 }
 
-TEST(Texts, FitTheirControlsInTheResultsWindow)
+// In each language the texts fit their controls.
+class Texts : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { UseLanguage(GetParam()); }
+    void TearDown() override { UseLanguage(""); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Texts, ::testing::Values("", "en"),
+                         [](const auto& info) {
+                             return std::string(*info.param ? "English" : "Lithuanian");
+                         });
+
+TEST_P(Texts, FitTheirControlsInTheResultsWindow)
 {
     test::RecordingErrors errors;
     test::RecordingPresenter boxes;
@@ -84,7 +97,7 @@ TEST(Texts, FitTheirControlsInTheResultsWindow)
     EXPECT_LE(Width(w.ComboBox1, QStringLiteral("9999")), field.width());
 }
 
-TEST(Texts, FitTheirControlsInTheParametersDialog)
+TEST_P(Texts, FitTheirControlsInTheParametersDialog)
 {
     test::TempDir folder;
     test::RecordingErrors errors;
@@ -193,10 +206,12 @@ TEST(Readouts, NeverCutInsideANumber)
             const std::optional<double> shown = ParseReal(text.toStdString(), ',');
             ASSERT_TRUE(shown);
             EXPECT_NEAR(*shown, value, std::abs(value) * 1e-3);
-            if (whole.contains(QLatin1Char('E')))
+            if (whole.contains(QLatin1Char('E'))) {
                 EXPECT_TRUE(text.contains(QLatin1Char('E')));
-            if (Width(box, whole) < box->width() / 2)
+            }
+            if (Width(box, whole) < box->width() / 2) {
                 EXPECT_EQ(text, whole);
+            }
         }
     }
 }
