@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/HeadlessView.h"
+#include "app/ProgressBar.h"
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
 #include "numerics/EscapedText.h"
@@ -155,7 +158,7 @@ public:
     {
         if (bar_)
             bar_->Clear();
-        err_ << "message: " << box.text << '\n' << std::flush;
+        err_ << TrTool("pranešimas: ") << box.text << '\n' << std::flush;
     }
 
 private:
@@ -265,8 +268,8 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
                                                    environment.decimalSeparator);
         const FunctionSettings function = ReadFunctionSettings(config, command.function);
         if (function.MethodsOwn()) {
-            err << "sodrava-batch: --evaluate needs a function: --function, --formula, "
-                   "--program or F of the settings\n";
+            err << TrTool("sodrava-batch: --evaluate reikia funkcijos: --function, --formula, "
+                          "--program arba nustatymų F\n");
             return 2;
         }
         N = command.dimension.value_or(config.ReadInteger("N", 3));
@@ -276,12 +279,12 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
              ++number) {
             const std::optional<std::vector<double>> x = PointOfLine(line);
             if (!x) {
-                err << "sodrava-batch: line " << number << ": not a list of numbers\n";
+                err << Format(TrTool("sodrava-batch: eilutė %1: ne skaičių sąrašas\n"), number);
                 return 2;
             }
             if (static_cast<int>(x->size()) != N) {
-                err << "sodrava-batch: line " << number << ": " << x->size()
-                    << " numbers, N is " << N << '\n';
+                err << Format(TrTool("sodrava-batch: eilutė %1: skaičių %2, o N yra %3\n"), number,
+                              x->size(), N);
                 return 2;
             }
             out << ShortestText(objective->Value(x->data())) << '\n';
@@ -289,7 +292,7 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
         if (!out.flush())
             throw Error("Unable to write to standard output");
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     return 0;
@@ -326,92 +329,6 @@ const std::string kBatchUsage =
     "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
     "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
     "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
-
-ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
-                         std::chrono::milliseconds interval)
-    : terminal_(terminal), delay_(delay), interval_(interval)
-{
-}
-
-void ProgressBar::Start(int total)
-{
-    total_ = total;
-    start_ = Clock::now();
-}
-
-void ProgressBar::Update(int done)
-{
-    if (total_ <= 0)
-        return;
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
-        return;
-    const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
-    terminal_ << "\rsodrava-batch: " << done << '/' << total_ << " trials (" << percent << "%)"
-              << std::flush;
-    shown_ = true;
-    lastDrawn_ = now;
-}
-
-void ProgressBar::Clear()
-{
-    if (!shown_)
-        return;
-    terminal_ << '\r' << std::string(72, ' ') << '\r' << std::flush;
-    shown_ = false;
-}
-
-HeadlessView::HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar)
-    : trace_(trace), fields_(fields), bar_(bar)
-{
-}
-
-void HeadlessView::BeginRun(Method method)
-{
-    method_ = method;
-    began_ = true;
-    if (bar_)
-        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
-}
-
-void HeadlessView::Tick()
-{
-    if (bar_)
-        bar_->Update(trace_.TrialCount);
-}
-
-void HeadlessView::ReportCurrent(double, const double*, int) { Tick(); }
-void HeadlessView::ReportBest(double, const double*, int) {}
-void HeadlessView::ShowCurrentValue(double) { Tick(); }
-
-void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
-{
-    // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
-    extrema_.Update(values, last);
-    MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              TraitsOf(method_).flatThreshold);
-}
-
-void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
-{
-    MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, kVariantFlatThreshold);
-}
-
-void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
-                                int)
-{
-    MapProjection(lower[0], upper[0], scale, kProjectionWidth, kProjectionHeight, false);
-}
-
-void HeadlessView::ComboBox1Change()
-{
-    // An empty selector chooses no coordinate.
-    if (trace_.Lower.empty() || trace_.Upper.empty())
-        return;
-    MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
-                  kProjectionHeight, true);
-}
 
 void WriteFunctionList(std::ostream& out, int N, int instance)
 {
@@ -490,7 +407,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                               command.function.instance.value_or(
                                   config.ReadWholeNumber("FI").value_or(1)));
         } catch (const std::exception& error) {
-            err << "error: " << error.what() << '\n';
+            err << TrTool("klaida: ") << error.what() << '\n';
             return 1;
         }
         return 0;
@@ -540,7 +457,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             }
         }
         for (const std::string& warning : RunSettingsWarnings(config))
-            err << "warning: " << warning << '\n';
+            err << TrTool("įspėjimas: ") << warning << '\n';
         StderrPresenter presenter(err, barPointer);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};
@@ -574,14 +491,14 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         }
         if (failure) {
             file.reset();
-            err << "error: " << *failure << '\n';
+            err << TrTool("klaida: ") << *failure << '\n';
             if (outputRefused)
                 return 1;
             std::error_code missing;
-            err << "sodrava-batch: " << EscapedText(command.output->string())
-                << (std::filesystem::exists(*command.output, missing) ? " left as it was"
-                                                                       : " not written")
-                << '\n';
+            err << Format(std::filesystem::exists(*command.output, missing)
+                              ? TrTool("sodrava-batch: %1 paliktas toks, koks buvo\n")
+                              : TrTool("sodrava-batch: %1 neįrašytas\n"),
+                          EscapedText(command.output->string()));
             return 1;
         }
     } else if (view.Began() && !abandoned) {
@@ -591,7 +508,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             failure = "Unable to write to standard output";
     }
     if (failure) {
-        err << "error: " << *failure << '\n';
+        err << TrTool("klaida: ") << *failure << '\n';
         return 1;
     }
     // A method shows a best only below its start value 1.796E16; trials above it have a best all
@@ -602,9 +519,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                                                              trace.Values.begin() + trace.TrialCount) -
                                             trace.Values.begin());
     if (best >= 0)
-        err << "best: " << best << ' ' << ShortestText(trace.Values[best]) << '\n';
+        err << TrTool("geriausias: ") << best << ' ' << ShortestText(trace.Values[best]) << '\n';
     if (trace.Stopped) {
-        err << "stopped: after " << trace.TrialCount << " trials\n";
+        err << Format(TrToolN(trace.TrialCount, "sustabdyta: po %1 bandymo\n",
+                              "sustabdyta: po %1 bandymų\n", "sustabdyta: po %1 bandymų\n"),
+                      trace.TrialCount);
         return kStoppedExit;
     }
     return 0;

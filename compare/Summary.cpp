@@ -7,6 +7,7 @@
 #include "compare/Parallel.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

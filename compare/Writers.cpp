@@ -12,6 +12,7 @@
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
 #include "numerics/ShortestText.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

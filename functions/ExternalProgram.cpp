@@ -156,8 +156,13 @@ void ExternalProgram::Waited(int trial, Clock::time_point deadline)
     }
     if (settings_.wait.Stopped())
         Fail(ProgramFault::Stopped, trial, Tr("sustabdyta laukiant atsakymo"));
+    // A shell that waits for the program keeps the output open after the program closed it.
+    // Either is said at the limit; the program's end sequence follows the message, with the
+    // object.
+    if (Clock::now() >= deadline && process_.OutputLeftToShell())
+        FailRunning(ProgramFault::ClosedOutput, trial, Tr("uždarė savo išvestį anksčiau laiko"));
     if (Clock::now() >= deadline)
-        Fail(ProgramFault::TooSlow, trial,
+        FailRunning(ProgramFault::TooSlow, trial,
              Format(Tr("neatsakė per laiko ribą %1 s"), ShortestText(settings_.timeLimit)));
 }
 
@@ -184,13 +189,14 @@ void ExternalProgram::FailClosed(ProgramFault fault, int trial)
 
 void ExternalProgram::Fail(ProgramFault fault, int trial, const std::string& what)
 {
+    process_.End();
+    FailRunning(fault, trial, what);
+}
+
+void ExternalProgram::FailRunning(ProgramFault fault, int trial, const std::string& what)
+{
     std::string text = Format(Tr("Išorinė programa: %1 (bandymas %2)."), what, trial);
-    // A program that is too slow is said to be so at once; its end sequence comes after the
-    // message, with the object. The others are ending already.
-    if (fault == ProgramFault::TooSlow)
-        process_.DrainStderr();
-    else
-        process_.End();
+    process_.DrainStderr();
     if (settings_.collectStderr) {
         const std::string tail = StderrTail();
         if (!tail.empty())

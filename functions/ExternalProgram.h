@@ -62,7 +62,9 @@ public:
     std::string StderrTail() const { return process_.StderrTail(10); }
 
 private:
+    // Ends the program first; FailRunning leaves it running for the owner to end.
     [[noreturn]] void Fail(ProgramFault fault, int trial, const std::string& what);
+    [[noreturn]] void FailRunning(ProgramFault fault, int trial, const std::string& what);
     [[noreturn]] void FailClosed(ProgramFault fault, int trial);
     void Waited(int trial, std::chrono::steady_clock::time_point deadline);
     void Send(const char* text, std::size_t size, int trial,

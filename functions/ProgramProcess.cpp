@@ -7,11 +7,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
+#include "functions/ProcessScan.h"
 #include "functions/ProgramKeeper.h"
 
 namespace sodrava {
@@ -125,6 +127,9 @@ ProgramProcess::ProgramProcess(const std::string& command, bool collectStderr, P
         RunProgramKeeper(parent, child, keeperStatus.theirs.Get());
 
     keeper_ = keeper;
+    struct stat theirs {};
+    if (::fstat(output.theirs.Get(), &theirs) == 0)
+        outputSocket_ = theirs.st_ino;
     input.theirs.Reset();
     output.theirs.Reset();
     errorOutput.theirs.Reset();
@@ -182,6 +187,11 @@ bool ProgramProcess::Reap(std::chrono::milliseconds timeout)
     status_ = status;
     ReapKeeper();
     return true;
+}
+
+bool ProgramProcess::OutputLeftToShell() const
+{
+    return outputSocket_ != 0 && !status_ && sodrava::OutputLeftToShell(pid_, outputSocket_);
 }
 
 void ProgramProcess::SignalKeeper(int signal) const noexcept

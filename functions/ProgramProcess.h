@@ -50,6 +50,8 @@ public:
     // after kTick at the latest, so a wait can call the tick.
     int Input() const { return input_.Get(); }
     int Output() const { return output_.Get(); }
+    // Whether the program closed its output while the shell that started it still holds it.
+    bool OutputLeftToShell() const;
 
     // Whether it has exited (then reaped, its group cleared); waits at most `timeout` (or until a
     // stop is requested), calling the tick meanwhile.
@@ -78,6 +80,7 @@ private:
     FileHandle keeperStatus_;  // the shell's pid, then its wait status
     FileHandle input_;
     FileHandle output_;
+    ino_t outputSocket_ = 0;  // the program's end of its output
     FileHandle stderr_;
     std::optional<int> status_;
     std::optional<ProgramEnd> end_;

@@ -155,6 +155,9 @@ TEST_F(ExternalProgramTest, EveryFaultEndsTheTrialAndThePrograms)
         {"sleep 30 <&0 & read -r l; echo 1; read -r l; echo 1", 2, ProgramFault::ExitedEarly,
          "baigė darbą anksčiau laiko (išėjo su kodu 0)"},
         {Script("closes_output.sh"), 1, ProgramFault::ClosedOutput, "uždarė savo išvestį"},
+        // Closed by what the shell started while the shell, waiting, holds it: once a time-out.
+        {"sh -c 'read -r l; echo 1; exec >&-; sleep 30'; true", 1, ProgramFault::ClosedOutput,
+         "uždarė savo išvestį anksčiau laiko"},
         {"read -r l; echo 1; exec 0<&-; sleep 30", 1, ProgramFault::ClosedInput,
          "uždarė savo įvestį", true},
         {Script("answers.sh", " abc"), 0, ProgramFault::NotANumber, "atsakymas „abc“ nėra vienas"},
@@ -182,8 +185,8 @@ TEST_F(ExternalProgramTest, EveryFaultEndsTheTrialAndThePrograms)
             program->Evaluate(kPoint, c.answered);
             ADD_FAILURE() << "no error";
         } catch (const ExternalProgramError& error) {
-            // A time-out is said while the program still runs: its end comes after the message.
-            if (c.fault == ProgramFault::TooSlow)
+            // Said at the limit while the program still runs: its end comes after the message.
+            if (c.fault == ProgramFault::TooSlow || c.command.ends_with("; true"))
                 EXPECT_EQ(::kill(pid, 0), 0);
             EXPECT_EQ(error.Fault(), c.fault);
             EXPECT_EQ(error.Trial(), c.answered);
