@@ -13,6 +13,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/HeadlessView.h"
+#include "app/ProgressBar.h"
+#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
 #include "numerics/EscapedText.h"
@@ -155,7 +158,7 @@ public:
     {
         if (bar_)
             bar_->Clear();
-        err_ << "message: " << box.text << '\n' << std::flush;
+        err_ << TrTool("pranešimas: ") << box.text << '\n' << std::flush;
     }
 
 private:
@@ -265,8 +268,8 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
                                                    environment.decimalSeparator);
         const FunctionSettings function = ReadFunctionSettings(config, command.function);
         if (function.MethodsOwn()) {
-            err << "sodrava-batch: --evaluate needs a function: --function, --formula, "
-                   "--program or F of the settings\n";
+            err << TrTool("sodrava-batch: --evaluate reikia funkcijos: --function, --formula, "
+                          "--program arba nustatymų F\n");
             return 2;
         }
         N = command.dimension.value_or(config.ReadInteger("N", 3));
@@ -276,12 +279,12 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
              ++number) {
             const std::optional<std::vector<double>> x = PointOfLine(line);
             if (!x) {
-                err << "sodrava-batch: line " << number << ": not a list of numbers\n";
+                err << Format(TrTool("sodrava-batch: eilutė %1: ne skaičių sąrašas\n"), number);
                 return 2;
             }
             if (static_cast<int>(x->size()) != N) {
-                err << "sodrava-batch: line " << number << ": " << x->size()
-                    << " numbers, N is " << N << '\n';
+                err << Format(TrTool("sodrava-batch: eilutė %1: skaičių %2, o N yra %3\n"), number,
+                              x->size(), N);
                 return 2;
             }
             out << ShortestText(objective->Value(x->data())) << '\n';
@@ -289,7 +292,7 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
         if (!out.flush())
             throw Error("Unable to write to standard output");
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     return 0;
@@ -297,120 +300,40 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
 
 }  // namespace
 
-const std::string kBatchUsage =
-    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
-    "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
-    "                     [--instance I] [--dim N] [--run R] [--output FILE] [--quiet]\n"
-    "       sodrava-batch --evaluate [--config FILE] [--function NAME | --formula TEXT |\n"
-    "                     --program COMMAND] [--instance I] [--dim N]\n"
-    "       sodrava-batch --list-functions [--config FILE]\n"
-    "Runs one search method as the desktop program would, without windows, and writes every\n"
-    "trial as CSV (trial,value,x1,...,xN).\n"
-    "  --method NAME  the search method\n"
-    "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
-    "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
-    "  --run R        the run number (default: key R of the settings, else 0)\n"
-    "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
-    "                     of --list-functions, formula or program\n"
-    "  --formula TEXT     minimise this formula of x1..xN\n"
-    "  --program COMMAND  minimise what this program answers, one line per trial\n"
-    "  --instance I   the instance of a BBOB function instead of the settings' one (FI)\n"
-    "  --dim N        N variables instead of the settings' N; a catalogue function's box\n"
-    "                 then stands for the settings' one\n"
-    "  --evaluate     no run: read points from standard input, one a line, N numbers\n"
-    "                 separated by blanks or commas, and print f(x) of each, one a line\n"
-    "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
-    "  --output FILE  write the CSV to FILE instead of standard output\n"
-    "  --quiet        no progress bar\n"
-    "  --help         show this text\n"
-    "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
-    "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
-
-ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
-                         std::chrono::milliseconds interval)
-    : terminal_(terminal), delay_(delay), interval_(interval)
+std::string BatchUsage()
 {
-}
-
-void ProgressBar::Start(int total)
-{
-    total_ = total;
-    start_ = Clock::now();
-}
-
-void ProgressBar::Update(int done)
-{
-    if (total_ <= 0)
-        return;
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
-        return;
-    const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
-    terminal_ << "\rsodrava-batch: " << done << '/' << total_ << " trials (" << percent << "%)"
-              << std::flush;
-    shown_ = true;
-    lastDrawn_ = now;
-}
-
-void ProgressBar::Clear()
-{
-    if (!shown_)
-        return;
-    terminal_ << '\r' << std::string(72, ' ') << '\r' << std::flush;
-    shown_ = false;
-}
-
-HeadlessView::HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar)
-    : trace_(trace), fields_(fields), bar_(bar)
-{
-}
-
-void HeadlessView::BeginRun(Method method)
-{
-    method_ = method;
-    began_ = true;
-    if (bar_)
-        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
-}
-
-void HeadlessView::Tick()
-{
-    if (bar_)
-        bar_->Update(trace_.TrialCount);
-}
-
-void HeadlessView::ReportCurrent(double, const double*, int) { Tick(); }
-void HeadlessView::ReportBest(double, const double*, int) {}
-void HeadlessView::ShowCurrentValue(double) { Tick(); }
-
-void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
-{
-    // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
-    extrema_.Update(values, last);
-    MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              TraitsOf(method_).flatThreshold);
-}
-
-void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
-{
-    MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, kVariantFlatThreshold);
-}
-
-void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
-                                int)
-{
-    MapProjection(lower[0], upper[0], scale, kProjectionWidth, kProjectionHeight, false);
-}
-
-void HeadlessView::ComboBox1Change()
-{
-    // An empty selector chooses no coordinate.
-    if (trace_.Lower.empty() || trace_.Upper.empty())
-        return;
-    MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
-                  kProjectionHeight, true);
+    return Format(
+        TrTool("Naudojimas: sodrava-batch --method %1 [--config FAILAS] [--nrfile FAILAS]\n"
+               "                     [--function VARDAS | --formula TEKSTAS | --program KOMANDA]\n"
+               "                     [--instance I] [--dim N] [--run R] [--output FAILAS] [--quiet]\n"
+               "       sodrava-batch --evaluate [--config FAILAS] [--function VARDAS | --formula TEKSTAS |\n"
+               "                     --program KOMANDA] [--instance I] [--dim N]\n"
+               "       sodrava-batch --list-functions [--config FAILAS]\n"
+               "Paleidžia vieną paieškos metodą taip, kaip darbalaukio programa, tik be langų, ir\n"
+               "išveda kiekvieną bandymą kaip CSV (trial,value,x1,...,xN).\n"
+               "  --method VARDAS    paieškos metodas\n"
+               "  --config FAILAS    nustatymai (numatyta: bkonfig.ini įprastoje vietoje)\n"
+               "  --nrfile FAILAS    sekų duomenys (numatyta: nrfile.txt šalia programos)\n"
+               "  --run R            paleidimo numeris (numatyta: nustatymų raktas R, kitaip 0)\n"
+               "  --function VARDAS  minimizuojama funkcija vietoj nustatymų (F): --list-functions\n"
+               "                     vardas, formula arba program\n"
+               "  --formula TEKSTAS  minimizuoti šią x1..xN formulę\n"
+               "  --program KOMANDA  minimizuoti tai, ką atsako ši programa, po eilutę bandymui\n"
+               "  --instance I       BBOB funkcijos egzempliorius vietoj nustatymų (FI)\n"
+               "  --dim N            N kintamųjų vietoj nustatymų N; katalogo funkcijos sritis\n"
+               "                     tada pakeičia nustatymų sritį\n"
+               "  --evaluate         be paleidimo: skaityti taškus iš standartinės įvesties, po\n"
+               "                     vieną eilutėje, N skaičių, atskirtų tarpais ar kableliais, ir\n"
+               "                     išvesti kiekvieno f(x), po vieną eilutėje\n"
+               "  --list-functions   išvardyti katalogą: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
+               "  --output FAILAS    rašyti CSV į FAILĄ vietoj standartinės išvesties\n"
+               "  --quiet            be eigos juostos\n"
+               "  --help             parodyti šį tekstą\n"
+               "Paleidimo pranešimai, geriausias bandymas ir klaidos rašomi į standartinę klaidų\n"
+               "išvestį. Ctrl+C (SIGINT) sustabdo paleidimą po vykdomo bandymo ir įrašo atliktus\n"
+               "bandymus. Išėjimo kodas: 0 baigta, 1 paleidimo klaida, 2 netinkamas naudojimas\n"
+               "(taip pat neperskaitomas --evaluate taškas), 130 sustabdyta.\n"),
+        BatchMethodNames());
 }
 
 void WriteFunctionList(std::ostream& out, int N, int instance)
@@ -474,11 +397,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         command = ParseArguments(arguments);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
     if (command.help) {
-        out << kBatchUsage;
+        out << BatchUsage();
         return 0;
     }
     if (command.listFunctions) {
@@ -490,7 +413,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                               command.function.instance.value_or(
                                   config.ReadWholeNumber("FI").value_or(1)));
         } catch (const std::exception& error) {
-            err << "error: " << error.what() << '\n';
+            err << TrTool("klaida: ") << error.what() << '\n';
             return 1;
         }
         return 0;
@@ -508,7 +431,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         RefuseOutputOverInput(command, configPath, nrfile);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
 
@@ -541,7 +464,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             }
         }
         for (const std::string& warning : RunSettingsWarnings(config))
-            err << "warning: " << warning << '\n';
+            err << TrTool("įspėjimas: ") << warning << '\n';
         StderrPresenter presenter(err, barPointer);
         RunContext context{trace, view, config, nrfile, environment.objective, environment.stop,
                            command.function};
@@ -551,7 +474,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         context.keepObjective = &program;
         StartRun(*command.method, context, fields);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     } catch (const std::exception& error) {
         failure = error.what();
@@ -575,14 +498,14 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         }
         if (failure) {
             file.reset();
-            err << "error: " << *failure << '\n';
+            err << TrTool("klaida: ") << *failure << '\n';
             if (outputRefused)
                 return 1;
             std::error_code missing;
-            err << "sodrava-batch: " << EscapedText(command.output->string())
-                << (std::filesystem::exists(*command.output, missing) ? " left as it was"
-                                                                       : " not written")
-                << '\n';
+            err << Format(std::filesystem::exists(*command.output, missing)
+                              ? TrTool("sodrava-batch: %1 paliktas toks, koks buvo\n")
+                              : TrTool("sodrava-batch: %1 neįrašytas\n"),
+                          EscapedText(command.output->string()));
             return 1;
         }
     } else if (view.Began() && !abandoned) {
@@ -592,7 +515,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
             failure = "Unable to write to standard output";
     }
     if (failure) {
-        err << "error: " << *failure << '\n';
+        err << TrTool("klaida: ") << *failure << '\n';
         return 1;
     }
     // A method shows a best only below its start value 1.796E16; trials above it have a best all
@@ -603,9 +526,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
                                                              trace.Values.begin() + trace.TrialCount) -
                                             trace.Values.begin());
     if (best >= 0)
-        err << "best: " << best << ' ' << ShortestText(trace.Values[best]) << '\n';
+        err << TrTool("geriausias: ") << best << ' ' << ShortestText(trace.Values[best]) << '\n';
     if (trace.Stopped) {
-        err << "stopped: after " << trace.TrialCount << " trials\n";
+        err << Format(TrToolN(trace.TrialCount, "sustabdyta: po %1 bandymo\n",
+                              "sustabdyta: po %1 bandymų\n", "sustabdyta: po %1 bandymų\n"),
+                      trace.TrialCount);
         return kStoppedExit;
     }
     return 0;

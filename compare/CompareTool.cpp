@@ -67,11 +67,11 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
         return 0;
     } catch (const MergeError& error) {
         for (const std::string& problem : error.problems)
-            err << "error: " << problem << '\n';
+            err << TrTool("klaida: ") << problem << '\n';
         err << error.rerun;
         return 1;
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
 }
@@ -218,7 +218,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                 return f.name == kFormulaName || f.name == kProgramName;
             }))
             if (const auto warning = user.IntegerWarning("N", 3))
-                err << "warning: " << *warning << '\n';
+                err << TrTool("įspėjimas: ") << *warning << '\n';
         plan.methods = ExpandMethods(options.methods);
         plan.functions = setups;
         plan.runs = options.runs;
@@ -238,7 +238,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         err << "sodrava-compare: " << error.what() << '\n' << kCompareUsage;
         return 2;
     } catch (const UnreadableSettingsError& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     } catch (const std::exception& error) {
         // A function or a limit the methods cannot take: the message of a single run.
@@ -261,7 +261,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         journalled.options.clear();
         journal.emplace(options.output, PlanText(journalled), finished);
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     std::vector<JobInput> inputs;
@@ -297,7 +297,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
 
     int code = 0;
     if (outcome.failure) {
-        err << "error: " << JobName(inputs[outcome.failure->index].job) << ": "
+        err << TrTool("klaida: ") << JobName(inputs[outcome.failure->index].job) << ": "
             << outcome.failure->message << '\n';
         code = 1;
     } else if (outcome.cancelled) {
@@ -315,7 +315,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         if (whole)
             journal->Remove();
     } catch (const std::exception& error) {
-        err << "error: " << error.what() << '\n';
+        err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
     }
     return code;

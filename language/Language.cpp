@@ -65,6 +65,10 @@ std::unique_ptr<const LanguageState>& State()
     return state;
 }
 
+// Read before main: the first text may be wanted where no file can be opened (descriptors used
+// up, the folder gone).
+[[maybe_unused]] const bool kReadAtStart = State() != nullptr;
+
 }  // namespace
 
 std::vector<std::string> RequestedLanguages(const std::function<const char*(const char*)>& variable)

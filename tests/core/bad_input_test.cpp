@@ -33,8 +33,9 @@ Executed RunTool(const BadInput& input, const std::filesystem::path& config,
     const std::string settings = input.config == ConfigKind::None
                                      ? std::string()
                                      : " --config '" + config.string() + "'";
-    const std::string command = "XDG_CONFIG_HOME='" + (dir / "xdg").string() + "' LC_ALL=" +
-                                locale + " LANG=" + locale + " '" SODRAVA_BINARY_DIR
+    // The tool's own texts stay those of C: only the numbers follow the locale here.
+    const std::string command = "XDG_CONFIG_HOME='" + (dir / "xdg").string() +
+                                "' LC_ALL= LC_NUMERIC=" + locale + " LANG=C.UTF-8 '" SODRAVA_BINARY_DIR
                                 "/tools/sodrava-batch' --quiet --method " +
                                 MethodArgument(input.method) + settings + " --nrfile '" +
                                 nrfile.string() + "' >'" +

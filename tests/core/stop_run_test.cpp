@@ -207,7 +207,7 @@ TEST(BatchStop, WritesTheTrialsMadeSaysSoAndExits130)
     const std::vector<std::string> lines = Lines(err.str());
     ASSERT_EQ(lines.size(), 2u) << err.str();
     EXPECT_EQ(ParseBest(lines[0]).index, 0);
-    EXPECT_EQ(lines[1], "stopped: after 1 trials");
+    EXPECT_EQ(lines[1], "stopped: after 1 trial");
 }
 
 TEST(BatchStop, SigintStopsTheExecutableAfterTheTrialUnderWay)
