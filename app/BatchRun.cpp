@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/HeadlessView.h"
+#include "app/ProgressBar.h"
 #include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
@@ -298,120 +300,40 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
 
 }  // namespace
 
-const std::string kBatchUsage =
-    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
-    "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
-    "                     [--instance I] [--dim N] [--run R] [--output FILE] [--quiet]\n"
-    "       sodrava-batch --evaluate [--config FILE] [--function NAME | --formula TEXT |\n"
-    "                     --program COMMAND] [--instance I] [--dim N]\n"
-    "       sodrava-batch --list-functions [--config FILE]\n"
-    "Runs one search method as the desktop program would, without windows, and writes every\n"
-    "trial as CSV (trial,value,x1,...,xN).\n"
-    "  --method NAME  the search method\n"
-    "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
-    "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
-    "  --run R        the run number (default: key R of the settings, else 0)\n"
-    "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
-    "                     of --list-functions, formula or program\n"
-    "  --formula TEXT     minimise this formula of x1..xN\n"
-    "  --program COMMAND  minimise what this program answers, one line per trial\n"
-    "  --instance I   the instance of a BBOB function instead of the settings' one (FI)\n"
-    "  --dim N        N variables instead of the settings' N; a catalogue function's box\n"
-    "                 then stands for the settings' one\n"
-    "  --evaluate     no run: read points from standard input, one a line, N numbers\n"
-    "                 separated by blanks or commas, and print f(x) of each, one a line\n"
-    "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
-    "  --output FILE  write the CSV to FILE instead of standard output\n"
-    "  --quiet        no progress bar\n"
-    "  --help         show this text\n"
-    "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
-    "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
-
-ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
-                         std::chrono::milliseconds interval)
-    : terminal_(terminal), delay_(delay), interval_(interval)
+std::string BatchUsage()
 {
-}
-
-void ProgressBar::Start(int total)
-{
-    total_ = total;
-    start_ = Clock::now();
-}
-
-void ProgressBar::Update(int done)
-{
-    if (total_ <= 0)
-        return;
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
-        return;
-    const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
-    terminal_ << '\r' << Format(TrTool("sodrava-batch: %1/%2 bandymų (%3%)"), done, total_, percent)
-              << std::flush;
-    shown_ = true;
-    lastDrawn_ = now;
-}
-
-void ProgressBar::Clear()
-{
-    if (!shown_)
-        return;
-    terminal_ << '\r' << std::string(72, ' ') << '\r' << std::flush;
-    shown_ = false;
-}
-
-HeadlessView::HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar)
-    : trace_(trace), fields_(fields), bar_(bar)
-{
-}
-
-void HeadlessView::BeginRun(Method method)
-{
-    method_ = method;
-    began_ = true;
-    if (bar_)
-        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
-}
-
-void HeadlessView::Tick()
-{
-    if (bar_)
-        bar_->Update(trace_.TrialCount);
-}
-
-void HeadlessView::ReportCurrent(double, const double*, int) { Tick(); }
-void HeadlessView::ReportBest(double, const double*, int) {}
-void HeadlessView::ShowCurrentValue(double) { Tick(); }
-
-void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
-{
-    // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
-    extrema_.Update(values, last);
-    MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              TraitsOf(method_).flatThreshold);
-}
-
-void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
-{
-    MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, kVariantFlatThreshold);
-}
-
-void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
-                                int)
-{
-    MapProjection(lower[0], upper[0], scale, kProjectionWidth, kProjectionHeight, false);
-}
-
-void HeadlessView::ComboBox1Change()
-{
-    // An empty selector chooses no coordinate.
-    if (trace_.Lower.empty() || trace_.Upper.empty())
-        return;
-    MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
-                  kProjectionHeight, true);
+    return Format(
+        TrTool("Naudojimas: sodrava-batch --method %1 [--config FAILAS] [--nrfile FAILAS]\n"
+               "                     [--function VARDAS | --formula TEKSTAS | --program KOMANDA]\n"
+               "                     [--instance I] [--dim N] [--run R] [--output FAILAS] [--quiet]\n"
+               "       sodrava-batch --evaluate [--config FAILAS] [--function VARDAS | --formula TEKSTAS |\n"
+               "                     --program KOMANDA] [--instance I] [--dim N]\n"
+               "       sodrava-batch --list-functions [--config FAILAS]\n"
+               "Paleidžia vieną paieškos metodą taip, kaip darbalaukio programa, tik be langų, ir\n"
+               "išveda kiekvieną bandymą kaip CSV (trial,value,x1,...,xN).\n"
+               "  --method VARDAS    paieškos metodas\n"
+               "  --config FAILAS    nustatymai (numatyta: bkonfig.ini įprastoje vietoje)\n"
+               "  --nrfile FAILAS    sekų duomenys (numatyta: nrfile.txt šalia programos)\n"
+               "  --run R            paleidimo numeris (numatyta: nustatymų raktas R, kitaip 0)\n"
+               "  --function VARDAS  minimizuojama funkcija vietoj nustatymų (F): --list-functions\n"
+               "                     vardas, formula arba program\n"
+               "  --formula TEKSTAS  minimizuoti šią x1..xN formulę\n"
+               "  --program KOMANDA  minimizuoti tai, ką atsako ši programa, po eilutę bandymui\n"
+               "  --instance I       BBOB funkcijos egzempliorius vietoj nustatymų (FI)\n"
+               "  --dim N            N kintamųjų vietoj nustatymų N; katalogo funkcijos sritis\n"
+               "                     tada pakeičia nustatymų sritį\n"
+               "  --evaluate         be paleidimo: skaityti taškus iš standartinės įvesties, po\n"
+               "                     vieną eilutėje, N skaičių, atskirtų tarpais ar kableliais, ir\n"
+               "                     išvesti kiekvieno f(x), po vieną eilutėje\n"
+               "  --list-functions   išvardyti katalogą: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
+               "  --output FAILAS    rašyti CSV į FAILĄ vietoj standartinės išvesties\n"
+               "  --quiet            be eigos juostos\n"
+               "  --help             parodyti šį tekstą\n"
+               "Paleidimo pranešimai, geriausias bandymas ir klaidos rašomi į standartinę klaidų\n"
+               "išvestį. Ctrl+C (SIGINT) sustabdo paleidimą po vykdomo bandymo ir įrašo atliktus\n"
+               "bandymus. Išėjimo kodas: 0 baigta, 1 paleidimo klaida, 2 netinkamas naudojimas\n"
+               "(taip pat neperskaitomas --evaluate taškas), 130 sustabdyta.\n"),
+        BatchMethodNames());
 }
 
 void WriteFunctionList(std::ostream& out, int N, int instance)
@@ -475,11 +397,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         command = ParseArguments(arguments);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
     if (command.help) {
-        out << kBatchUsage;
+        out << BatchUsage();
         return 0;
     }
     if (command.listFunctions) {
@@ -509,16 +431,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         RefuseOutputOverInput(command, configPath, nrfile);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
 
     std::optional<FileReplacement> file;
-    // The run's program ends after its last message: a time-out is said when it happens.
-    std::unique_ptr<RunObjective> program;
     SearchTrace trace;
     MainFields fields;
     HeadlessView view(trace, fields, barPointer);
+    // The run's program ends after its last message: a time-out is said when it happens. It
+    // waits with the view and the trace, so it goes before them.
+    std::unique_ptr<RunObjective> program;
     std::optional<std::string> failure;
     bool outputRefused = false;  // its own message names it
     try {
@@ -551,7 +474,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         context.keepObjective = &program;
         StartRun(*command.method, context, fields);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     } catch (const std::exception& error) {
         failure = error.what();
