@@ -436,11 +436,12 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     }
 
     std::optional<FileReplacement> file;
-    // The run's program ends after its last message: a time-out is said when it happens.
-    std::unique_ptr<RunObjective> program;
     SearchTrace trace;
     MainFields fields;
     HeadlessView view(trace, fields, barPointer);
+    // The run's program ends after its last message: a time-out is said when it happens. It
+    // waits with the view and the trace, so it goes before them.
+    std::unique_ptr<RunObjective> program;
     std::optional<std::string> failure;
     bool outputRefused = false;  // its own message names it
     try {
