@@ -62,8 +62,7 @@ int WholeNumberNamed(const std::string& flag, const std::string& text, int least
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size() || number < least)
-        throw UsageError(flag + ": '" + text + "' is not a whole number from " +
-                         std::to_string(least));
+        throw UsageError(Format(TrTool("%1: '%2' nėra sveikasis skaičius nuo %3"), flag, text, least));
     return number;
 }
 
@@ -113,14 +112,14 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
         if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
             name != "--run" && name != "--function" && name != "--formula" &&
             name != "--program" && name != "--instance" && name != "--dim")
-            throw UsageError("unknown argument '" + argument + "'");
+            throw UsageError(Format(TrTool("nežinomas argumentas '%1'"), argument));
         if (!value) {
             if (i + 1 == arguments.size())
-                throw UsageError(name + " needs a value");
+                throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
             value = arguments[++i];
         }
         if (value->empty())
-            throw UsageError(name + " needs a value");
+            throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
         if (name == "--method")
             command.method = MethodNamed(*value);
         else if (name == "--config")

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <system_error>
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 
 namespace sodrava::compare {
@@ -35,8 +36,8 @@ int ParseCount(const std::string& text, const std::string& option, int least, in
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        throw UsageError(option + ": '" + text + "' is not a whole number from " +
-                         std::to_string(least) + " to " + std::to_string(most));
+        throw UsageError(Format(TrTool("%1: '%2' nėra sveikasis skaičius nuo %3 iki %4"), option,
+                                text, least, most));
     return value;
 }
 
@@ -185,14 +186,14 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                                               "--budget",  "--lt",        "--config", "--nrfile",
                                               "--jobs",    "--shard",     "--output", "--instances"};
         if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
-            throw UsageError("unknown argument '" + arguments[i] + "'");
+            throw UsageError(Format(TrTool("nežinomas argumentas '%1'"), arguments[i]));
         if (!value) {
             if (i + 1 == arguments.size())
-                throw UsageError(name + " needs a value");
+                throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
             value = arguments[++i];
         }
         if (value->empty())
-            throw UsageError(name + " needs a value");
+            throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
         comparing = comparing || name != "--output";
         if (name == "--methods")
             options.methods = SplitList(*value, name);
