@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/HeadlessView.h"
+#include "app/ProgressBar.h"
 #include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
@@ -327,92 +329,6 @@ const std::string kBatchUsage =
     "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
     "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
     "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
-
-ProgressBar::ProgressBar(std::ostream& terminal, std::chrono::milliseconds delay,
-                         std::chrono::milliseconds interval)
-    : terminal_(terminal), delay_(delay), interval_(interval)
-{
-}
-
-void ProgressBar::Start(int total)
-{
-    total_ = total;
-    start_ = Clock::now();
-}
-
-void ProgressBar::Update(int done)
-{
-    if (total_ <= 0)
-        return;
-    const Clock::time_point now = Clock::now();
-    if (now - start_ < delay_ || (shown_ && now - lastDrawn_ < interval_))
-        return;
-    const int percent = static_cast<int>(100LL * std::clamp(done, 0, total_) / total_);
-    terminal_ << '\r' << Format(TrTool("sodrava-batch: %1/%2 bandymų (%3%)"), done, total_, percent)
-              << std::flush;
-    shown_ = true;
-    lastDrawn_ = now;
-}
-
-void ProgressBar::Clear()
-{
-    if (!shown_)
-        return;
-    terminal_ << '\r' << std::string(72, ' ') << '\r' << std::flush;
-    shown_ = false;
-}
-
-HeadlessView::HeadlessView(const SearchTrace& trace, const MainFields& fields, ProgressBar* bar)
-    : trace_(trace), fields_(fields), bar_(bar)
-{
-}
-
-void HeadlessView::BeginRun(Method method)
-{
-    method_ = method;
-    began_ = true;
-    if (bar_)
-        bar_->Start(TraitsOf(method).expectedTrials(trace_.IT, fields_.LT));
-}
-
-void HeadlessView::Tick()
-{
-    if (bar_)
-        bar_->Update(trace_.TrialCount);
-}
-
-void HeadlessView::ReportCurrent(double, const double*, int) { Tick(); }
-void HeadlessView::ReportBest(double, const double*, int) {}
-void HeadlessView::ShowCurrentValue(double) { Tick(); }
-
-void HeadlessView::Isvesk_Reiksme(const double* values, int scale, int last)
-{
-    // Once the mapping stands no vertex can fail, so the vertices themselves are not computed.
-    extrema_.Update(values, last);
-    MapValues(extrema_.Max(), extrema_.Min(), scale, kValuePlotWidth, kValuePlotHeight,
-              TraitsOf(method_).flatThreshold);
-}
-
-void HeadlessView::Isvesk_Min_Reiksme(const double* values, int scale, int index)
-{
-    MapValues(FindMax(values, index), FindMin(values, index), scale, kValuePlotWidth,
-              kValuePlotHeight, kVariantFlatThreshold);
-}
-
-void HeadlessView::Isvesk_XProj(const double* lower, const double* upper, const double*, int scale,
-                                int)
-{
-    MapProjection(lower[0], upper[0], scale, kProjectionWidth, kProjectionHeight, false);
-}
-
-void HeadlessView::ComboBox1Change()
-{
-    // An empty selector chooses no coordinate.
-    if (trace_.Lower.empty() || trace_.Upper.empty())
-        return;
-    MapProjection(trace_.Lower[0], trace_.Upper[0], trace_.IT, kProjectionWidth,
-                  kProjectionHeight, true);
-}
 
 void WriteFunctionList(std::ostream& out, int N, int instance)
 {

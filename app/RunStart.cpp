@@ -66,6 +66,13 @@ int ReadRunNumber(const ConfigFile& config)
     return run;
 }
 
+ObjectiveHost HostOf(RunContext& context)
+{
+    ProgressView& view = context.view;
+    return {{[&view] { view.WhileWaiting(); }, context.stop}, context.collectProgramStderr,
+            &context.trace};
+}
+
 void StartRun(Method method, RunContext& context, MainFields& fields)
 {
     SearchTrace& trace = context.trace;

@@ -5,6 +5,7 @@
 
 #include "app/MainFields.h"
 #include "app/Progress.h"
+#include "functions/ProgramObjective.h"
 #include "methods/SettingsRefusal.h"
 
 namespace sodrava {
@@ -28,6 +29,10 @@ void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields&
 // Key "R", missing = 0; throws SettingValueError when it is not a whole number, SettingsError
 // below 0.
 int ReadRunNumber(const ConfigFile& config);
+
+// The host of a run's objective: its view's WhileWaiting, its stop, its trace, its front end's
+// choice.
+ObjectiveHost HostOf(RunContext& context);
 
 // The run start for a view that stands for the new results window: the settings and the
 // function are read and guarded and the run's objective is built (a refusal throws before

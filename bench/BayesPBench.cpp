@@ -102,8 +102,8 @@ void RegisterBayesPCases()
     for (const bool local : {false, true})
         for (const int N : kRunDimensions)
             for (const int IT : kPGrowthIT)
-                benchmark::RegisterBenchmark(PGrowthCase(local, N, IT).c_str(), GrowthRun, local,
-                                             N, IT)
+                benchmark::RegisterBenchmark(PGrowthCase(local, N, IT).c_str(), GrowthRun, local, N,
+                                             IT)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(1);
 }

@@ -66,7 +66,8 @@ std::string FormulaEvaluationCase() { return "Evaluation/formula/rastrigin"; }
 
 std::string BbobEvaluationCase(int function, bool plain)
 {
-    return std::string("Evaluation/") + (plain ? "plain" : "bbob") + "/f" + std::to_string(function);
+    return std::string("Evaluation/") + (plain ? "plain" : "bbob") + "/f" +
+           std::to_string(function);
 }
 
 std::string CatalogueEvaluationCase(const std::string& name)

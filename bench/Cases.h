@@ -22,7 +22,7 @@ std::string HeadlessCase(Method method, int N);  // "Headless/Mig1/N3"
 std::string BareCase(Method method, int N);      // "BareWork/Mig1/N3"
 std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../general"
 std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
-std::string PGrowthCase(bool local, int N, int IT);  // "BayesPGrowth/bayes-p/N3/3000", ".../bayes-pl/..."
+std::string PGrowthCase(bool local, int N, int IT);  // "BayesPGrowth/bayes-pl/N3/3000"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.

@@ -9,6 +9,7 @@
 #include "functions/Catalogue.h"
 #include "language/Tr.h"
 #include "numerics/ShortestText.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

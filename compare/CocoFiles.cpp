@@ -10,6 +10,7 @@
 
 #include "app/MethodTraits.h"
 #include "functions/Catalogue.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/BatchRun.h"
+#include "app/HeadlessView.h"
 #include "app/MethodTraits.h"
 #include "app/RunStart.h"
 #include "params/ConfigFile.h"

@@ -208,6 +208,13 @@ std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& 
     text += "<dt>" + Text("Metodai") + "</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
     if (!dims.empty())
         text += "<dt>" + Text("Dimensijos") + "</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
+    std::vector<std::string> instances;
+    for (const FunctionSetup& f : plan.functions)
+        if (f.instance > 0 && std::find(instances.begin(), instances.end(),
+                                        std::to_string(f.instance)) == instances.end())
+            instances.push_back(std::to_string(f.instance));
+    if (!instances.empty())
+        text += "<dt>" + Text("Egzemplioriai") + "</dt><dd>" + Joined(instances, ", ") + "</dd>\n";
     text += "<dt>" + Text("Paleidimai") + "</dt><dd>" +
             Html(Format(Tr("%1 kiekvieno metodo kiekvienai funkcijai"), plan.runs)) + "</dd>\n";
     text += "<dt>" + Text("Biudžetas") + "</dt><dd>IT = " + std::to_string(plan.budget) +

@@ -7,7 +7,7 @@
 
 #include <boost/math/distributions/normal.hpp>
 
-#include "functions/Catalogue.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

@@ -6,6 +6,7 @@
 
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

@@ -11,6 +11,7 @@
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
 #include "numerics/ShortestText.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 

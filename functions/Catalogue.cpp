@@ -146,6 +146,4 @@ const CatalogueFunction* FindCatalogueFunction(std::string_view name)
     return found == std::end(kCatalogue) ? nullptr : &*found;
 }
 
-double Gap(double best, double fstar) { return std::max(best - fstar, 0.0); }
-
 }  // namespace sodrava

@@ -54,8 +54,4 @@ std::span<const CatalogueFunction> Catalogue();
 // The function of that name, or null.
 const CatalogueFunction* FindCatalogueFunction(std::string_view name);
 
-// Gap of a best-so-far value to f*: never below 0, since the catalogue's f* is the true minimum
-// rounded and a method may land a few ulps under it.
-double Gap(double best, double fstar);
-
 }  // namespace sodrava

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/SearchTrace.h"
 #include "language/Tr.h"
 #include "numerics/ShortestText.h"
 
@@ -30,13 +31,6 @@ private:
 };
 
 }  // namespace
-
-ObjectiveHost HostOf(RunContext& context)
-{
-    ProgressView& view = context.view;
-    return {{[&view] { view.WhileWaiting(); }, context.stop}, context.collectProgramStderr,
-            &context.trace};
-}
 
 void CheckProgramSettings(const std::string& command, double timeLimit)
 {

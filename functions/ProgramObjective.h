@@ -1,10 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "app/Progress.h"
 #include "functions/ExternalProgram.h"
 
 namespace sodrava {
+
+struct SearchTrace;
 
 // What an objective that runs beside the run (an external program) takes from it.
 struct ObjectiveHost {
@@ -12,9 +13,6 @@ struct ObjectiveHost {
     bool collectStderr = false;          // the program's last error lines into the error text
     const SearchTrace* trace = nullptr;  // its TrialCount is the trial under way, for error texts
 };
-
-// The host of a run: its view's WhileWaiting, its stop, its trace, its front end's choice.
-ObjectiveHost HostOf(RunContext& context);
 
 // What can be refused without starting the program: a time limit that is not a positive number
 // (FunctionError), a blank command (ExternalProgramError, as a program that cannot start).

@@ -19,8 +19,8 @@ namespace {
 class PAlgorithm {
 public:
     PAlgorithm(RunContext& context, int N, int IT, int LT, PSelection selection)
-        : context_(context), trace_(context.trace), objective_(context, BayesObjective),
-          N_(N), LT_(LT), trials_(std::max(IT, LT)), selector_(N, trials_, selection),
+        : context_(context), trace_(context.trace), objective_(context, BayesObjective), N_(N),
+          LT_(LT), trials_(std::max(IT, LT)), selector_(N, trials_, selection),
           point_(static_cast<std::size_t>(N))
     {
     }

@@ -40,8 +40,7 @@ public:
         : context_(context), trace_(context.trace), N_(N), LT_(LT), trials_(std::max(IT, LT)),
           gate_(context, N, trials_, "NLopt", BayesObjective),
           selector_(N, trials_, PSelection::Pruned), point_(static_cast<std::size_t>(N))
-    {
-    }
+    {}
 
     void Run()
     {
@@ -113,7 +112,8 @@ private:
         double s = 0.0;
         for (int k = 0; k < N_; ++k) {
             const double half = HalfWidth(k);
-            const double d = half > 0.0 ? (trace_.Points[a][k] / 2 - trace_.Points[b][k] / 2) / half : 0.0;
+            const double d =
+                half > 0.0 ? (trace_.Points[a][k] / 2 - trace_.Points[b][k] / 2) / half : 0.0;
             s += d * d;
         }
         return s;

@@ -23,8 +23,8 @@ void CheckLibrarySettings(Method method, int IT, int N, int leastN)
 // Their own function is the sin-product, as for Mig1 and Bayes.
 LibraryTrials::LibraryTrials(RunContext& context, int N, int budget, const char* library,
                              Objective own)
-    : context_(context), library_(library), objective_(context, own), N_(N), budget_(budget), best_(r1mach(2)),
-      point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
+    : context_(context), library_(library), objective_(context, own), N_(N), budget_(budget),
+      best_(r1mach(2)), point_(static_cast<std::size_t>(N)), centre_(static_cast<std::size_t>(N))
 {
     SearchTrace& trace = context.trace;
     trace.Points.Allocate(budget - 1, N);

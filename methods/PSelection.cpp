@@ -33,8 +33,7 @@ public:
         : N_(N), capacity_((std::max(trials, 1) + kBlock - 1) / kBlock * kBlock),
           columns_(static_cast<std::size_t>(N) * capacity_, 0.0),
           gaps_(static_cast<std::size_t>(capacity_), 1.0)
-    {
-    }
+    {}
 
     void Add(const double* x, double value)
     {
@@ -52,7 +51,10 @@ public:
 
     int Count() const { return count_; }
     double Value(int k) const { return values_[k]; }
-    const double* Column(int j) const { return columns_.data() + static_cast<std::size_t>(j) * capacity_; }
+    const double* Column(int j) const
+    {
+        return columns_.data() + static_cast<std::size_t>(j) * capacity_;
+    }
 
     // f_k - y for every trial, in the order of the columns.
     const double* Gaps(double y)
@@ -94,9 +96,10 @@ double CriterionOfAllPairs(const double* x, const SearchTrace& trace, double y, 
 
 // The same minimum, kBlock trials at a time, given up as soon as it is at most `toBeat`: it can
 // then only end at most there, and the earlier candidate wins a tie. Returns -infinity then.
-[[gnu::target_clones("avx2", "default")]]
-double PrunedCriterion(const double* x, const PTrialColumns& columns, const double* gaps, int N,
-                       double toBeat)
+[[gnu::target_clones("avx2", "default")]] double PrunedCriterion(const double* x,
+                                                                 const PTrialColumns& columns,
+                                                                 const double* gaps, int N,
+                                                                 double toBeat)
 {
     const int trials = columns.Count();
     double r = kInfinity;
@@ -127,11 +130,11 @@ double PrunedCriterion(const double* x, const PTrialColumns& columns, const doub
 
 PSelector::PSelector(int N, int trials, PSelection selection)
     : N_(N), selection_(selection),
-      columns_(selection == PSelection::Tree ? nullptr : std::make_unique<PTrialColumns>(N, trials)),
+      columns_(selection == PSelection::Tree ? nullptr
+                                             : std::make_unique<PTrialColumns>(N, trials)),
       tree_(selection == PSelection::Tree ? std::make_unique<PTrialTree>(N) : nullptr),
       candidate_(std::make_unique<double[]>(static_cast<std::size_t>(N)))
-{
-}
+{}
 
 PSelector::~PSelector() = default;
 

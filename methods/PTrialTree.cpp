@@ -104,7 +104,9 @@ double PTrialTree::Bound(int node, const double* x, double y) const
     const double* upper = upper_.data() + static_cast<std::ptrdiff_t>(node) * N_;
     double s = 0.0;
     for (int j = 0; j < N_; ++j) {
-        const double d = x[j] < lower[j] ? x[j] - lower[j] : x[j] > upper[j] ? x[j] - upper[j] : 0.0;
+        const double d = x[j] < lower[j]   ? x[j] - lower[j]
+                         : x[j] > upper[j] ? x[j] - upper[j]
+                                           : 0.0;
         s += d * d;
     }
     return s / (nodes_[node].highest - y);
@@ -142,7 +144,8 @@ double PTrialTree::Criterion(const double* x, double y, double toBeat) const
                 return -kInfinity;
             continue;
         }
-        std::pair<double, int> near{Bound(n.left, x, y), n.left}, far{Bound(n.right, x, y), n.right};
+        std::pair<double, int> near{Bound(n.left, x, y), n.left},
+            far{Bound(n.right, x, y), n.right};
         if (far.first < near.first)
             std::swap(near, far);
         if (!(far.first >= r))

@@ -25,7 +25,7 @@ private:
         int left = -1, right = -1;  // -1 for a leaf
         int axis = 0;               // x[axis] < split goes left
         double split = 0.0;
-        double highest;             // the largest value of its trials
+        double highest;                      // the largest value of its trials
         std::vector<double> points, values;  // a leaf's trials
     };
 

@@ -574,10 +574,17 @@ void ComparisonWindow::ReplayRow(int row)
         errors_.Report(Error(replayProblem_));
         return;
     }
+    // By the columns' names: runs.csv has an instance column only with BBOB functions.
+    const auto cell = [&](const char* name) -> std::string {
+        const auto at = std::find(table.header.begin(), table.header.end(), name);
+        const std::size_t column = std::size_t(at - table.header.begin());
+        return at != table.header.end() && column < cells.size() ? cells[column] : "0";
+    };
     for (const compare::JobInput& input : inputs_) {
         const compare::Job& job = input.job;
-        if (cells.size() >= 4 && TraitsOf(job.method).batchName == cells[0] && job.function == cells[1] &&
-            std::to_string(job.dim) == cells[2] && std::to_string(job.run) == cells[3]) {
+        if (TraitsOf(job.method).batchName == cell("method") && job.function == cell("function") &&
+            std::to_string(job.dim) == cell("dim") && std::to_string(job.run) == cell("run") &&
+            std::to_string(job.instance) == cell("instance")) {
             emit ReplayRequested(input);
             return;
         }

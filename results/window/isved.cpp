@@ -31,6 +31,7 @@
 #include "results/window/PlotImage.h"
 #include "results/window/ReadoutText.h"
 #include "results/window/StringGrid.h"
+#include "numerics/Gap.h"
 
 namespace sodrava {
 

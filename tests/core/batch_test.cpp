@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "app/BatchRun.h"
+#include "app/HeadlessView.h"
+#include "app/ProgressBar.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Task.h"
 #include "params/NumberText.h"

@@ -6,6 +6,7 @@
 
 #include "app/MethodTraits.h"
 #include "compare/Plan.h"
+#include "params/ConfigFile.h"
 #include "compare/Report.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
@@ -67,6 +68,15 @@ TEST(CompareReport, AnyFolderGivesTheSameBytesFromTheToolTheMergeAndTheReportToo
                   .code,
               0);
     EXPECT_EQ(test::ReadFile(dir / "merged" / kReportFile), report);
+    // Cancelled before its first job, then resumed with --report: the same report.
+    StopRequest stop;
+    stop.Request();
+    ASSERT_EQ(test::RunCompare(dir, With(kSmall, {"--output", (dir / "resumed").string()}), &stop).code, 1);
+    ASSERT_EQ(test::RunCompare(dir, With(kSmall, {"--output", (dir / "resumed").string(), "--resume",
+                                                   "--report"}))
+                  .code,
+              0);
+    EXPECT_EQ(test::ReadFile(dir / "resumed" / kReportFile), report);
     // A shard alone has a report of its own, which says what it is a slice of.
     ASSERT_EQ(Report({(dir / "s1").string()}).code, 0);
     EXPECT_NE(test::ReadFile(dir / "s1" / kReportFile).find("--shard 1/2"), std::string::npos);
@@ -182,6 +192,38 @@ TEST(CompareReport, RefusesWhatIsNotAComparisonFolderAndSaysACancelledOne)
     ASSERT_EQ(Report({(dir / "part").string()}).code, 0);
     EXPECT_NE(test::ReadFile(dir / "part" / kReportFile).find("baigta 1 iš 3 darbų"),
               std::string::npos);
+}
+
+TEST(CompareReport, AFoldersSetupsAreMadeAgainOnlyFromTheSettingsItRanWith)
+{
+    // What the window replays from an opened folder: the catalogue's functions as they were,
+    // and a formula only while the settings give the digest the folder recorded.
+    const test::TempDir dir;
+    const auto settings = [&](const std::string& fx) {
+        test::WriteFile(dir / "bkonfig.ini",
+                        "[Parametrai]\nN=2\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nFX=" + fx + "\n");
+    };
+    settings("x1^2+x2");
+    ASSERT_EQ(test::RunCompare(dir, {"--methods", "mig1", "--functions", "branin,formula", "--runs",
+                                     "1", "--budget", "20", "--quiet", "--output",
+                                     (dir / "c").string()})
+                  .code,
+              0);
+    const ComparisonPlan plan = ReadFolder(dir / "c").first;
+    const std::vector<FunctionSetup> setups =
+        RecordedSetups(plan, ConfigFile(dir / "bkonfig.ini", '.'));
+    ASSERT_EQ(setups.size(), 2u);
+    EXPECT_EQ(setups[1].name, "formula");
+    for (std::size_t i = 0; i < setups.size(); ++i)
+        EXPECT_EQ(SettingsDigest(plan, setups[i]), plan.settings[i]);
+
+    settings("x1^2+2*x2");
+    try {
+        RecordedSetups(plan, ConfigFile(dir / "bkonfig.ini", '.'));
+        ADD_FAILURE() << "other settings taken";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("formula (N = 2)"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace

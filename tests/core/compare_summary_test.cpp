@@ -9,6 +9,7 @@
 #include "compare/Summary.h"
 #include "compare/Writers.h"
 #include "functions/Catalogue.h"
+#include "numerics/Gap.h"
 
 namespace sodrava::compare {
 namespace {

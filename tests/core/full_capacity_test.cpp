@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/BatchRun.h"
+#include "app/HeadlessView.h"
 #include "app/RunStart.h"
 #include "support/BatchSupport.h"
 #include "support/TestSupport.h"

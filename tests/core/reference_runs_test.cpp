@@ -163,7 +163,6 @@ TEST(BayesPL, LeadsBayesPAndCmaesAtSmallBudgets)
     }
 }
 
-
 std::vector<double> Trials(const RecordedRun& run)
 {
     std::vector<double> trials;
@@ -219,11 +218,11 @@ TEST(NewMethods, EachRunNumberGivesItsOwnRepeatableTrials)
         Method method;
         bool stochastic;
     };
-    for (const Case c : {Case{Method::BayesP, true}, Case{Method::BayesPL, true}, Case{Method::NloptCrs2, true},
-                         Case{Method::NloptIsres, true}, Case{Method::PagmoCmaes, true},
-                         Case{Method::PagmoDe, true}, Case{Method::PagmoPso, true},
-                         Case{Method::NloptDirectL, false}, Case{Method::NloptMlslLds, false},
-                         Case{Method::NloptBobyqa, false}}) {
+    for (const Case c : {Case{Method::BayesP, true}, Case{Method::BayesPL, true},
+                         Case{Method::NloptCrs2, true}, Case{Method::NloptIsres, true},
+                         Case{Method::PagmoCmaes, true}, Case{Method::PagmoDe, true},
+                         Case{Method::PagmoPso, true}, Case{Method::NloptDirectL, false},
+                         Case{Method::NloptMlslLds, false}, Case{Method::NloptBobyqa, false}}) {
         SCOPED_TRACE(TraitsOf(c.method).batchName);
         const std::vector<double> run0 = Trials(*RunOn(c.method, "hartmann3", 200, 0));
         const std::vector<double> run1 = Trials(*RunOn(c.method, "hartmann3", 200, 1));

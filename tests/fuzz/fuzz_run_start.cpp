@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/BatchRun.h"
+#include "app/HeadlessView.h"
 #include "app/RunStart.h"
 #include "functions/FunctionSettings.h"
 #include "params/ConfigFile.h"

@@ -777,6 +777,34 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
     EXPECT_EQ(runs.model()->index(row, 3).data().toInt(), job.run);
 }
 
+TEST_F(Comparison, ReplaysTheRunOfItsRowAlsoWithAnInstanceColumn)
+{
+    compare::CompareOptions options = Small();
+    options.methods = {"mig1"};
+    options.functions = {"bbob-f1"};
+    options.dims = {2};
+    options.runs = 2;
+    options.budget = 10;
+    ComparisonWindow* window = Open(options);
+    ASSERT_TRUE(RunToEnd(*window));
+    std::vector<compare::JobInput> asked;
+    QObject::connect(window, &ComparisonWindow::ReplayRequested, window,
+                     [&asked](const compare::JobInput& input) { asked.push_back(input); });
+    window->Tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QTableView& runs = *window->RunsTable;
+    const QAbstractItemModel& model = *runs.model();
+    ASSERT_EQ(model.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), "instance");
+    const int row = 3;  // the second instance's second run
+    const QRect cell = runs.visualRect(model.index(row, 0));
+    QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].job.instance, model.index(row, 2).data().toInt());
+    EXPECT_EQ(asked[0].job.run, model.index(row, 4).data().toInt());
+    EXPECT_EQ(asked[0].job.run, 1);
+}
+
 TEST_F(Comparison, RefusesAListOfNThatIsNotOneBeforeAnyJob)
 {
     for (const char* text : {"4,x", "0", "5,,100000"}) {

@@ -1,0 +1,60 @@
+// The tools speak the language their environment asks for, read as a user's shell sets it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/TestSupport.h"
+
+namespace sodrava::test {
+namespace {
+
+struct Said {
+    int code;
+    std::string err;
+};
+
+Said RunBatch(const std::string& environment, const std::string& arguments, const TempDir& dir)
+{
+    const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG -u LANGUAGE " + environment +
+                                " XDG_CONFIG_HOME='" + (dir / "xdg").string() + "' '" +
+                                SODRAVA_BINARY_DIR "/tools/sodrava-batch' --quiet " + arguments +
+                                " >/dev/null 2>'" + (dir / "err").string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "err")};
+}
+
+TEST(ToolLanguageTest, RunErrorsAndTheToolsOwnTextsFollowTheLocale)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=0\nLT=0\nN=3\n");
+    const std::string arguments = "--method lpmin --config '" + (dir / "bkonfig.ini").string() + "'";
+    const std::string refusal =
+        "Netinkamas iteracijų skaičius IT = 0: metodui LPmin leidžiama nuo 3 iki 15000.\n";
+    const std::string lithuanian = "klaida: " + refusal;
+    const std::string mixed = "error: " + refusal;
+    const std::string english =
+        "error: Invalid number of iterations IT = 0: method LPmin allows 3 to 15000.\n";
+    const struct {
+        const char* environment;
+        const std::string& said;
+    } cases[] = {
+        {"", mixed},
+        {"LANG=C.UTF-8 LANGUAGE=en", mixed},  // LANGUAGE counts only with a locale
+        {"LANG=POSIX", mixed},
+        {"LANG=lt_LT.UTF-8", lithuanian},
+        {"LANG=en_US.UTF-8 LC_MESSAGES=lt_LT.UTF-8", lithuanian},
+        {"LANG=en_US.UTF-8", english},
+        {"LC_ALL=de_DE.UTF-8", english},  // no translation of its own
+        {"LANG=de_DE.UTF-8 LANGUAGE=fr:lt", lithuanian},
+    };
+    for (const auto& c : cases) {
+        const Said said = RunBatch(c.environment, arguments, dir);
+        EXPECT_EQ(said.code, 1) << c.environment;
+        EXPECT_EQ(said.err, c.said) << c.environment;
+    }
+}
+
+}  // namespace
+}  // namespace sodrava::test
