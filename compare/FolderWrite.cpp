@@ -2,19 +2,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <exception>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "compare/Journal.h"
-#include "language/Tr.h"
+#include "compare/Parallel.h"
 #include "compare/Plan.h"
+#include "language/Tr.h"
+#include "numerics/FileHandle.h"
 #include "params/AtomicFile.h"
 
 namespace sodrava::compare {
@@ -224,46 +222,15 @@ void WriteFile(const std::filesystem::path& path, const OutputFile& file)
 // Makes the renames into each folder durable, once per folder.
 void SyncFolders(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
 {
-    std::set<std::filesystem::path> folders;
+    std::set<std::filesystem::path> unique;
     for (const OutputFile& file : files)
-        folders.insert((folder / file.path).parent_path());
-    for (const std::filesystem::path& path : folders) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
-    }
-}
-
-// The files side by side on a few threads: most of them are small and wait on the disk.
-void WriteFiles(const std::filesystem::path& folder, const std::vector<OutputFile>& files)
-{
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex mutex;
-    const auto work = [&] {
-        for (std::size_t i = next++; i < files.size(); i = next++) {
-            try {
-                WriteFile(folder / files[i].path, files[i]);
-            } catch (...) {
-                const std::lock_guard lock(mutex);
-                if (!failure)
-                    failure = std::current_exception();
-                next = files.size();
-            }
-        }
-    };
-    const std::size_t writers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    {
-        std::vector<std::jthread> pool;
-        for (std::size_t w = 1; w < std::min(writers, files.size()); ++w)
-            pool.emplace_back(work);
-        work();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+        unique.insert((folder / file.path).parent_path());
+    const std::vector<std::filesystem::path> folders(unique.begin(), unique.end());
+    InParallel(folders.size(), [&folders](std::size_t i) {
+        const FileHandle handle(::open(folders[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (handle.IsOpen())
+            ::fsync(handle.Get());
+    });
 }
 
 }  // namespace
@@ -299,7 +266,8 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     for (const std::string& file : last)
         if (!mine.count(file))
             RemoveOld(folder, file);
-    WriteFiles(folder, files);
+    // Side by side: most of the files are small and wait on the disk.
+    InParallel(files.size(), [&](std::size_t i) { WriteFile(folder / files[i].path, files[i]); });
     SyncFolders(folder, files);
     written.written.clear();
     for (const OutputFile& file : files)

@@ -4,6 +4,7 @@
 #include <limits>
 #include <tuple>
 
+#include "compare/Parallel.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
 #include "numerics/Gap.h"
@@ -93,12 +94,15 @@ std::vector<Runtime> AllTargets(const Group& group)
     return pairs;
 }
 
-void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups, int budget)
+// `targets`: each group's (run, target) pairs.
+void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups,
+             const std::vector<std::vector<Runtime>>& targets, int budget)
 {
     const std::vector<int> budgets = EcdfBudgets(budget);
     std::vector<std::pair<std::string, std::vector<Runtime>>> perMethod;
-    for (const Group& group : groups) {
-        const std::vector<Runtime> pairs = AllTargets(group);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Group& group = groups[g];
+        const std::vector<Runtime>& pairs = targets[g];
         for (int b : budgets)
             result.ecdf.push_back({group.method, group.function, group.dim, b, EcdfFraction(pairs, b)});
         auto& pooled = FindOrAdd(perMethod, [&](const auto& m) { return m.first == group.method; },
@@ -184,9 +188,14 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
         group.runs.push_back(&run);
         group.references.push_back(result.references.back());
     }
-    for (const Group& group : groups)
-        result.summary.push_back(SummaryOf(group));
-    AddEcdf(result, groups, budget);
+    // The groups' figures side by side: each reads only its own runs.
+    result.summary.resize(groups.size());
+    std::vector<std::vector<Runtime>> targets(groups.size());
+    InParallel(groups.size(), [&](std::size_t g) {
+        result.summary[g] = SummaryOf(groups[g]);
+        targets[g] = AllTargets(groups[g]);
+    });
+    AddEcdf(result, groups, targets, budget);
     AddTests(result, groups);
     return result;
 }

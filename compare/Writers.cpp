@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "compare/CocoFiles.h"
+#include "compare/Parallel.h"
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
@@ -155,17 +156,11 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
     std::vector<std::string> texts(wave);
     for (std::size_t b = 0; b < blocks.size(); b += wave) {
         const std::size_t count = std::min(wave, blocks.size() - b);
-        const auto make = [&](std::size_t i) {
+        InParallel(count, [&](std::size_t i) {
             texts[i].clear();
             for (std::size_t r = blocks[b + i].first; r < blocks[b + i].second; ++r)
                 AppendTrialRows(result.runs[r], instances, points, columns, texts[i]);
-        };
-        {
-            std::vector<std::jthread> helpers;
-            for (std::size_t i = 1; i < count; ++i)
-                helpers.emplace_back(make, i);
-            make(0);
-        }
+        }, wave);
         for (std::size_t i = 0; i < count; ++i)
             sink(texts[i]);
     }

@@ -217,12 +217,10 @@ void TBayes::RunClick()
 {
     ShowChoice();
     run_.BeginRun();
-    std::unique_ptr<RunObjective> program;
-    Guarded(*errors_, [this, &program] {
+    Guarded(*errors_, [this] {
         TIsvedimas* window = NewResultsWindow();
-        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_), program);
+        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
-    program.reset();
     if (run_.EndRun())
         close();
 }
@@ -248,19 +246,16 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     if (run_.Running())
         return;
     run_.BeginRun();
-    std::unique_ptr<RunObjective> program;
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'), program);
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
-    program.reset();
     if (run_.EndRun())
         close();
 }
 
-void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
-                   std::unique_ptr<RunObjective>& program)
+void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
 {
     StatusBar1->clearMessage();
     boxes_->BeginRun();
@@ -271,7 +266,6 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
-        context.keepObjective = &program;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();

@@ -105,9 +105,7 @@ private:
     TIsvedimas* NewResultsWindow();
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
-    // program receives the run's objective, so that a program ends after the run's error box.
-    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
-               std::unique_ptr<RunObjective>& program);
+    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
     void ShowChoice();

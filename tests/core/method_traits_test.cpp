@@ -37,8 +37,8 @@ TEST(MethodTraits, EveryNameIsUniqueAndLeadsBackToItsRow)
 TEST(MethodTraits, EveryMethodIsReachableFromBothTools)
 {
     // "Usage: sodrava-batch --method mig1|lpmin|... [--config FILE]".
-    const std::size_t from = kBatchUsage.find("--method ") + 9;
-    std::string listed = kBatchUsage.substr(from, kBatchUsage.find(' ', from) - from) + "|";
+    const std::size_t from = BatchUsage().find("--method ") + 9;
+    std::string listed = BatchUsage().substr(from, BatchUsage().find(' ', from) - from) + "|";
     std::vector<Method> all;
     for (const MethodTraits& traits : AllMethods()) {
         SCOPED_TRACE(traits.batchName);
