@@ -15,6 +15,7 @@
 
 #include "app/HeadlessView.h"
 #include "app/ProgressBar.h"
+#include "options/CommandLine.h"
 #include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
@@ -29,11 +30,6 @@ namespace {
 
 // What a shell reports for a program ended by SIGINT.
 constexpr int kStoppedExit = 130;
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct BatchCommand {
     bool help = false;
@@ -54,16 +50,6 @@ Method MethodNamed(const std::string& name)
     if (const MethodTraits* traits = MethodOfBatchName(name))
         return traits->method;
     throw UsageError("unknown method '" + name + "'");
-}
-
-// A flag's whole number from `least` on.
-int WholeNumberNamed(const std::string& flag, const std::string& text, int least)
-{
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < least)
-        throw UsageError(Format(TrTool("%1: '%2' nėra sveikasis skaičius nuo %3"), flag, text, least));
-    return number;
 }
 
 // --formula and --program choose their kind of function; --function may name it as well, but
@@ -101,25 +87,12 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.evaluate = true;
             continue;
         }
-        // "--name value" or "--name=value".
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const auto equals = argument.find('='); argument.starts_with("--") &&
-                                                    equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
-            name != "--run" && name != "--function" && name != "--formula" &&
-            name != "--program" && name != "--instance" && name != "--dim")
-            throw UsageError(Format(TrTool("nežinomas argumentas '%1'"), argument));
-        if (!value) {
-            if (i + 1 == arguments.size())
-                throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
-            value = arguments[++i];
-        }
-        if (value->empty())
-            throw UsageError(Format(TrTool("%1 reikia reikšmės"), name));
+        static const char* const kValued[] = {"--method",   "--config",   "--nrfile",  "--output",
+                                              "--run",      "--function", "--formula", "--program",
+                                              "--instance", "--dim"};
+        const ValuedOption option = ReadValuedOption(arguments, i, kValued);
+        const std::string& name = option.name;
+        const std::string* const value = &option.value;
         if (name == "--method")
             command.method = MethodNamed(*value);
         else if (name == "--config")
@@ -127,11 +100,11 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
         else if (name == "--nrfile")
             command.nrfile = *value;
         else if (name == "--run")
-            command.run = WholeNumberNamed(name, *value, 0);
+            command.run = WholeNumber(name, *value, 0);
         else if (name == "--instance")
-            command.function.instance = WholeNumberNamed(name, *value, 1);
+            command.function.instance = WholeNumber(name, *value, 1);
         else if (name == "--dim")
-            command.dimension = WholeNumberNamed(name, *value, 1);
+            command.dimension = WholeNumber(name, *value, 1);
         else if (name == "--output")
             command.output = *value;
         else if (name == "--function")
