@@ -15,6 +15,7 @@
 
 #include "app/HeadlessView.h"
 #include "app/ProgressBar.h"
+#include "options/CommandLine.h"
 #include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ObjectiveFactory.h"
@@ -29,11 +30,6 @@ namespace {
 
 // What a shell reports for a program ended by SIGINT.
 constexpr int kStoppedExit = 130;
-
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct BatchCommand {
     bool help = false;
@@ -54,17 +50,6 @@ Method MethodNamed(const std::string& name)
     if (const MethodTraits* traits = MethodOfBatchName(name))
         return traits->method;
     throw UsageError("unknown method '" + name + "'");
-}
-
-// A flag's whole number from `least` on.
-int WholeNumberNamed(const std::string& flag, const std::string& text, int least)
-{
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < least)
-        throw UsageError(flag + ": '" + text + "' is not a whole number from " +
-                         std::to_string(least));
-    return number;
 }
 
 // --formula and --program choose their kind of function; --function may name it as well, but
@@ -102,25 +87,12 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
             command.evaluate = true;
             continue;
         }
-        // "--name value" or "--name=value".
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const auto equals = argument.find('='); argument.starts_with("--") &&
-                                                    equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        if (name != "--method" && name != "--config" && name != "--nrfile" && name != "--output" &&
-            name != "--run" && name != "--function" && name != "--formula" &&
-            name != "--program" && name != "--instance" && name != "--dim")
-            throw UsageError("unknown argument '" + argument + "'");
-        if (!value) {
-            if (i + 1 == arguments.size())
-                throw UsageError(name + " needs a value");
-            value = arguments[++i];
-        }
-        if (value->empty())
-            throw UsageError(name + " needs a value");
+        static const char* const kValued[] = {"--method",   "--config",   "--nrfile",  "--output",
+                                              "--run",      "--function", "--formula", "--program",
+                                              "--instance", "--dim"};
+        const ValuedOption option = ReadValuedOption(arguments, i, kValued);
+        const std::string& name = option.name;
+        const std::string* const value = &option.value;
         if (name == "--method")
             command.method = MethodNamed(*value);
         else if (name == "--config")
@@ -128,11 +100,11 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
         else if (name == "--nrfile")
             command.nrfile = *value;
         else if (name == "--run")
-            command.run = WholeNumberNamed(name, *value, 0);
+            command.run = WholeNumber(name, *value, 0);
         else if (name == "--instance")
-            command.function.instance = WholeNumberNamed(name, *value, 1);
+            command.function.instance = WholeNumber(name, *value, 1);
         else if (name == "--dim")
-            command.dimension = WholeNumberNamed(name, *value, 1);
+            command.dimension = WholeNumber(name, *value, 1);
         else if (name == "--output")
             command.output = *value;
         else if (name == "--function")
@@ -300,35 +272,41 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
 
 }  // namespace
 
-const std::string kBatchUsage =
-    "Usage: sodrava-batch --method " + BatchMethodNames() + " [--config FILE] [--nrfile FILE]\n"
-    "                     [--function NAME | --formula TEXT | --program COMMAND]\n"
-    "                     [--instance I] [--dim N] [--run R] [--output FILE] [--quiet]\n"
-    "       sodrava-batch --evaluate [--config FILE] [--function NAME | --formula TEXT |\n"
-    "                     --program COMMAND] [--instance I] [--dim N]\n"
-    "       sodrava-batch --list-functions [--config FILE]\n"
-    "Runs one search method as the desktop program would, without windows, and writes every\n"
-    "trial as CSV (trial,value,x1,...,xN).\n"
-    "  --method NAME  the search method\n"
-    "  --config FILE  the settings (default: bkonfig.ini at its usual place)\n"
-    "  --nrfile FILE  the sequence data (default: nrfile.txt beside the program)\n"
-    "  --run R        the run number (default: key R of the settings, else 0)\n"
-    "  --function NAME    the function to minimise instead of the settings' one (F): a name\n"
-    "                     of --list-functions, formula or program\n"
-    "  --formula TEXT     minimise this formula of x1..xN\n"
-    "  --program COMMAND  minimise what this program answers, one line per trial\n"
-    "  --instance I   the instance of a BBOB function instead of the settings' one (FI)\n"
-    "  --dim N        N variables instead of the settings' N; a catalogue function's box\n"
-    "                 then stands for the settings' one\n"
-    "  --evaluate     no run: read points from standard input, one a line, N numbers\n"
-    "                 separated by blanks or commas, and print f(x) of each, one a line\n"
-    "  --list-functions   list the catalogue: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
-    "  --output FILE  write the CSV to FILE instead of standard output\n"
-    "  --quiet        no progress bar\n"
-    "  --help         show this text\n"
-    "Messages of the run, the best trial and errors go to standard error. Ctrl+C (SIGINT) stops\n"
-    "the run after the trial under way and writes the trials made. Exit status: 0 done,\n"
-    "1 run error, 2 wrong usage (also a point of --evaluate that does not read), 130 stopped.\n";
+std::string BatchUsage()
+{
+    return Format(
+        TrTool("Naudojimas: sodrava-batch --method %1 [--config FAILAS] [--nrfile FAILAS]\n"
+               "                     [--function VARDAS | --formula TEKSTAS | --program KOMANDA]\n"
+               "                     [--instance I] [--dim N] [--run R] [--output FAILAS] [--quiet]\n"
+               "       sodrava-batch --evaluate [--config FAILAS] [--function VARDAS | --formula TEKSTAS |\n"
+               "                     --program KOMANDA] [--instance I] [--dim N]\n"
+               "       sodrava-batch --list-functions [--config FAILAS]\n"
+               "Paleidžia vieną paieškos metodą taip, kaip darbalaukio programa, tik be langų, ir\n"
+               "išveda kiekvieną bandymą kaip CSV (trial,value,x1,...,xN).\n"
+               "  --method VARDAS    paieškos metodas\n"
+               "  --config FAILAS    nustatymai (numatyta: bkonfig.ini įprastoje vietoje)\n"
+               "  --nrfile FAILAS    sekų duomenys (numatyta: nrfile.txt šalia programos)\n"
+               "  --run R            paleidimo numeris (numatyta: nustatymų raktas R, kitaip 0)\n"
+               "  --function VARDAS  minimizuojama funkcija vietoj nustatymų (F): --list-functions\n"
+               "                     vardas, formula arba program\n"
+               "  --formula TEKSTAS  minimizuoti šią x1..xN formulę\n"
+               "  --program KOMANDA  minimizuoti tai, ką atsako ši programa, po eilutę bandymui\n"
+               "  --instance I       BBOB funkcijos egzempliorius vietoj nustatymų (FI)\n"
+               "  --dim N            N kintamųjų vietoj nustatymų N; katalogo funkcijos sritis\n"
+               "                     tada pakeičia nustatymų sritį\n"
+               "  --evaluate         be paleidimo: skaityti taškus iš standartinės įvesties, po\n"
+               "                     vieną eilutėje, N skaičių, atskirtų tarpais ar kableliais, ir\n"
+               "                     išvesti kiekvieno f(x), po vieną eilutėje\n"
+               "  --list-functions   išvardyti katalogą: NAME, DIM, LOWER, UPPER, FSTAR, TITLE\n"
+               "  --output FAILAS    rašyti CSV į FAILĄ vietoj standartinės išvesties\n"
+               "  --quiet            be eigos juostos\n"
+               "  --help             parodyti šį tekstą\n"
+               "Paleidimo pranešimai, geriausias bandymas ir klaidos rašomi į standartinę klaidų\n"
+               "išvestį. Ctrl+C (SIGINT) sustabdo paleidimą po vykdomo bandymo ir įrašo atliktus\n"
+               "bandymus. Išėjimo kodas: 0 baigta, 1 paleidimo klaida, 2 netinkamas naudojimas\n"
+               "(taip pat neperskaitomas --evaluate taškas), 130 sustabdyta.\n"),
+        BatchMethodNames());
+}
 
 void WriteFunctionList(std::ostream& out, int N, int instance)
 {
@@ -391,11 +369,11 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         command = ParseArguments(arguments);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
     if (command.help) {
-        out << kBatchUsage;
+        out << BatchUsage();
         return 0;
     }
     if (command.listFunctions) {
@@ -425,16 +403,17 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
     try {
         RefuseOutputOverInput(command, configPath, nrfile);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     }
 
     std::optional<FileReplacement> file;
-    // The run's program ends after its last message: a time-out is said when it happens.
-    std::unique_ptr<RunObjective> program;
     SearchTrace trace;
     MainFields fields;
     HeadlessView view(trace, fields, barPointer);
+    // The run's program ends after its last message: a time-out is said when it happens. It
+    // waits with the view and the trace, so it goes before them.
+    std::unique_ptr<RunObjective> program;
     std::optional<std::string> failure;
     bool outputRefused = false;  // its own message names it
     try {
@@ -467,7 +446,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         context.keepObjective = &program;
         StartRun(*command.method, context, fields);
     } catch (const UsageError& error) {
-        err << "sodrava-batch: " << error.what() << '\n' << kBatchUsage;
+        err << "sodrava-batch: " << error.what() << '\n' << BatchUsage();
         return 2;
     } catch (const std::exception& error) {
         failure = error.what();

@@ -34,7 +34,7 @@ struct BatchEnvironment {
     std::istream* input = nullptr;         // the points of --evaluate; null: none
 };
 
-extern const std::string kBatchUsage;
+std::string BatchUsage();
 
 // The whole batch tool over the core: arguments without the program name; returns the exit code
 // (0 success, 1 run error, 2 wrong usage, 130 stopped: the trials made are written).

@@ -69,9 +69,9 @@ void StartPagmo(RunContext& context, MainFields& fields)
 }
 
 template <Method method>
-void CheckLibrary(int IT, int, int N)
+void CheckLibrary(int IT, int, int N, int leastN)
 {
-    CheckLibrarySettings(method, IT, N);
+    CheckLibrarySettings(method, IT, N, leastN);
 }
 
 constexpr int Budget(int IT, int) { return IT; }
@@ -79,7 +79,7 @@ constexpr int Budget(int IT, int) { return IT; }
 // A library method: IT trials at most, shown as Mig1 shows its trials.
 constexpr MethodTraits Library(Method method, const char* name, const char* caption,
                                const char* batchName, void (*run)(RunContext&, MainFields&),
-                               void (*check)(int, int, int))
+                               void (*check)(int, int, int, int))
 {
     return MethodTraits{method, name, caption, batchName, Budget, check, run,
                         kVariantFlatThreshold, Repaint::Window, Repaint::None,

@@ -33,8 +33,9 @@ struct MethodTraits {
     const char* batchName;  // the batch tool's --method value: "lpmin"
     // Trials a run is expected to make (the batch tool's progress bar).
     int (*expectedTrials)(int IT, int LT);
-    // Refuses, before any allocation or trial, settings the method cannot take (SettingsError).
-    void (*checkSettings)(int IT, int LT, int N);
+    // Refuses, before any allocation or trial, settings the method cannot take (SettingsError);
+    // leastN: LeastVariables of the run's function.
+    void (*checkSettings)(int IT, int LT, int N, int leastN);
     // The method over a context whose trace holds IT, N and the bounds; the view has begun.
     void (*run)(RunContext& context, MainFields& fields);
     double flatThreshold;    // of the value plot (Isvesk_Reiksme)

@@ -52,12 +52,10 @@ std::vector<std::string> RunSettingsWarnings(const ConfigFile& config)
 void CheckRunSettings(Method method, const SearchTrace& trace, const MainFields& fields,
                       bool ownFunction)
 {
-    if (ownFunction)
-        CheckOwnFunctionVariables(method, fields.N);
-    TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N);
+    const int least = LeastVariables(ownFunction);
+    TraitsOf(method).checkSettings(trace.IT, fields.LT, fields.N, least);
     if (fields.N > kMaxVariables)
-        RefuseSetting(VariablesSetting(fields.N), method,
-                      AllowedBetween(kOwnFunctionVariables, kMaxVariables));
+        RefuseSetting(VariablesSetting(fields.N), method, AllowedBetween(least, kMaxVariables));
 }
 
 int ReadRunNumber(const ConfigFile& config)

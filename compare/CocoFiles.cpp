@@ -123,8 +123,9 @@ struct LoggedRun {
     double fstar;
 };
 
-// The .dat and .tdat lines of one run, as the logger writes them while the run evaluates.
-void LogRun(const LoggedRun& logged, bool points, std::string& dat, std::string& tdat)
+// The .dat and .tdat lines of one run, as the logger writes them while the run evaluates; returns
+// the final best - f* as those lines log it (a value that is not finite written as COCO does).
+double LogRun(const LoggedRun& logged, bool points, std::string& dat, std::string& tdat)
 {
     const RunRecord& run = *logged.run;
     const int dim = run.job.dim;
@@ -161,6 +162,7 @@ void LogRun(const LoggedRun& logged, bool points, std::string& dat, std::string&
     }
     if (!lastWritten && run.Trials() > 0)
         tdat += DataLine(run.Trials(), best, fstar, best, point(bestTrial), dim);
+    return best - fstar;
 }
 
 // COCO's number of a BBOB function, 0 for another.
@@ -208,10 +210,9 @@ std::vector<OutputFile> CocoFiles(const ComparisonResult& result, bool points)
                 data + ".dat";
         std::string dat, tdat, rdat;
         for (const LoggedRun& run : group->second) {
+            const double gap = LogRun(run, points, dat, tdat);
             info += ", " + std::to_string(run.run->job.instance) + ':' +
-                    std::to_string(run.run->Trials()) + '|' +
-                    Format("%.1e", Gap(run.run->FinalBest(), run.fstar));
-            LogRun(run, points, dat, tdat);
+                    std::to_string(run.run->Trials()) + '|' + Format("%.1e", gap);
             rdat += DataHeader(run.fstar);
         }
         for (const auto& [extension, text] :

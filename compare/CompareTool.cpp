@@ -56,7 +56,7 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
     for (const std::filesystem::path& folder : options.merge)
         if (SameFolder(folder, options.output)) {
             err << "sodrava-compare: --output " << options.output.string()
-                << " is one of the folders to merge\n" << kCompareUsage;
+                << " is one of the folders to merge\n" << TrTool(kCompareUsage);
             return 2;
         }
     try {
@@ -125,37 +125,38 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
 
 }  // namespace
 
-const char* const kCompareUsage =
-    "Usage: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions NAMES] [--dims 2,5,10]\n"
-    "                       [--instances LIST] [--runs R] [--budget IT] [--lt LT]\n"
-    "                       [--config FILE] [--nrfile FILE] [--jobs J] [--shard I/K|auto]\n"
-    "                       [--resume] [--wait] [--points] [--output DIR] [--report] [--quiet]\n"
-    "       sodrava-compare --merge DIR... --output DIR [--wait] [--report]\n"
-    "Runs every method on every function over runs 0..R-1 and writes runs.csv, trials.csv,\n"
-    "summary.csv, ecdf.csv, tests.csv and ioh/ into DIR (default: comparison).\n"
-    "  --methods    batch names, or the groups system (the four, the default), reference\n"
-    "               (bayes-p, bayes-pl and the eight library methods) and all\n"
-    "  --functions  catalogue names, bbob (the 24 BBOB functions), formula, program (default:\n"
+// Shown through TrTool: English under C, as the tool always spoke there.
+const char* const kCompareUsage = TrKey(
+    "Naudojimas: sodrava-compare [--methods mig1,lpmin,bayes,exkor] [--functions VARDAI] [--dims 2,5,10]\n"
+    "                       [--instances SĄRAŠAS] [--runs R] [--budget IT] [--lt LT]\n"
+    "                       [--config FAILAS] [--nrfile FAILAS] [--jobs J] [--shard I/K|auto]\n"
+    "                       [--resume] [--wait] [--points] [--output APLANKAS] [--report] [--quiet]\n"
+    "       sodrava-compare --merge APLANKAS... --output APLANKAS [--wait] [--report]\n"
+    "Paleidžia kiekvieną metodą su kiekviena funkcija paleidimais 0..R-1 ir įrašo runs.csv,\n"
+    "trials.csv, summary.csv, ecdf.csv, tests.csv ir ioh/ į APLANKĄ (numatyta: comparison).\n"
+    "  --methods    paketiniai vardai arba grupės system (keturi, numatyta), reference\n"
+    "               (bayes-p, bayes-pl ir aštuoni bibliotekų metodai) ir all\n"
+    "  --functions  katalogo vardai, bbob (24 BBOB funkcijos), formula, program (numatyta:\n"
     "               branin, goldstein-price, six-hump-camel, hartmann3, hartmann6, shekel5,\n"
     "               shekel10, rastrigin, ackley)\n"
-    "  --dims       N of the functions of any dimension (default: 3)\n"
-    "  --instances  the instances of the BBOB functions, as 1-5,101-110 (the default)\n"
-    "  --runs R     runs per method, function and instance (default: 15)\n"
-    "  --budget IT  iterations of each run (default: 2000), or ITd: IT per variable;\n"
-    "               --lt LT initial ones (default: 10)\n"
-    "  --config     the settings of formula and program (default: bkonfig.ini)\n"
-    "  --nrfile     the sequence data (default: nrfile.txt beside the program)\n"
-    "  --jobs J     worker threads (default: one per CPU this process may use)\n"
-    "  --shard I/K  only the I-th of K slices of the jobs; auto: the slice of a Slurm array\n"
-    "               task; --merge joins the K folders\n"
-    "  --resume     run only the jobs the folder lacks (after a kill, a cancel, a time limit)\n"
-    "  --wait       wait while another comparison writes the folder (default: refuse)\n"
-    "  --points     also the trial points in trials.csv\n"
-    "  --report     also DIR/report.html, as sodrava-report writes it\n"
-    "  --quiet      no progress on standard error\n"
-    "SIGINT, SIGTERM and SIGHUP stop handing out jobs and write what finished.\n"
-    "Exit status: 0 every job ran, 1 a run error, a cancel or an output that cannot be\n"
-    "written, 2 wrong usage.\n";
+    "  --dims       bet kurios dimensijos funkcijų N (numatyta: 3)\n"
+    "  --instances  BBOB funkcijų egzemplioriai, pvz. 1-5,101-110 (numatyta)\n"
+    "  --runs R     paleidimų kiekvienam metodui, funkcijai ir egzemplioriui (numatyta: 15)\n"
+    "  --budget IT  kiekvieno paleidimo iteracijos (numatyta: 2000) arba ITd: IT kintamajam;\n"
+    "               --lt LT pradinės (numatyta: 10)\n"
+    "  --config     formulės ir programos nustatymai (numatyta: bkonfig.ini)\n"
+    "  --nrfile     sekų duomenys (numatyta: nrfile.txt šalia programos)\n"
+    "  --jobs J     darbo gijos (numatyta: po vieną kiekvienam šiam procesui leistam CPU)\n"
+    "  --shard I/K  tik I-oji iš K darbų dalių; auto: Slurm masyvo užduoties dalis;\n"
+    "               --merge sujungia K aplankų\n"
+    "  --resume     vykdyti tik darbus, kurių aplanke trūksta (po nutraukimo, atšaukimo, laiko ribos)\n"
+    "  --wait       laukti, kol kitas palyginimas rašo aplanką (numatyta: atsisakyti)\n"
+    "  --points     taip pat bandymų taškai trials.csv\n"
+    "  --report     taip pat APLANKAS/report.html, kaip jį rašo sodrava-report\n"
+    "  --quiet      be eigos standartinėje klaidų išvestyje\n"
+    "SIGINT, SIGTERM ir SIGHUP nutraukia darbų dalijimą ir įrašo tai, kas baigta.\n"
+    "Išėjimo kodas: 0 visi darbai atlikti, 1 paleidimo klaida, atšaukimas arba neįrašoma\n"
+    "išvestis, 2 netinkamas naudojimas.\n");
 
 std::string SummaryTable(const ComparisonResult& result)
 {
@@ -199,7 +200,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     try {
         options = ParseCompareArguments(arguments, {"system"});
         if (options.help) {
-            out << kCompareUsage;
+            out << TrTool(kCompareUsage);
             return 0;
         }
         if (!options.merge.empty())
@@ -235,7 +236,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             if (options.shard.Holds(j))
                 slice.push_back(j);
     } catch (const UsageError& error) {
-        err << "sodrava-compare: " << error.what() << '\n' << kCompareUsage;
+        err << "sodrava-compare: " << error.what() << '\n' << TrTool(kCompareUsage);
         return 2;
     } catch (const UnreadableSettingsError& error) {
         err << TrTool("klaida: ") << error.what() << '\n';

@@ -12,34 +12,6 @@ namespace sodrava::compare {
 
 namespace {
 
-std::vector<std::string> SplitList(const std::string& text, const std::string& option)
-{
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
-        if (item.empty())
-            throw UsageError(option + ": empty item in '" + text + "'");
-        if (std::find(items.begin(), items.end(), item) != items.end())
-            throw UsageError(option + ": '" + item + "' given twice");
-        items.push_back(std::move(item));
-        if (comma == std::string::npos)
-            return items;
-        start = comma + 1;
-    }
-}
-
-int ParseCount(const std::string& text, const std::string& option, int least, int most)
-{
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
-        throw UsageError(option + ": '" + text + "' is not a whole number from " +
-                         std::to_string(least) + " to " + std::to_string(most));
-    return value;
-}
-
 // "1-5,101-110": single instances and ranges, each instance once.
 std::vector<int> ParseInstances(const std::string& text)
 {
@@ -47,9 +19,10 @@ std::vector<int> ParseInstances(const std::string& text)
     std::vector<int> instances;
     for (const std::string& item : SplitList(text, option)) {
         const std::size_t dash = item.find('-');
-        const int first = ParseCount(item.substr(0, dash), option, 1, 10000);
-        const int last =
-            dash == std::string::npos ? first : ParseCount(item.substr(dash + 1), option, first, 10000);
+        const int first = WholeNumber(option, item.substr(0, dash), 1, 10000);
+        const int last = dash == std::string::npos
+                             ? first
+                             : WholeNumber(option, item.substr(dash + 1), first, 10000);
         for (int i = first; i <= last; ++i) {
             if (std::find(instances.begin(), instances.end(), i) != instances.end())
                 throw UsageError(std::string(option) + ": instance " + std::to_string(i) +
@@ -68,8 +41,8 @@ Shard ParseShard(const std::string& text)
     if (slash == std::string::npos)
         throw UsageError("--shard: '" + text + "' is not I/K");
     Shard shard;
-    shard.count = ParseCount(text.substr(slash + 1), "--shard", 1, 1000000);
-    shard.index = ParseCount(text.substr(0, slash), "--shard", 1, shard.count);
+    shard.count = WholeNumber("--shard", text.substr(slash + 1), 1, 1000000);
+    shard.index = WholeNumber("--shard", text.substr(0, slash), 1, shard.count);
     return shard;
 }
 
@@ -79,7 +52,7 @@ std::pair<Shard, int> SlurmShard(const Variable& variable)
         const std::optional<std::string> text = variable ? variable(name) : std::nullopt;
         if (!text)
             return std::nullopt;
-        return ParseCount(*text, std::string("--shard auto: ") + name, 0, 1000000000);
+        return WholeNumber(std::string("--shard auto: ") + name, *text, 0, 1000000000);
     };
     const std::optional<int> id = number("SLURM_ARRAY_TASK_ID");
     const std::optional<int> first = number("SLURM_ARRAY_TASK_MIN");
@@ -175,24 +148,12 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
                 throw UsageError("--merge needs at least one folder");
             continue;
         }
-        // "--name value" or "--name=value".
-        std::optional<std::string> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
         static const char* const kValued[] = {"--methods", "--functions", "--dims",  "--runs",
                                               "--budget",  "--lt",        "--config", "--nrfile",
                                               "--jobs",    "--shard",     "--output", "--instances"};
-        if (std::find(std::begin(kValued), std::end(kValued), name) == std::end(kValued))
-            throw UsageError("unknown argument '" + arguments[i] + "'");
-        if (!value) {
-            if (i + 1 == arguments.size())
-                throw UsageError(name + " needs a value");
-            value = arguments[++i];
-        }
-        if (value->empty())
-            throw UsageError(name + " needs a value");
+        const ValuedOption option = ReadValuedOption(arguments, i, kValued);
+        name = option.name;
+        const std::string* const value = &option.value;
         comparing = comparing || name != "--output";
         if (name == "--methods")
             options.methods = SplitList(*value, name);
@@ -201,23 +162,24 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
         else if (name == "--dims") {
             options.dims.clear();
             for (const std::string& item : SplitList(*value, name))
-                options.dims.push_back(ParseCount(item, name, 1, kMaxVariables));
+                options.dims.push_back(WholeNumber(name, item, 1, kMaxVariables));
         } else if (name == "--runs")
-            options.runs = ParseCount(*value, name, 1, 1000000);
+            options.runs = WholeNumber(name, *value, 1, 1000000);
         else if (name == "--budget") {
             options.budgetPerDim = value->ends_with('d');
-            options.budget = ParseCount(value->substr(0, value->size() - options.budgetPerDim),
-                                        name, 0, options.budgetPerDim ? 1000000 : 1000000000);
+            options.budget =
+                WholeNumber(name, value->substr(0, value->size() - options.budgetPerDim), 0,
+                            options.budgetPerDim ? 1000000 : 1000000000);
         } else if (name == "--instances")
             options.instances = ParseInstances(*value);
         else if (name == "--lt")
-            options.lt = ParseCount(*value, name, 0, 1000000000);
+            options.lt = WholeNumber(name, *value, 0, 1000000000);
         else if (name == "--config")
             options.config = *value;
         else if (name == "--nrfile")
             options.nrfile = *value;
         else if (name == "--jobs")
-            options.jobs = ParseCount(*value, name, 1, 4096);
+            options.jobs = WholeNumber(name, *value, 1, 4096);
         else if (name == "--shard") {
             options.shardFromSlurm = *value == "auto";
             if (!options.shardFromSlurm)

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "options/CommandLine.h"
+
 namespace sodrava::compare {
 
-// Wrong use of the command line (exit code 2).
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using ::sodrava::UsageError;
 
 // The I-th (from 1) of K slices of a job list: job j (from 0) belongs to slice j mod K + 1.
 struct Shard {

@@ -65,19 +65,19 @@ private:
 
 }  // namespace
 
-void CheckPAlgorithmSettings(Method method, int IT, int LT, int N)
+void CheckPAlgorithmSettings(Method method, int IT, int LT, int N, int leastN)
 {
-    CheckVariableCount(method, N);
+    CheckVariableCount(method, N, leastN);
     CheckBudgets(method, IT, LT);
     if (std::max(IT, LT) > kPointSlots - 1)
         RefuseSetting(BudgetsSetting(IT, LT), method,
                       Format(Tr("leidžiama didesnis iš jų ne daugiau kaip %1"), kPointSlots - 1));
-    CheckInitialLpTauTrials(method, LT, N);
+    CheckInitialLpTauTrials(method, LT, N, leastN);
 }
 
-void CheckBayesPSettings(int IT, int LT, int N)
+void CheckBayesPSettings(int IT, int LT, int N, int leastN)
 {
-    CheckPAlgorithmSettings(Method::BayesP, IT, LT, N);
+    CheckPAlgorithmSettings(Method::BayesP, IT, LT, N, leastN);
 }
 
 void RunBayesP(RunContext& context, int N, int IT, int LT, PSelection selection)

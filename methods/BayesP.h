@@ -10,8 +10,8 @@ namespace sodrava {
 // above an aspiration level below the best value, is largest. max(IT, LT) trials.
 // As Bayes, except that max(IT, LT), not IT + LT, must fit the point store; `method` names the
 // method in the refusal.
-void CheckPAlgorithmSettings(Method method, int IT, int LT, int N);
-void CheckBayesPSettings(int IT, int LT, int N);
+void CheckPAlgorithmSettings(Method method, int IT, int LT, int N, int leastN);
+void CheckBayesPSettings(int IT, int LT, int N, int leastN);
 
 void RunBayesP(RunContext& context, int N, int IT, int LT,
                PSelection selection = PSelection::Pruned);

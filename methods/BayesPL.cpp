@@ -193,9 +193,9 @@ void PWithLocalPhase::Refine(int start)
 
 }  // namespace
 
-void CheckBayesPLSettings(int IT, int LT, int N)
+void CheckBayesPLSettings(int IT, int LT, int N, int leastN)
 {
-    CheckPAlgorithmSettings(Method::BayesPL, IT, LT, N);
+    CheckPAlgorithmSettings(Method::BayesPL, IT, LT, N, leastN);
 }
 
 void RunBayesPL(RunContext& context, int N, int IT, int LT)

@@ -13,9 +13,9 @@
 
 namespace sodrava {
 
-void CheckLibrarySettings(Method method, int IT, int N)
+void CheckLibrarySettings(Method method, int IT, int N, int leastN)
 {
-    CheckVariableCount(method, N);
+    CheckVariableCount(method, N, leastN);
     if (IT < 1 || IT > kPointSlots - 1)
         RefuseSetting(IterationsSetting(IT), method, AllowedBetween(1, kPointSlots - 1));
 }

@@ -10,7 +10,7 @@
 namespace sodrava {
 
 // A library method takes 1 to 15000 trials.
-void CheckLibrarySettings(Method method, int IT, int N);
+void CheckLibrarySettings(Method method, int IT, int N, int leastN);
 
 // The trials of a method that a library drives: every evaluation the library asks for becomes
 // the next trial of the run, recorded and shown in the order asked, until the budget is spent.

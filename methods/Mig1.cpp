@@ -12,9 +12,9 @@
 
 namespace sodrava {
 
-void CheckMig1Settings(int IT, int, int N)
+void CheckMig1Settings(int IT, int, int N, int leastN)
 {
-    CheckVariableCount(Method::Mig1, N);
+    CheckVariableCount(Method::Mig1, N, leastN);
     if (IT < 0 || IT > kPointSlots - 2)
         RefuseSetting(IterationsSetting(IT), Method::Mig1, AllowedBetween(0, kPointSlots - 2));
 }

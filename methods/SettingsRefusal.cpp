@@ -43,16 +43,12 @@ std::string BudgetsSetting(int IT, int LT)
     return Format(Tr("iteracijų skaičių derinys IT = %1, LT = %2"), IT, LT);
 }
 
-void CheckVariableCount(Method method, int N)
+void CheckVariableCount(Method method, int N, int least, int most)
 {
-    if (N < kLeastVariables)
-        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kLeastVariables));
-}
-
-void CheckOwnFunctionVariables(Method method, int N)
-{
-    if (N < kOwnFunctionVariables)
-        RefuseSetting(VariablesSetting(N), method, AllowedAtLeast(kOwnFunctionVariables));
+    if (N < least || N > most)
+        RefuseSetting(VariablesSetting(N), method,
+                      N < least && most == kMaxVariables ? AllowedAtLeast(least)
+                                                         : AllowedBetween(least, most));
 }
 
 void CheckBudgets(Method method, int IT, int LT)
@@ -65,12 +61,11 @@ void CheckBudgets(Method method, int IT, int LT)
         RefuseSetting(BudgetsSetting(IT, LT), method, Tr("bent vienas iš jų turi būti didesnis už 0"));
 }
 
-void CheckInitialLpTauTrials(Method method, int LT, int N)
+void CheckInitialLpTauTrials(Method method, int LT, int N, int least)
 {
     if (LT > 0 && N > kLpTauMaxDimension)
         RefuseSetting(VariablesSetting(N), method,
-                      Format(Tr("su LT > 0 leidžiama nuo %1 iki %2"), kOwnFunctionVariables,
-                             kLpTauMaxDimension));
+                      Format(Tr("su LT > 0 leidžiama nuo %1 iki %2"), least, kLpTauMaxDimension));
 }
 
 bool OverflowsPointStore(int IT, int LT)

@@ -33,14 +33,19 @@ std::string InitialIterationsSetting(int LT);
 std::string VariablesSetting(int N);
 std::string BudgetsSetting(int IT, int LT);  // "iteracijų skaičių derinys IT = 1, LT = 2"
 
-// Refuses N below 2, which no method takes with any function.
-void CheckVariableCount(Method method, int N);
-// Refuses N below 3: the methods' own functions read coordinates 1 to 3.
-void CheckOwnFunctionVariables(Method method, int N);
+// The least N a run takes: 2 with a chosen function, 3 with the method's own, which reads
+// coordinates 1 to 3.
+constexpr int LeastVariables(bool ownFunction)
+{
+    return ownFunction ? kOwnFunctionVariables : kLeastVariables;
+}
+// Refuses N outside least..most, stating the range that applies ("ne mažiau kaip" when only the
+// dialog's largest N bounds it).
+void CheckVariableCount(Method method, int N, int least, int most = kMaxVariables);
 // Refuses a negative IT or LT, and both 0 (no trial at all).
 void CheckBudgets(Method method, int IT, int LT);
 // Refuses initial LP-tau trials (LT > 0) in more than the table's 21 dimensions.
-void CheckInitialLpTauTrials(Method method, int LT, int N);
+void CheckInitialLpTauTrials(Method method, int LT, int N, int least);
 // Both budgets together fill slots 0 .. IT + LT of the point store.
 bool OverflowsPointStore(int IT, int LT);
 

@@ -162,14 +162,14 @@ private:
 
 }  // namespace
 
-void CheckBayesSettings(int IT, int LT, int N)
+void CheckBayesSettings(int IT, int LT, int N, int leastN)
 {
     constexpr Method bayes = Method::Bayes;
-    CheckVariableCount(bayes, N);
+    CheckVariableCount(bayes, N, leastN);
     CheckBudgets(bayes, IT, LT);
     if (OverflowsPointStore(IT, LT))
         RefuseSetting(BudgetsSetting(IT, LT), bayes, Format(Tr("leidžiama IT + LT ne daugiau kaip %1"), kPointSlots - 1));
-    CheckInitialLpTauTrials(bayes, LT, N);
+    CheckInitialLpTauTrials(bayes, LT, N, leastN);
 }
 
 double BayesCriterion(const SearchTrace& trace, const MainFields& fields, const double* x, int i,

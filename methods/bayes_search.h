@@ -10,7 +10,7 @@ enum class CriterionPath { Fast, General };
 
 // Refuses N below 3, negative budgets, none at all, more trials than the point store holds, and
 // initial LP-tau trials with N above 21.
-void CheckBayesSettings(int IT, int LT, int N);
+void CheckBayesSettings(int IT, int LT, int N, int leastN);
 
 // Bayesian search: LT initial LP-tau trials, then trials chosen among random candidates.
 void RunBayes(RunContext& context, MainFields& fields, CriterionPath path = CriterionPath::Fast);

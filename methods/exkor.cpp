@@ -22,10 +22,10 @@ constexpr double kTolerance = 1e-6;  // both tolerances of every line search
 
 }  // namespace
 
-void CheckExkorSettings(int IT, int LT, int N)
+void CheckExkorSettings(int IT, int LT, int N, int leastN)
 {
     constexpr Method exkor = Method::Exkor;
-    CheckVariableCount(exkor, N);
+    CheckVariableCount(exkor, N, leastN);
     // IT = 0 would make LT + 2 trials into LT + 1 slots; IT = 1 gives the value plot the scale
     // IT - 1 = 0.
     constexpr int kLeastIT = 2;
@@ -47,9 +47,7 @@ void RunExkor(TExkoras& state, RunContext& context)
     state.IT = config.ReadInteger("IT", 20);
     state.LT = config.ReadInteger("LT", 5);
     state.N = config.ReadInteger("N", 3);
-    if (!context.objective)
-        CheckOwnFunctionVariables(Method::Exkor, state.N);
-    CheckExkorSettings(state.IT, state.LT, state.N);
+    CheckExkorSettings(state.IT, state.LT, state.N, LeastVariables(!context.objective));
     // The file may have been saved since the run start read the bounds: more variables than
     // the trace holds bounds for would be read outside them.
     if (state.N != context.trace.N || context.trace.Lower.size() < static_cast<std::size_t>(state.N))

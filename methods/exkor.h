@@ -6,7 +6,7 @@ namespace sodrava {
 
 // Refuses settings the Exkor storage and grid cannot take (N < 3, IT < 2, LT outside 2..100,
 // IT + LT above 15000); throws SettingsError naming the setting and its range.
-void CheckExkorSettings(int IT, int LT, int N);
+void CheckExkorSettings(int IT, int LT, int N, int leastN);
 
 // Coordinate search with the statistical line search; reads its own settings from the config.
 // The trace's Lower and Upper must hold the run's N bounds.

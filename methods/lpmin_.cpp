@@ -17,15 +17,12 @@
 
 namespace sodrava {
 
-void CheckLpminSettings(int IT, int, int N)
+void CheckLpminSettings(int IT, int, int N, int leastN)
 {
-    CheckVariableCount(Method::Lpmin, N);
+    CheckVariableCount(Method::Lpmin, N, leastN, kLpTauMaxDimension);
     if (IT < kLpminInitialTrials || IT > kPointSlots - 1)
         RefuseSetting(IterationsSetting(IT), Method::Lpmin,
                       AllowedBetween(kLpminInitialTrials, kPointSlots - 1));
-    if (N > kLpTauMaxDimension)
-        RefuseSetting(VariablesSetting(N), Method::Lpmin,
-                      AllowedBetween(kOwnFunctionVariables, kLpTauMaxDimension));
 }
 
 namespace {

@@ -7,7 +7,7 @@ namespace sodrava {
 inline constexpr int kLpminInitialTrials = 3;
 
 // Refuses N outside 3..21 (the LP-tau table) and IT outside 3..15000.
-void CheckLpminSettings(int IT, int LT, int N);
+void CheckLpminSettings(int IT, int LT, int N, int leastN);
 
 // LP-tau search with variable ranking: K exploration trials, then IT - K ranked trials.
 // value is the caller's working value slot; it ends holding the best value.

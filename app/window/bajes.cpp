@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "app/MethodTraits.h"
 #include "compare/JobList.h"
 #include "compare/window/ComparisonWindow.h"
+#include "functions/FunctionSettings.h"
 #include "numerics/SequenceData.h"
 #include "params/ConfigFile.h"
 #include "params/UserDecimalSeparator.h"
@@ -60,6 +62,8 @@ TBayes::TBayes(MainWindowSetup setup)
     MdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(MdiArea);
     StatusBar1 = statusBar();
+    Choice1 = new QLabel(StatusBar1);
+    StatusBar1->addPermanentWidget(Choice1);
 
     QMenuBar* MainMenu1 = menuBar();
     Metodas1 = MainMenu1->addMenu(QTr("&Metodas"));
@@ -103,6 +107,24 @@ TBayes::TBayes(MainWindowSetup setup)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(Centred(screen->availableGeometry(), size()));
     RestorePlace(*this, kPlaceKey);
+    // A function is chosen in the menu, in its dialogs or in "Parametrai"'s file.
+    connect(Funkcija1, &QMenu::triggered, this, &TBayes::ShowChoice);
+    ShowChoice();
+}
+
+void TBayes::ShowChoice()
+{
+    const FloatFlagsGuard textLayout;
+    QString text = QString::fromUtf8(TraitsOf(CheckedMethod()).name);
+    try {
+        const std::string function =
+            FunctionTitle(ReadFunctionSettings(ConfigFile(ConfigFilePath(), decimalSeparator_)));
+        text += QStringLiteral(" · ") +
+                (function.empty() ? QTr("metodo funkcija") : QString::fromStdString(function));
+    } catch (const std::exception&) {
+        // A file the run will refuse: the run says why, the method alone is shown meanwhile.
+    }
+    Choice1->setText(text);
 }
 
 TBayes::~TBayes() = default;
@@ -131,6 +153,8 @@ void TBayes::CheckOnly(QAction* item)
     QAction* others = KitiMetodai1->menuAction();
     others->setCheckable(true);
     others->setChecked(KitiMetodai1->actions().contains(item));
+    if (Choice1)
+        ShowChoice();
 }
 
 QAction* TBayes::AddMethodItem(QMenu* menu, const QString& text, Method method)
@@ -191,13 +215,12 @@ TIsvedimas* TBayes::NewResultsWindow()
 
 void TBayes::RunClick()
 {
+    ShowChoice();
     run_.BeginRun();
-    std::unique_ptr<RunObjective> program;
-    Guarded(*errors_, [this, &program] {
+    Guarded(*errors_, [this] {
         TIsvedimas* window = NewResultsWindow();
-        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_), program);
+        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
-    program.reset();
     if (run_.EndRun())
         close();
 }
@@ -223,19 +246,16 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     if (run_.Running())
         return;
     run_.BeginRun();
-    std::unique_ptr<RunObjective> program;
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
-        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'), program);
+        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
-    program.reset();
     if (run_.EndRun())
         close();
 }
 
-void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
-                   std::unique_ptr<RunObjective>& program)
+void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
 {
     StatusBar1->clearMessage();
     boxes_->BeginRun();
@@ -246,7 +266,6 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
-        context.keepObjective = &program;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();

@@ -15,6 +15,7 @@
 #include "app/RunStart.h"
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
@@ -63,6 +64,7 @@ public:
 
     QMdiArea* MdiArea;
     QStatusBar* StatusBar1;
+    QLabel* Choice1 = nullptr;  // at the right of the status bar: the method and function the next run takes
     QMenu* Metodas1;
     QAction* Bajesas1;
     QAction* Exkoras1;
@@ -103,11 +105,10 @@ private:
     TIsvedimas* NewResultsWindow();
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
-    // program receives the run's objective, so that a program ends after the run's error box.
-    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config,
-               std::unique_ptr<RunObjective>& program);
+    void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
+    void ShowChoice();
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;

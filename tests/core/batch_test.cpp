@@ -298,7 +298,7 @@ TEST_P(BatchUsage, IsRefusedWithTheUsageText)
     const BatchResult result = RunBatch(GetParam().arguments);
     EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, std::string("sodrava-batch: ") + GetParam().problem + "\n" + kBatchUsage);
+    EXPECT_EQ(result.err, std::string("sodrava-batch: ") + GetParam().problem + "\n" + sodrava::BatchUsage());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +316,7 @@ TEST(BatchUsage, HelpPrintsItOnStandardOutput)
 {
     const BatchResult result = RunBatch({"--help"});
     EXPECT_EQ(result.code, 0);
-    EXPECT_EQ(result.out, kBatchUsage);
+    EXPECT_EQ(result.out, sodrava::BatchUsage());
     EXPECT_EQ(result.err, "");
 }
 
@@ -376,7 +376,7 @@ TEST(BatchExecutable, ExitsWithItsCodesAndUsage)
     EXPECT_NE(none.err.find("Usage: sodrava-batch --method"), std::string::npos);
     const Executed help = Execute("", "--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_EQ(help.out, kBatchUsage);
+    EXPECT_EQ(help.out, sodrava::BatchUsage());
 
     const std::string golden = " --config '" + GoldenFile("mig1-default.ini").string() +
                                "' --nrfile '" + GoldenFile("nrfile.txt").string() + "'";

@@ -334,7 +334,8 @@ TEST(CompareTool, LimitsAreRefusedBeforeAnyJobWithTheMethodsOwnMessage)
     const ToolResult dims = test::RunCompare(dir, {"--methods", "lpmin", "--functions", "ackley", "--dims",
                                           "3,25", "--output", (dir / "x").string()});
     EXPECT_EQ(dims.code, 2);
-    EXPECT_NE(dims.err.find("metodui LPmin leidžiama nuo 3 iki 21"), std::string::npos)
+    // A chosen function: the range that applies to it.
+    EXPECT_NE(dims.err.find("metodui LPmin leidžiama nuo 2 iki 21"), std::string::npos)
         << dims.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
     // A blank program command ended the first job, after the jobs had started.

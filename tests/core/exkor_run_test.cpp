@@ -101,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckExkorSettings, AcceptsTheLimitsAndNamesTheRange)
 {
-    EXPECT_NO_THROW(CheckExkorSettings(2, 2, 3));
-    EXPECT_NO_THROW(CheckExkorSettings(2, 100, 3));
-    EXPECT_NO_THROW(CheckExkorSettings(14900, 100, 3));
-    EXPECT_NO_THROW(CheckExkorSettings(14998, 2, 9999));
+    EXPECT_NO_THROW(CheckExkorSettings(2, 2, 3, kOwnFunctionVariables));
+    EXPECT_NO_THROW(CheckExkorSettings(2, 100, 3, kOwnFunctionVariables));
+    EXPECT_NO_THROW(CheckExkorSettings(14900, 100, 3, kOwnFunctionVariables));
+    EXPECT_NO_THROW(CheckExkorSettings(14998, 2, 9999, kOwnFunctionVariables));
     // IT = 1 gives the value plot the scale IT - 1 = 0: a division by zero after LT + 2 trials.
     try {
-        CheckExkorSettings(1, 5, 3);
+        CheckExkorSettings(1, 5, 3, kOwnFunctionVariables);
         FAIL();
     } catch (const SettingsError& error) {
         EXPECT_STREQ(error.what(),

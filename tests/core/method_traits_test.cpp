@@ -37,8 +37,8 @@ TEST(MethodTraits, EveryNameIsUniqueAndLeadsBackToItsRow)
 TEST(MethodTraits, EveryMethodIsReachableFromBothTools)
 {
     // "Usage: sodrava-batch --method mig1|lpmin|... [--config FILE]".
-    const std::size_t from = kBatchUsage.find("--method ") + 9;
-    std::string listed = kBatchUsage.substr(from, kBatchUsage.find(' ', from) - from) + "|";
+    const std::size_t from = BatchUsage().find("--method ") + 9;
+    std::string listed = BatchUsage().substr(from, BatchUsage().find(' ', from) - from) + "|";
     std::vector<Method> all;
     for (const MethodTraits& traits : AllMethods()) {
         SCOPED_TRACE(traits.batchName);
@@ -84,7 +84,7 @@ Limits AcceptedLimits(int accepted, const std::function<bool(int)>& accepts)
     return {edge(accepted, -(1 << 20)), edge(accepted, 1 << 20)};
 }
 
-std::string Refusal(Method method, int IT, int LT, int N)
+std::string Refusal(Method method, int IT, int LT, int N, bool ownFunction = false)
 {
     SearchTrace trace;
     trace.IT = IT;
@@ -92,7 +92,7 @@ std::string Refusal(Method method, int IT, int LT, int N)
     fields.LT = LT;
     fields.N = N;
     try {
-        CheckRunSettings(method, trace, fields, false);
+        CheckRunSettings(method, trace, fields, ownFunction);
     } catch (const SettingsError& error) {
         return error.what();
     }
@@ -107,13 +107,25 @@ bool Names(const std::string& refusal, int limit)
            refusal.find("nuo " + number + " ") != std::string::npos;
 }
 
+// The lower end a "nuo X iki Y" rule states, if it states one.
+std::optional<int> StatedLowest(const std::string& refusal)
+{
+    const std::size_t from = refusal.find("nuo ");
+    if (from == std::string::npos)
+        return std::nullopt;
+    return std::stoi(refusal.substr(from + 4));
+}
+
 // A changed limit cannot leave a text that states the old one: past each end of every setting the
-// refusal names that end (or, where the rule is a sum with the other budget, the sum).
+// refusal names that end (or, where the rule is a sum with the other budget, the sum), and a range
+// it states starts where the accepted values do, with the run's function (the methods' own take
+// N from 3, a chosen one from 2).
 TEST(MethodTraits, EachRefusalNamesTheLimitItsCheckAccepts)
 {
     constexpr int IT = 20, LT = 10, N = 3;
-    for (const MethodTraits& traits : AllMethods()) {
-        SCOPED_TRACE(traits.batchName);
+    for (const MethodTraits& traits : AllMethods())
+      for (const bool own : {false, true}) {
+        SCOPED_TRACE(std::string(traits.batchName) + (own ? ", own function" : ""));
         const Method m = traits.method;
         struct Setting {
             const char* name;
@@ -122,9 +134,9 @@ TEST(MethodTraits, EachRefusalNamesTheLimitItsCheckAccepts)
             int other;  // the other budget of a sum
         };
         const Setting settings[] = {
-            {"IT", IT, [&](int v) { return Refusal(m, v, LT, N); }, LT},
-            {"LT", LT, [&](int v) { return Refusal(m, IT, v, N); }, IT},
-            {"N", N, [&](int v) { return Refusal(m, IT, LT, v); }, 0},
+            {"IT", IT, [&](int v) { return Refusal(m, v, LT, N, own); }, LT},
+            {"LT", LT, [&](int v) { return Refusal(m, IT, v, N, own); }, IT},
+            {"N", N, [&](int v) { return Refusal(m, IT, LT, v, own); }, 0},
         };
         for (const Setting& s : settings) {
             SCOPED_TRACE(s.name);
@@ -139,6 +151,9 @@ TEST(MethodTraits, EachRefusalNamesTheLimitItsCheckAccepts)
                 EXPECT_TRUE(Names(text, *limits.highest) ||
                             Names(text, *limits.highest + s.other))
                     << text;
+                if (limits.lowest && StatedLowest(text)) {
+                    EXPECT_EQ(*StatedLowest(text), *limits.lowest) << text;
+                }
             }
         }
     }

@@ -581,7 +581,7 @@ TEST_F(Comparison, RefusesSettingsAMethodCannotTakeBeforeAnyJobWithItsMessage)
     ASSERT_EQ(errors.texts.size(), 1u);
     std::string expected;
     try {
-        TraitsOf(Method::Mig1).checkSettings(15000, 5, 3);
+        TraitsOf(Method::Mig1).checkSettings(15000, 5, 3, kLeastVariables);
     } catch (const SettingsError& error) {
         expected = error.what();
     }

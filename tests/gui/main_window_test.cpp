@@ -481,6 +481,21 @@ TEST_F(MainWindow, ExitClosesTheMainWindow)
     EXPECT_FALSE(bayes->isVisible());
 }
 
+TEST_F(MainWindow, StatusBarShowsTheMethodAndFunctionTheNextRunTakes)
+{
+    EXPECT_EQ(bayes->Choice1->text(), QStringLiteral("Bayes · metodo funkcija"));
+    bayes->Choose(Method::NloptDirectL);
+    EXPECT_EQ(bayes->Choice1->text(), QStringLiteral("DIRECT-L (NLopt) · metodo funkcija"));
+    WriteSettings("[Parametrai]\nIT=20\nN=3\nF=hartmann3\n");
+    bayes->Ex1->trigger();
+    EXPECT_EQ(bayes->Choice1->text(), QStringLiteral("Mig1 · Hartmann 3"));
+    // Stays beside the run's notes.
+    bayes->Run->trigger();
+    EXPECT_EQ(bayes->Choice1->text(), QStringLiteral("Mig1 · Hartmann 3"));
+    EXPECT_FALSE(bayes->StatusBar1->currentMessage().isEmpty());
+    EXPECT_TRUE(bayes->Choice1->isVisible());
+}
+
 TEST_F(MainWindow, OpensAtTheSizeAndPlaceItWasClosedWith)
 {
     ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));  // the first start's

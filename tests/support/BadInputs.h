@@ -205,7 +205,7 @@ inline const std::vector<BadInput>& BadInputs()
          false},
         {"LpminTooFewVariables", M::Lpmin, ConfigKind::File, Settings("N=0"),
          SequenceKind::Shipped, "", '.',
-         "Netinkamas kintamųjų skaičius N = 0: metodui LPmin leidžiama ne mažiau kaip 3.", false},
+         "Netinkamas kintamųjų skaičius N = 0: metodui LPmin leidžiama nuo 3 iki 21.", false},
         {"LpminMoreVariablesThanTheTable", M::Lpmin, ConfigKind::File, Settings("N=22"),
          SequenceKind::Shipped, "", '.',
          "Netinkamas kintamųjų skaičius N = 22: metodui LPmin leidžiama nuo 3 iki 21.", false},
