@@ -93,7 +93,11 @@ std::optional<double> MicrosecondsPerTrialAbove(const Measurements& measured,
 
 std::string LimitText(const Row& row)
 {
-    const std::string limit = Fixed(row.limit, row.limit == std::floor(row.limit) ? 0 : 1);
+    // As many decimals as the limit has, up to two (0.85 is not 0.8).
+    const int decimals = row.limit == std::floor(row.limit)               ? 0
+                         : row.limit * 10 == std::floor(row.limit * 10) ? 1
+                                                                          : 2;
+    const std::string limit = Fixed(row.limit, decimals);
     switch (row.bound) {
     case Bound::AtLeast: return ">= " + limit;
     case Bound::AtMost: return "<= " + limit;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "language/Tr.h"
+
 namespace sodrava {
 
 ValuedOption ReadValuedOption(const std::vector<std::string>& arguments, std::size_t& i,
@@ -21,14 +23,14 @@ ValuedOption ReadValuedOption(const std::vector<std::string>& arguments, std::si
     }
     if (std::none_of(valued.begin(), valued.end(),
                      [&](const char* name) { return option.name == name; }))
-        throw UsageError("unknown argument '" + argument + "'");
+        throw UsageError(Format(TrTool("nežinomas argumentas '%1'"), argument));
     if (!hasValue) {
         if (i + 1 == arguments.size())
-            throw UsageError(option.name + " needs a value");
+            throw UsageError(Format(TrTool("%1 reikia reikšmės"), option.name));
         option.value = arguments[++i];
     }
     if (option.value.empty())
-        throw UsageError(option.name + " needs a value");
+        throw UsageError(Format(TrTool("%1 reikia reikšmės"), option.name));
     return option;
 }
 
@@ -39,8 +41,10 @@ int WholeNumber(const std::string& option, const std::string& text, int least,
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < least ||
         (most && value > *most))
-        throw UsageError(option + ": '" + text + "' is not a whole number from " +
-                         std::to_string(least) + (most ? " to " + std::to_string(*most) : ""));
+        throw UsageError(most ? Format(TrTool("%1: '%2' nėra sveikasis skaičius nuo %3 iki %4"),
+                                       option, text, least, *most)
+                              : Format(TrTool("%1: '%2' nėra sveikasis skaičius nuo %3"), option,
+                                       text, least));
     return value;
 }
 
@@ -52,9 +56,9 @@ std::vector<std::string> SplitList(const std::string& text, const std::string& o
         const std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma == std::string::npos ? comma : comma - start);
         if (item.empty())
-            throw UsageError(option + ": empty item in '" + text + "'");
+            throw UsageError(Format(TrTool("%1: tuščias elementas '%2'"), option, text));
         if (std::find(items.begin(), items.end(), item) != items.end())
-            throw UsageError(option + ": '" + item + "' given twice");
+            throw UsageError(Format(TrTool("%1: '%2' nurodytas du kartus"), option, item));
         items.push_back(std::move(item));
         if (comma == std::string::npos)
             return items;
