@@ -7,6 +7,7 @@
 #include "compare/Bootstrap.h"
 #include "compare/Statistics.h"
 #include "functions/Catalogue.h"
+#include "functions/FunctionSettings.h"
 #include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Gap.h"
@@ -56,7 +57,12 @@ std::string MethodTitle(const std::string& method)
 
 std::string GroupTitle(const std::string& function, int dim)
 {
-    return dim > 0 ? function + " (N = " + std::to_string(dim) + ")" : function;
+    FunctionSettings settings;
+    settings.name = function;
+    std::string title = FunctionTitle(settings);
+    if (title.empty())
+        title = function;
+    return dim > 0 ? title + " (" + std::to_string(dim) + ")" : title;
 }
 
 // The f* a run's gaps are measured from: its own instance's where the function has instances.

@@ -11,7 +11,7 @@ namespace sodrava::compare {
 // The method as its menu names it ("LPmin" for "lpmin").
 std::string MethodTitle(const std::string& method);
 
-// "branin (N = 2)", or the function alone for dim 0.
+// The function as the menus name it, with N: "Branin (2)", "Formulė (3)"; alone for dim 0.
 std::string GroupTitle(const std::string& function, int dim);
 
 // Per method (in the order of its first run), for t = 1 .. its longest run, the median and the

@@ -1,5 +1,6 @@
 #include "compare/window/CsvTableModel.h"
 
+#include "compare/Charts.h"
 #include "compare/window/ColumnHeadings.h"
 
 #include <QBrush>
@@ -63,6 +64,16 @@ QString ReadableCell(const std::string& cell)
     return QString::number(*number, 'g', kShownDigits);
 }
 
+QString ShownCell(const std::string& column, const std::string& cell)
+{
+    // Methods and functions by the names the menus give them.
+    if (column == "method" || column == "method_a" || column == "method_b")
+        return QString::fromStdString(compare::MethodTitle(cell));
+    if (column == "function" && !cell.empty())
+        return QString::fromStdString(compare::GroupTitle(cell, 0));
+    return ReadableCell(cell);
+}
+
 CsvTable ParseCsv(const std::string& text)
 {
     CsvTable table;
@@ -113,14 +124,18 @@ QVariant CsvTableModel::data(const QModelIndex& index, int role) const
     const std::vector<std::string>& row = table_.rows[std::size_t(index.row())];
     const std::string cell =
         std::size_t(index.column()) < row.size() ? row[std::size_t(index.column())] : std::string();
+    const std::string& column = std::size_t(index.column()) < table_.header.size()
+                                    ? table_.header[std::size_t(index.column())]
+                                    : std::string();
     switch (role) {
     case Qt::DisplayRole:
-        return ReadableCell(cell);
+        return ShownCell(column, cell);
     case kFileTextRole:
         return QString::fromStdString(cell);
     case Qt::ToolTipRole:
-        return ReadableCell(cell) != QString::fromStdString(cell) ? QString::fromStdString(cell)
-                                                                   : QVariant();
+        return ShownCell(column, cell) != QString::fromStdString(cell)
+                   ? QString::fromStdString(cell)
+                   : QVariant();
     case Qt::TextAlignmentRole:
         return std::size_t(index.column()) < row.size() &&
                        CellNumber(row[std::size_t(index.column())])

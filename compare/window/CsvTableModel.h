@@ -20,6 +20,9 @@ std::optional<double> CellNumber(const std::string& cell);
 // A cell as a table shows it: a number with a fraction or an exponent to six significant
 // digits, anything else as written.
 QString ReadableCell(const std::string& cell);
+// A cell of a column as a table shows it: methods and functions by their display names
+// ("DIRECT-L (NLopt)", "Branin"), other cells as ReadableCell.
+QString ShownCell(const std::string& column, const std::string& cell);
 
 // A table of a comparison file's cells under Lithuanian headings, numbers at a readable
 // precision (the cell as the file writes it in the tool tip and in kFileTextRole), sortable by

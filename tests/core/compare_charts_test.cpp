@@ -125,7 +125,7 @@ TEST(ComparisonCurves, FixedBudgetBoxesAreTheSummaryGapsAndTheFloorTakesGapsOfZe
     EXPECT_EQ(mig1.lowest, 0.0);
     EXPECT_EQ(mig1.median, 0.5);
     EXPECT_EQ(mig1.highest, 1.0);
-    EXPECT_EQ(chart.title, "branin (N = 2), po 3 bandymų");
+    EXPECT_EQ(chart.title, "Branin (2), po 3 bandymų");
 }
 
 compare::Runtime Ran(int trials, bool success) { return {trials, success}; }

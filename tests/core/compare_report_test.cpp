@@ -96,10 +96,10 @@ TEST(CompareReport, HoldsItsPartsInOrderSelfContained)
     EXPECT_LT(compared, At(html, "sodrava-compare --methods mig1,nlopt-direct-l --functions "
                                  "branin,rastrigin --dims 2,4 --runs 3 --budget 60 --lt 5"));
     EXPECT_LT(compared, At(html, "<h2>Reitingas</h2>"));
-    EXPECT_LT(At(html, "<h2>Reitingas</h2>"), At(html, "<h2>branin (N = 2)</h2>"));
-    EXPECT_LT(At(html, "<h2>branin (N = 2)</h2>"), At(html, "<h2>rastrigin (N = 2)</h2>"));
-    EXPECT_LT(At(html, "<h2>rastrigin (N = 2)</h2>"), At(html, "<h2>rastrigin (N = 4)</h2>"));
-    EXPECT_LT(At(html, "<h2>rastrigin (N = 4)</h2>"), At(html, "<h2>Visos funkcijos</h2>"));
+    EXPECT_LT(At(html, "<h2>Reitingas</h2>"), At(html, "<h2>Branin (2)</h2>"));
+    EXPECT_LT(At(html, "<h2>Branin (2)</h2>"), At(html, "<h2>Rastrigin (2)</h2>"));
+    EXPECT_LT(At(html, "<h2>Rastrigin (2)</h2>"), At(html, "<h2>Rastrigin (4)</h2>"));
+    EXPECT_LT(At(html, "<h2>Rastrigin (4)</h2>"), At(html, "<h2>Visos funkcijos</h2>"));
     EXPECT_LT(At(html, "<h2>Visos funkcijos</h2>"), At(html, "ERT(1e−2) pagal dimensiją"));
     At(html, "ERT(1e−6) pagal dimensiją");
     // Per function: convergence, ECDF and fixed budget, and the test matrix. Three groups and

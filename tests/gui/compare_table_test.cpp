@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "compare/window/CsvTableModel.h"
@@ -15,7 +16,8 @@ std::vector<std::string> Column(const CsvTableModel& model, int column)
 {
     std::vector<std::string> cells;
     for (int r = 0; r < model.rowCount(); ++r)
-        cells.push_back(model.data(model.index(r, column), Qt::DisplayRole).toString().toStdString());
+        cells.push_back(
+            model.data(model.index(r, column), CsvTableModel::kFileTextRole).toString().toStdString());
     return cells;
 }
 
@@ -67,6 +69,15 @@ TEST(ComparisonTable, ShowsNumbersReadablyAndTheFilesTextInTheTip)
         EXPECT_EQ(index.data(Qt::ToolTipRole).toString().toStdString(),
                   std::string(c.shown) == c.cell ? "" : c.cell);
     }
+}
+
+TEST(ComparisonTable, NamesMethodsAndFunctionsAsTheMenusDo)
+{
+    for (const auto& [column, cell, shown] :
+         {std::tuple{"method", "nlopt-direct-l", "DIRECT-L (NLopt)"}, {"method_b", "lpmin", "LPmin"},
+          {"method", "unknown", "unknown"}, {"function", "branin", "Branin"},
+          {"function", "formula", "Formulė"}, {"median", "0.25", "0.25"}})
+        EXPECT_EQ(ShownCell(column, cell).toStdString(), shown) << column << " " << cell;
 }
 
 TEST(ComparisonTable, SortsNumbersByValueInfinityAboveThemAndEmptyCellsLast)

@@ -473,7 +473,9 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     // The pairwise tests of the picked function, marked where significant.
     const QAbstractItemModel& tests = *window->TestsTable->model();
     EXPECT_EQ(tests.rowCount(), 1);
-    EXPECT_EQ(tests.index(0, 0).data().toString(), QStringLiteral("hartmann3"));
+    // Shown by the name the menus give it; the file's name in the tip.
+    EXPECT_EQ(tests.index(0, 0).data().toString(), QStringLiteral("Hartmann 3"));
+    EXPECT_EQ(tests.index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("hartmann3"));
 }
 
 TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
@@ -600,8 +602,11 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
     QCoreApplication::processEvents();
     QTableView& runs = *window->RunsTable;
     const int row = 4;
-    const std::string method = runs.model()->index(row, 0).data().toString().toStdString();
-    const std::string function = runs.model()->index(row, 1).data().toString().toStdString();
+    const auto file = [&](int column) {
+        return runs.model()->index(row, column).data(CsvTableModel::kFileTextRole).toString().toStdString();
+    };
+    const std::string method = file(0);
+    const std::string function = file(1);
     const int number = runs.model()->index(row, 3).data().toInt();
     const QRect cell = runs.visualRect(runs.model()->index(row, 0));
     QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
@@ -719,7 +724,7 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
         first->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
     ASSERT_EQ(first->ConvergenceFunction->Dim->count(), 2);
     first->ConvergenceFunction->Dim->setCurrentIndex(1);
-    EXPECT_EQ(first->ConvergenceChart1->Chart().title, "rastrigin (N = 4)");
+    EXPECT_EQ(first->ConvergenceChart1->Chart().title, "Rastrigin (4)");
 
     // The report the window saves is the one sodrava-report makes of the folder it saves, and
     // holds the very SVG of the charts the window shows.
