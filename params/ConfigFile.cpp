@@ -106,8 +106,8 @@ std::optional<std::string> ConfigFile::IntegerWarning(std::string_view key, int 
     const std::string text = ReadText(key, "");
     if (ParseInteger(text))
         return std::nullopt;
-    return std::string(key) + " in " + SourceName() + " is '" + EscapedText(text) +
-           "', not a whole number; " + IntegerText(defaultValue) + " is used";
+    return Format(TrTool("%1 iš %2 yra '%3', ne sveikasis skaičius; naudojama %4"), key,
+                  SourceName(), EscapedText(text), IntegerText(defaultValue));
 }
 
 std::optional<int> ConfigFile::ReadWholeNumber(std::string_view key) const
@@ -117,7 +117,8 @@ std::optional<int> ConfigFile::ReadWholeNumber(std::string_view key) const
     const std::string text = ReadText(key, "");
     if (const auto value = ParseInteger(text))
         return value;
-    throw SettingValueError(Where(key) + "'" + EscapedText(text) + "' is not a whole number");
+    throw SettingValueError(Where(key) +
+                            Format(TrTool("'%1' nėra sveikasis skaičius"), EscapedText(text)));
 }
 
 std::string ConfigFile::ReadText(std::string_view key, std::string_view defaultText) const
@@ -155,12 +156,12 @@ std::optional<std::string> ConfigFile::RealRefusal(std::string_view key, std::st
 
 std::string ConfigFile::SourceName() const
 {
-    return inMemory_ ? std::string("the job's settings") : EscapedText(path_.string());
+    return inMemory_ ? std::string(TrTool("darbo nustatymų")) : EscapedText(path_.string());
 }
 
 std::string ConfigFile::Where(std::string_view key) const
 {
-    return std::string(key) + " in " + SourceName() + ": ";
+    return Format(TrTool("%1 iš %2: "), key, SourceName());
 }
 
 void ConfigFile::WriteKeys(const std::vector<ProfileKey>& keys)
@@ -189,7 +190,8 @@ void ConfigFile::WriteInteger(std::string_view key, int value)
 ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char decimalSeparator)
 {
     const auto cannotRead = [&](const std::string& reason) {
-        return UnreadableSettingsError("cannot read " + EscapedText(file.string()) + ": " + reason);
+        return UnreadableSettingsError(
+            Format(TrTool("nepavyko perskaityti %1: %2"), EscapedText(file.string()), reason));
     };
     try {
         ConfigFile config(file, decimalSeparator);
