@@ -310,9 +310,16 @@ void TParametrai::ShowRows()
     // come back as they were.
     const int held = StringGrid1->rowCount();
     SetRowCount(n);
+    // New rows as the file has them: a file may hold keys beyond its N.
     for (int row = held + 1; row <= n; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            SetCellBytes(column, row, kDefaults[column]);
+        for (int column = 0; column < kColumns; ++column) {
+            std::string text = kDefaults[column];
+            try {
+                text = config_.ReadText(Key(column, row), kDefaults[column]);
+            } catch (const SettingValueError&) {
+            }
+            SetCellBytes(column, row, text);
+        }
     for (int row = 1; row <= StringGrid1->rowCount(); ++row)
         StringGrid1->setRowHidden(row - 1, row > n);
 }

@@ -312,6 +312,18 @@ TEST_F(ParamTest, RowsThatComeWithARaisedNStartAsMissingKeysRead)
     EXPECT_EQ(Contents(), "[Parametrai]\nIT=20\nLT=5\nN=7\n" + DefaultRows(1, 7));
 }
 
+TEST_F(ParamTest, RowsThatComeWithARaisedNTakeTheKeysTheFileHolds)
+{
+    test::WriteFile(file_, "[Parametrai]\nN=3\nXZ4=-2.5\nXV4=7\nXP4=1.25\n");
+    const QPointer<TParametrai> dialog = Open();
+    TypeInto(SpinBox(dialog, "SpinEdit3"), QStringLiteral("5"));
+    EXPECT_EQ(dialog->Cell(0, 4), QStringLiteral("-2.5"));
+    EXPECT_EQ(dialog->Cell(1, 4), QStringLiteral("7"));
+    EXPECT_EQ(dialog->Cell(2, 4), QStringLiteral("1.25"));
+    EXPECT_EQ(dialog->Cell(0, 5), QStringLiteral("0"));  // no key: as a missing key reads
+    EXPECT_EQ(dialog->Cell(1, 5), QStringLiteral("1"));
+}
+
 TEST_F(ParamTest, LoweringNHidesRowsThatComeBackAsTheyWere)
 {
     std::string rows;
