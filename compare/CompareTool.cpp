@@ -37,7 +37,8 @@ void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& pla
                   std::ostream& err)
 {
     for (const std::filesystem::path& kept : WriteFolder(folder, plan, result))
-        err << "note: " << kept.string() << " was not written by sodrava-compare; left in place\n";
+        err << Format(TrTool("pastaba: %1 parašė ne sodrava-compare; paliktas vietoje\n"),
+                      kept.string());
     // From the folder as written, as sodrava-report would make it.
     if (report)
         WriteReport(folder, folder / kReportFile);
@@ -55,8 +56,9 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
 {
     for (const std::filesystem::path& folder : options.merge)
         if (SameFolder(folder, options.output)) {
-            err << "sodrava-compare: --output " << options.output.string()
-                << " is one of the folders to merge\n" << TrTool(kCompareUsage);
+            err << Format(TrTool("sodrava-compare: --output %1 yra vienas iš jungiamų aplankų\n"),
+                          options.output.string())
+                << TrTool(kCompareUsage);
             return 2;
         }
     try {
