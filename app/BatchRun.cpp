@@ -49,7 +49,7 @@ Method MethodNamed(const std::string& name)
 {
     if (const MethodTraits* traits = MethodOfBatchName(name))
         return traits->method;
-    throw UsageError("unknown method '" + name + "'");
+    throw UsageError(Format(TrTool("nežinomas metodas '%1'"), name));
 }
 
 // --formula and --program choose their kind of function; --function may name it as well, but
@@ -57,12 +57,12 @@ Method MethodNamed(const std::string& name)
 void ChooseFunction(FunctionOverride& function)
 {
     if (function.formula && function.program)
-        throw UsageError("--formula and --program exclude each other");
+        throw UsageError(TrTool("--formula ir --program vienas kitą atmeta"));
     const char* kind = function.formula ? kFormulaName : function.program ? kProgramName : nullptr;
     if (!kind)
         return;
     if (function.name && *function.name != kind)
-        throw UsageError(std::string("--") + kind + " contradicts --function " + *function.name);
+        throw UsageError(Format(TrTool("--%1 prieštarauja --function %2"), kind, *function.name));
     function.name = kind;
 }
 
@@ -116,9 +116,9 @@ BatchCommand ParseArguments(const std::vector<std::string>& arguments)
     }
     ChooseFunction(command.function);
     if (command.evaluate && command.method)
-        throw UsageError("--evaluate runs no method");
+        throw UsageError(TrTool("--evaluate nepaleidžia jokio metodo"));
     if (!command.help && !command.listFunctions && !command.evaluate && !command.method)
-        throw UsageError("--method is required");
+        throw UsageError(TrTool("--method būtinas"));
     return command;
 }
 
@@ -158,9 +158,9 @@ void RefuseOutputOverInput(const BatchCommand& command, const std::filesystem::p
     if (!command.output)
         return;
     if (SameFile(*command.output, config))
-        throw UsageError("--output and --config name the same file");
+        throw UsageError(TrTool("--output ir --config nurodo tą patį failą"));
     if (SameFile(*command.output, nrfile))
-        throw UsageError("--output and --nrfile name the same file");
+        throw UsageError(TrTool("--output ir --nrfile nurodo tą patį failą"));
 }
 
 // The files a program command may run: each word as a path (a script), and its first word as the
@@ -200,7 +200,7 @@ void RefuseOutputOverProgram(const BatchCommand& command, const ConfigFile& conf
         return;
     for (const std::filesystem::path& file : ProgramFiles(function.program))
         if (SameFile(*command.output, file))
-            throw UsageError("--output and --program name the same file");
+            throw UsageError(TrTool("--output ir --program nurodo tą patį failą"));
 }
 
 
@@ -340,7 +340,7 @@ void WriteTraceCsv(const SearchTrace& trace, const std::function<void(std::strin
     char* at = std::copy(heading.begin(), heading.end(), begin);
     for (int j = 0; j < trace.TrialCount; ++j) {
         if (cancel && cancel->Requested())
-            throw Error("ended by a signal");
+            throw Error(TrTool("baigta signalu"));
         at = std::to_chars(at, at + kShortestTextSize, j).ptr;
         *at++ = ',';
         at = WriteShortestText(at, trace.Values[j]);
@@ -455,7 +455,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         barPointer->Clear();
     const bool abandoned = environment.abandon && environment.abandon->Requested();
     if (abandoned && !failure)
-        failure = "ended by a signal";
+        failure = TrTool("baigta signalu");
 
     if (command.output) {
         // Only a run that finished replaces the file, so a failed one keeps the earlier results.

@@ -106,8 +106,9 @@ std::vector<Method> ExpandMethods(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         const std::vector<Method> named = MethodsNamed(name);
         if (named.empty())
-            throw UsageError("unknown method '" + name + "'; the methods are " +
-                             BatchMethodNames() + ", or system, reference, all");
+            throw UsageError(Format(TrTool("nežinomas metodas '%1'; metodai: %2 arba system, "
+                                           "reference, all"),
+                                    name, BatchMethodNames()));
         for (const Method method : named)
             if (std::find(methods.begin(), methods.end(), method) == methods.end())
                 methods.push_back(method);

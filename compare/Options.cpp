@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 #include <system_error>
+#include "language/Tr.h"
 #include "methods/SettingsRefusal.h"
 
 namespace sodrava::compare {
@@ -25,8 +26,8 @@ std::vector<int> ParseInstances(const std::string& text)
                              : WholeNumber(option, item.substr(dash + 1), first, 10000);
         for (int i = first; i <= last; ++i) {
             if (std::find(instances.begin(), instances.end(), i) != instances.end())
-                throw UsageError(std::string(option) + ": instance " + std::to_string(i) +
-                                 " given twice");
+                throw UsageError(
+                    Format(TrTool("%1: egzempliorius %2 nurodytas du kartus"), option, i));
             instances.push_back(i);
         }
     }
@@ -39,7 +40,7 @@ Shard ParseShard(const std::string& text)
 {
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos)
-        throw UsageError("--shard: '" + text + "' is not I/K");
+        throw UsageError(Format(TrTool("--shard: '%1' nėra I/K"), text));
     Shard shard;
     shard.count = WholeNumber("--shard", text.substr(slash + 1), 1, 1000000);
     shard.index = WholeNumber("--shard", text.substr(0, slash), 1, shard.count);
@@ -59,12 +60,12 @@ std::pair<Shard, int> SlurmShard(const Variable& variable)
     const std::optional<int> count = number("SLURM_ARRAY_TASK_COUNT");
     const std::optional<int> last = number("SLURM_ARRAY_TASK_MAX");
     if (!id || !first || (!count && !last))
-        throw UsageError("--shard auto needs a Slurm job array's SLURM_ARRAY_TASK_ID, "
-                         "SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_MAX or _COUNT");
+        throw UsageError(TrTool("--shard auto reikia Slurm darbų masyvo SLURM_ARRAY_TASK_ID, "
+                                "SLURM_ARRAY_TASK_MIN ir SLURM_ARRAY_TASK_MAX arba _COUNT"));
     const int slices = count ? *count : *last - *first + 1;
     if (*id < *first || *id - *first >= slices)
-        throw UsageError("--shard auto: task " + std::to_string(*id) + " is not one of the " +
-                         std::to_string(slices) + " from " + std::to_string(*first));
+        throw UsageError(Format(TrTool("--shard auto: užduotis %1 nėra viena iš %2 nuo %3"), *id,
+                                slices, *first));
     return {Shard{*id - *first + 1, slices}, *first};
 }
 
@@ -145,7 +146,7 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
                 options.merge.emplace_back(arguments[++i]);
             if (options.merge.empty())
-                throw UsageError("--merge needs at least one folder");
+                throw UsageError(TrTool("--merge reikia bent vieno aplanko"));
             continue;
         }
         static const char* const kValued[] = {"--methods", "--functions", "--dims",  "--runs",
@@ -189,12 +190,13 @@ CompareOptions ParseCompareArguments(const std::vector<std::string>& arguments,
             options.output = *value;
     }
     if (merging && comparing)
-        throw UsageError("--merge takes only the folders, --output, --report, --quiet and --wait");
+        throw UsageError(
+            TrTool("--merge priima tik aplankus, --output, --report, --quiet ir --wait"));
     // Found only when the results are written, a file in the folder's place would cost every job.
     std::error_code error;
     if (std::filesystem::exists(options.output, error) &&
         !std::filesystem::is_directory(options.output, error))
-        throw UsageError("--output " + options.output.string() + " is not a folder");
+        throw UsageError(Format(TrTool("--output %1 nėra aplankas"), options.output.string()));
     return options;
 }
 
