@@ -234,6 +234,9 @@ void TBayes::Palyginti1Click()
         frame->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
         frame->show();
+        // At the size the last one was closed with.
+        frame->resize(
+            DesktopSettings().value(ComparisonWindow::kSizeKey, frame->size()).toSize());
         // All of it in sight, its own scroll bars taking up what the area cannot show.
         const QRect area = MdiArea->viewport()->rect();
         if (!area.contains(frame->geometry()))

@@ -41,6 +41,7 @@
 #include "numerics/Messages.h"
 #include "params/AtomicFile.h"
 #include "params/ConfigFile.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/RunInput.h"
 
 namespace sodrava {
@@ -264,6 +265,8 @@ void ComparisonWindow::closeEvent(QCloseEvent* event)
     // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
     jobs_.reset();
     event->accept();
+    if (const QWidget* frame = parentWidget())
+        DesktopSettings().setValue(kSizeKey, frame->size());
 }
 
 void ComparisonWindow::BuildLayout()

@@ -55,6 +55,8 @@ class ComparisonWindow : public QWidget {
 public:
     // The shortest time between two redraws (one screen refresh).
     static constexpr int kRedrawMs = 16;
+    // Where the size of the latest one closed is kept (DesktopSettings).
+    static inline const QString kSizeKey = QStringLiteral("comparisonWindow");
 
     explicit ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent = nullptr);
     ~ComparisonWindow() override;

@@ -181,6 +181,18 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
 
+TEST_F(Comparison, OpensAtTheSizeTheLastOneWasClosedWith)
+{
+    bayes->Palyginti1Click();
+    const QSize first = Windows().back()->size();
+    const QSize chosen(first.width() - 50, first.height() - 40);
+    Windows().back()->resize(chosen);
+    ASSERT_TRUE(Windows().back()->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bayes->Palyginti1Click();
+    EXPECT_EQ(Windows().back()->size(), chosen);
+}
+
 TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
 {
     bayes->Palyginti1Click();
