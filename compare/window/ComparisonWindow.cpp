@@ -24,6 +24,7 @@
 #include "language/Tr.h"
 #include "language/window/QtTr.h"
 #include "compare/Charts.h"
+#include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
 #include "compare/OutputFolder.h"
@@ -54,6 +55,12 @@ constexpr double kSignificance = 0.05;
 // than a fifth of its thread on redrawing while jobs pour in.
 constexpr qint64 kRedrawShare = 4;
 constexpr int kSizedRows = 100;
+
+// A job's size for the time left: the trials its method is expected to make.
+double JobWork(const compare::Job& job)
+{
+    return std::max(1, TraitsOf(job.method).expectedTrials(job.budget, job.lt));
+}
 
 MessageBox Information(const std::string& text)
 {
@@ -204,6 +211,8 @@ void ComparisonWindow::Start1Click()
         saved_ = false;
         order_.clear();
         progress_ = ComparisonProgress{0, int(inputs_.size()), 0, 0.0};
+        for (const compare::JobInput& input : inputs_)
+            progress_.totalWork += JobWork(input.job);
         clock_.start();
         redrawTimer_.stop();
         Redraw();
@@ -458,6 +467,7 @@ void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
         return;
     progress_.done += 1;
     progress_.trials += record.Trials();
+    progress_.work += JobWork(inputs_[index].job);
     // The runs stay in the order of the job list, as the files have them.
     const auto at = std::lower_bound(order_.begin(), order_.end(), index);
     result_.runs.insert(result_.runs.begin() + (at - order_.begin()), std::move(record));

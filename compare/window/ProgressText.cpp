@@ -16,6 +16,8 @@ double ComparisonProgress::SecondsLeft() const
 {
     if (done <= 0 || seconds <= 0.0)
         return -1.0;
+    if (work > 0.0 && totalWork >= work)
+        return seconds * (totalWork - work) / work;
     return seconds * double(total - done) / double(done);
 }
 

@@ -11,9 +11,13 @@ struct ComparisonProgress {
     long long trials = 0;
     double seconds = 0.0;
     bool running = true;
+    // The expected trials of the finished jobs and of all: a heavy job left weighs its size.
+    double work = 0.0;
+    double totalWork = 0.0;
 
     double TrialsPerSecond() const;
-    // Seconds until the last job ends at the pace so far; negative while nothing is known.
+    // Seconds until the last job ends at the pace so far, by work where it is known, else by
+    // jobs; negative while nothing is known.
     double SecondsLeft() const;
 };
 

@@ -27,6 +27,12 @@ TEST(ComparisonProgress, PaceAndTimeLeftFollowTheFinishedJobs)
         {{40, 40, 80000, 8.0}, 10000.0, 0.0, "40 iš 40 darbų · 10000 bandymų/s"},
         // Stopped short: the pace stays, the time left goes.
         {{10, 40, 20000, 5.0, false}, 4000.0, 15.0, "10 iš 40 darbų · 4000 bandymų/s"},
+        // 9 light jobs done of 10, the one left as heavy as 91 of them: by work, not by jobs.
+        {{9, 10, 900, 9.0, true, 9.0, 100.0}, 100.0, 91.0,
+         "9 iš 10 darbų · 100 bandymų/s · liko 1:31"},
+        // All the work of jobs alike: as by jobs.
+        {{10, 40, 20000, 5.0, true, 10.0, 40.0}, 4000.0, 15.0,
+         "10 iš 40 darbų · 4000 bandymų/s · liko 0:15"},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(c.progress.TrialsPerSecond(), c.perSecond) << c.text;
