@@ -75,7 +75,7 @@ std::optional<double> WindowSeconds(benchmark::State& state, ComparisonWindow& w
     });
     ticker.start(5);
     const auto start = std::chrono::steady_clock::now();
-    window.Start1Click();
+    window.StartClick();
     if (window.Running())
         loop.exec();
     const double seconds = Seconds(start);

@@ -185,7 +185,7 @@ void ComparisonWindow::SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder)
     folderPrompt_ = &folder;
 }
 
-void ComparisonWindow::Start1Click()
+void ComparisonWindow::StartClick()
 {
     if (jobs_)
         return;
@@ -225,12 +225,12 @@ void ComparisonWindow::Start1Click()
     });
 }
 
-void ComparisonWindow::Stop1Click()
+void ComparisonWindow::StopClick()
 {
     if (!jobs_)
         return;
     jobs_->Cancel();
-    Stop1->setEnabled(false);
+    StopButton->setEnabled(false);
     ShowProgress();
 }
 
@@ -257,7 +257,7 @@ void ComparisonWindow::JobsEnded(compare::EngineOutcome outcome)
     Redraw();
     ShowProgress();
     if (cancelled)
-        ProgressLabel1->setText(ProgressLabel1->text() + QTr(" · sustabdyta"));
+        JobProgressText->setText(JobProgressText->text() + QTr(" · sustabdyta"));
     SetRunning(false);
     if (failure)
         errors_.Report(Error(*failure));
@@ -294,38 +294,38 @@ void ComparisonWindow::BuildLayout()
     Settings = new SettingsForm(config, column);
     left->addWidget(Settings, 1);
     auto* buttons = new QHBoxLayout;
-    Start1 = new QPushButton(QTr("Pradėti"), column);
-    Stop1 = new QPushButton(QTr("Sustabdyti"), column);
-    buttons->addWidget(Start1);
-    buttons->addWidget(Stop1);
+    StartButton = new QPushButton(QTr("Pradėti"), column);
+    StopButton = new QPushButton(QTr("Sustabdyti"), column);
+    buttons->addWidget(StartButton);
+    buttons->addWidget(StopButton);
     left->addLayout(buttons);
-    SaveData1 = new QPushButton(QTr("Išsaugoti duomenis…"), column);
-    SaveChart1 = new QPushButton(QTr("Išsaugoti grafiką…"), column);
-    Open1 = new QPushButton(QTr("Atidaryti palyginimą…"), column);
-    SaveReport1 = new QPushButton(QTr("Išsaugoti ataskaitą…"), column);
-    left->addWidget(SaveData1);
-    left->addWidget(Open1);
-    left->addWidget(SaveReport1);
-    left->addWidget(SaveChart1);
+    SaveDataButton = new QPushButton(QTr("Išsaugoti duomenis…"), column);
+    SaveChartButton = new QPushButton(QTr("Išsaugoti grafiką…"), column);
+    OpenButton = new QPushButton(QTr("Atidaryti palyginimą…"), column);
+    SaveReportButton = new QPushButton(QTr("Išsaugoti ataskaitą…"), column);
+    left->addWidget(SaveDataButton);
+    left->addWidget(OpenButton);
+    left->addWidget(SaveReportButton);
+    left->addWidget(SaveChartButton);
     // The picture's logical size and, for PNG, its pixels per unit.
     auto* picture = new QHBoxLayout;
-    PictureWidth1 = new QSpinBox(column);
-    PictureHeight1 = new QSpinBox(column);
-    for (QSpinBox* box : {PictureWidth1, PictureHeight1})
+    PictureWidth = new QSpinBox(column);
+    PictureHeight = new QSpinBox(column);
+    for (QSpinBox* box : {PictureWidth, PictureHeight})
         box->setRange(200, 4000);
-    PictureWidth1->setValue(int(PictureSize{}.width));
-    PictureHeight1->setValue(int(PictureSize{}.height));
-    PictureScale1 = new QDoubleSpinBox(column);
-    PictureScale1->setRange(0.5, 8.0);
-    PictureScale1->setSingleStep(0.5);
-    PictureScale1->setDecimals(1);
-    PictureScale1->setValue(PictureSize{}.scale);
-    PictureScale1->setSuffix(QStringLiteral("×"));
-    PictureScale1->setToolTip(QTr("PNG taškų skaičius vienam vienetui"));
-    picture->addWidget(PictureWidth1);
+    PictureWidth->setValue(int(PictureSize{}.width));
+    PictureHeight->setValue(int(PictureSize{}.height));
+    PictureScale = new QDoubleSpinBox(column);
+    PictureScale->setRange(0.5, 8.0);
+    PictureScale->setSingleStep(0.5);
+    PictureScale->setDecimals(1);
+    PictureScale->setValue(PictureSize{}.scale);
+    PictureScale->setSuffix(QStringLiteral("×"));
+    PictureScale->setToolTip(QTr("PNG taškų skaičius vienam vienetui"));
+    picture->addWidget(PictureWidth);
     picture->addWidget(new QLabel(QStringLiteral("×"), column));
-    picture->addWidget(PictureHeight1);
-    picture->addWidget(PictureScale1);
+    picture->addWidget(PictureHeight);
+    picture->addWidget(PictureScale);
     left->addLayout(picture);
     settingsArea->setWidget(column);
     settingsArea->setFixedWidth(column->sizeHint().width() +
@@ -334,25 +334,25 @@ void ComparisonWindow::BuildLayout()
     layout->addWidget(settingsArea, 0);
 
     auto* right = new QVBoxLayout;
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setFormat(QStringLiteral("%v / %m"));
-    ProgressBar1->setRange(0, 1);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressLabel1 = new QLabel(this);
-    right->addWidget(ProgressBar1);
-    right->addWidget(ProgressLabel1);
+    JobProgressBar = new QProgressBar(this);
+    JobProgressBar->setFormat(QStringLiteral("%v / %m"));
+    JobProgressBar->setRange(0, 1);
+    JobProgressBar->setValue(0);
+    JobProgressBar->setTextVisible(false);
+    JobProgressText = new QLabel(this);
+    right->addWidget(JobProgressBar);
+    right->addWidget(JobProgressText);
     Tabs = new QTabWidget(this);
-    LogGap1 = new QCheckBox(QTr("Logaritminė tarpo skalė"));
-    LogGap1->setChecked(true);
-    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceChart1, false, LogGap1),
+    LogGap = new QCheckBox(QTr("Logaritminė tarpo skalė"));
+    LogGap->setChecked(true);
+    Tabs->addTab(BuildChartTab(ConvergenceFunction, ConvergenceView, false, LogGap),
                  QTr("Konvergavimas"));
-    Tabs->addTab(BuildChartTab(EcdfFunction, EcdfChart1, true), QStringLiteral("ECDF"));
+    Tabs->addTab(BuildChartTab(EcdfFunction, EcdfView, true), QStringLiteral("ECDF"));
     Tabs->addTab(BuildTableTab(), QTr("Lentelė"));
     RunsTable = NewTable(runsModel_, Tabs);
     RunsTable->setToolTip(QTr("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
     Tabs->addTab(RunsTable, QTr("Bandymai"));
-    Tabs->addTab(BuildChartTab(FixedBudgetFunction, FixedBudgetChart1, false),
+    Tabs->addTab(BuildChartTab(FixedBudgetFunction, FixedBudgetView, false),
                  QTr("Biudžeto pabaigoje"));
     ErtTarget = new QComboBox;
     ErtTarget->addItems({QStringLiteral("ERT(1e−2)"), QStringLiteral("ERT(1e−6)")});
@@ -362,23 +362,23 @@ void ComparisonWindow::BuildLayout()
     ertRow->addWidget(ErtTarget);
     ertRow->addStretch(1);
     ertColumn->addLayout(ertRow);
-    ErtChart1 = new ChartWidget(ertPage);
-    ertColumn->addWidget(ErtChart1, 1);
+    ErtView = new ChartWidget(ertPage);
+    ertColumn->addWidget(ErtView, 1);
     Tabs->addTab(ertPage, QTr("ERT pagal N"));
     right->addWidget(Tabs, 1);
     layout->addLayout(right, 1);
 
-    connect(Start1, &QPushButton::clicked, this, &ComparisonWindow::Start1Click);
-    connect(Stop1, &QPushButton::clicked, this, &ComparisonWindow::Stop1Click);
-    connect(SaveData1, &QPushButton::clicked, this, &ComparisonWindow::SaveData1Click);
-    connect(SaveChart1, &QPushButton::clicked, this, &ComparisonWindow::SaveChart1Click);
-    connect(Open1, &QPushButton::clicked, this, &ComparisonWindow::Open1Click);
-    connect(SaveReport1, &QPushButton::clicked, this, &ComparisonWindow::SaveReport1Click);
+    connect(StartButton, &QPushButton::clicked, this, &ComparisonWindow::StartClick);
+    connect(StopButton, &QPushButton::clicked, this, &ComparisonWindow::StopClick);
+    connect(SaveDataButton, &QPushButton::clicked, this, &ComparisonWindow::SaveDataClick);
+    connect(SaveChartButton, &QPushButton::clicked, this, &ComparisonWindow::SaveChartClick);
+    connect(OpenButton, &QPushButton::clicked, this, &ComparisonWindow::OpenClick);
+    connect(SaveReportButton, &QPushButton::clicked, this, &ComparisonWindow::SaveReportClick);
     for (GroupSelector* selector : {ConvergenceFunction, EcdfFunction, FixedBudgetFunction})
         connect(selector, &GroupSelector::Changed, this, [this] { RefreshCharts(); });
     connect(ErtTarget, &QComboBox::currentIndexChanged, this, [this] { RefreshCharts(); });
     connect(TestsFunction, &GroupSelector::Changed, this, [this] { RefreshTables(); });
-    connect(LogGap1, &QCheckBox::toggled, this, [this] { RefreshCharts(); });
+    connect(LogGap, &QCheckBox::toggled, this, [this] { RefreshCharts(); });
     connect(Tabs, &QTabWidget::currentChanged, this, [this] { UpdateSaveChart(); });
     connect(RunsTable, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { ReplayRow(index.row()); });
@@ -426,20 +426,20 @@ QWidget* ComparisonWindow::BuildTableTab()
 
 void ComparisonWindow::SetRunning(bool running)
 {
-    Start1->setEnabled(!running);
-    Stop1->setEnabled(running);
+    StartButton->setEnabled(!running);
+    StopButton->setEnabled(running);
     Settings->setEnabled(!running);
     // What finished can be saved at any time once a comparison has started.
-    SaveData1->setEnabled(HasComparison());
-    SaveReport1->setEnabled(HasComparison());
-    Open1->setEnabled(!running);
+    SaveDataButton->setEnabled(HasComparison());
+    SaveReportButton->setEnabled(HasComparison());
+    OpenButton->setEnabled(!running);
     UpdateSaveChart();
 }
 
 const ChartWidget* ComparisonWindow::ChartInFront() const
 {
     QWidget* page = Tabs->currentWidget();
-    for (const ChartWidget* chart : {ConvergenceChart1, EcdfChart1, FixedBudgetChart1, ErtChart1})
+    for (const ChartWidget* chart : {ConvergenceView, EcdfView, FixedBudgetView, ErtView})
         if (page && page->isAncestorOf(chart))
             return chart;
     return nullptr;
@@ -447,18 +447,18 @@ const ChartWidget* ComparisonWindow::ChartInFront() const
 
 PictureSize ComparisonWindow::ChosenSize() const
 {
-    return {double(PictureWidth1->value()), double(PictureHeight1->value()),
-            PictureScale1->value()};
+    return {double(PictureWidth->value()), double(PictureHeight->value()), PictureScale->value()};
 }
 
 void ComparisonWindow::UpdateSaveChart()
 {
     // Only the chart the user sees is saved; a table has its CSV file among the data.
     const bool chart = ChartInFront() != nullptr;
-    SaveChart1->setEnabled(HasComparison() && chart);
-    SaveChart1->setToolTip(chart ? QTr("Išsaugo matomą grafiką kaip PNG arba SVG")
-                                 : QTr("Priekyje lentelė: ją išsaugo „Išsaugoti duomenis…“ kaip "
-                                       "CSV failą"));
+    SaveChartButton->setEnabled(HasComparison() && chart);
+    SaveChartButton->setToolTip(chart
+                                    ? QTr("Išsaugo matomą grafiką kaip PNG arba SVG")
+                                    : QTr("Priekyje lentelė: ją išsaugo „Išsaugoti duomenis…“ kaip "
+                                          "CSV failą"));
 }
 
 void ComparisonWindow::Receive(std::size_t index, compare::RunRecord record)
@@ -481,11 +481,11 @@ void ComparisonWindow::ShowProgress()
     const bool stopping = jobs_ && jobs_->Cancelled();
     progress_.running = jobs_ && !stopping;
     progress_.seconds = clock_.isValid() ? double(clock_.elapsed()) / 1000.0 : 0.0;
-    ProgressBar1->setTextVisible(true);
-    ProgressBar1->setRange(0, std::max(1, progress_.total));
-    ProgressBar1->setValue(progress_.done);
-    ProgressLabel1->setText(QString::fromStdString(ProgressText(progress_)) +
-                            (stopping ? QTr(" · stabdoma") : QString()));
+    JobProgressBar->setTextVisible(true);
+    JobProgressBar->setRange(0, std::max(1, progress_.total));
+    JobProgressBar->setValue(progress_.done);
+    JobProgressText->setText(QString::fromStdString(ProgressText(progress_)) +
+                             (stopping ? QTr(" · stabdoma") : QString()));
 }
 
 void ComparisonWindow::ScheduleRedraw()
@@ -525,21 +525,21 @@ void ComparisonWindow::RefreshCharts()
         for (const compare::SummaryRow& row : result_.summary)
             if (row.function == group->function && row.dim == group->dim)
                 reference = row.reference;
-        ConvergenceChart1->SetChart(compare::ConvergenceChart(
+        ConvergenceView->SetChart(compare::ConvergenceChart(
             result_.runs, group->function, group->dim, reference,
-            LogGap1->isChecked() ? charts::Scale::Log : charts::Scale::Linear));
+            LogGap->isChecked() ? charts::Scale::Log : charts::Scale::Linear));
     } else {
-        ConvergenceChart1->SetChart({});
+        ConvergenceView->SetChart({});
     }
     if (const std::optional<GroupKey> group = EcdfFunction->Picked())
-        EcdfChart1->SetChart(compare::EcdfChart(result_.ecdf, group->function, group->dim));
+        EcdfView->SetChart(compare::EcdfChart(result_.ecdf, group->function, group->dim));
     else
-        EcdfChart1->SetChart({});
+        EcdfView->SetChart({});
     if (const std::optional<GroupKey> group = FixedBudgetFunction->Picked())
-        FixedBudgetChart1->SetChart(compare::FixedBudgetChart(result_, group->function, group->dim));
+        FixedBudgetView->SetChart(compare::FixedBudgetChart(result_, group->function, group->dim));
     else
-        FixedBudgetChart1->SetChart({});
-    ErtChart1->SetChart(compare::ErtDimensionChart(result_, ErtTarget->currentIndex() == 0 ? 0 : 2));
+        FixedBudgetView->SetChart({});
+    ErtView->SetChart(compare::ErtDimensionChart(result_, ErtTarget->currentIndex() == 0 ? 0 : 2));
 }
 
 void ComparisonWindow::RefreshTables()
@@ -604,7 +604,7 @@ void ComparisonWindow::ReplayRow(int row)
     }
 }
 
-void ComparisonWindow::SaveData1Click()
+void ComparisonWindow::SaveDataClick()
 {
     Guarded(errors_, [this] {
         const std::optional<std::filesystem::path> folder = folderPrompt_->Execute();
@@ -627,7 +627,7 @@ void ComparisonWindow::SaveData1Click()
     });
 }
 
-void ComparisonWindow::Open1Click()
+void ComparisonWindow::OpenClick()
 {
     if (jobs_)
         return;
@@ -686,7 +686,7 @@ void ComparisonWindow::Open1Click()
     });
 }
 
-void ComparisonWindow::SaveReport1Click()
+void ComparisonWindow::SaveReportClick()
 {
     Guarded(errors_, [this] {
         const auto chosen =
@@ -712,7 +712,7 @@ void ComparisonWindow::SaveReport1Click()
     });
 }
 
-void ComparisonWindow::SaveChart1Click()
+void ComparisonWindow::SaveChartClick()
 {
     Guarded(errors_, [this] {
         const ChartWidget* chart = ChartInFront();

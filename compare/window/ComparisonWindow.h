@@ -76,27 +76,27 @@ public:
     void SetPrompts(SaveFilePrompt& picture, FolderPrompt& folder);
 
     SettingsForm* Settings;
-    QPushButton* Start1;
-    QPushButton* Stop1;
-    QPushButton* SaveData1;
-    QPushButton* SaveChart1;
-    QSpinBox* PictureWidth1;
-    QSpinBox* PictureHeight1;
-    QDoubleSpinBox* PictureScale1;
-    QCheckBox* LogGap1;
-    QProgressBar* ProgressBar1;
-    QLabel* ProgressLabel1;
+    QPushButton* StartButton;
+    QPushButton* StopButton;
+    QPushButton* SaveDataButton;
+    QPushButton* SaveChartButton;
+    QSpinBox* PictureWidth;
+    QSpinBox* PictureHeight;
+    QDoubleSpinBox* PictureScale;
+    QCheckBox* LogGap;
+    QProgressBar* JobProgressBar;
+    QLabel* JobProgressText;
     QTabWidget* Tabs;
-    QPushButton* Open1;
-    QPushButton* SaveReport1;
+    QPushButton* OpenButton;
+    QPushButton* SaveReportButton;
     GroupSelector* ConvergenceFunction;
-    ChartWidget* ConvergenceChart1;
+    ChartWidget* ConvergenceView;
     GroupSelector* EcdfFunction;
-    ChartWidget* EcdfChart1;
+    ChartWidget* EcdfView;
     GroupSelector* FixedBudgetFunction;
-    ChartWidget* FixedBudgetChart1;
+    ChartWidget* FixedBudgetView;
     QComboBox* ErtTarget;  // 1e-2 or 1e-6
-    ChartWidget* ErtChart1;
+    ChartWidget* ErtView;
     QTableView* SummaryTable;
     GroupSelector* TestsFunction;
     QTableView* TestsTable;
@@ -109,14 +109,14 @@ signals:
     void Finished();
 
 public slots:
-    void Start1Click();
-    void Stop1Click();
-    void SaveData1Click();
-    void SaveChart1Click();
+    void StartClick();
+    void StopClick();
+    void SaveDataClick();
+    void SaveChartClick();
     // Shows a saved comparison folder as if it had run here.
-    void Open1Click();
+    void OpenClick();
     // The report of what the window shows, the bytes sodrava-report makes of its saved folder.
-    void SaveReport1Click();
+    void SaveReportClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

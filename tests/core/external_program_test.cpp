@@ -186,8 +186,9 @@ TEST_F(ExternalProgramTest, EveryFaultEndsTheTrialAndThePrograms)
             ADD_FAILURE() << "no error";
         } catch (const ExternalProgramError& error) {
             // Said at the limit while the program still runs: its end comes after the message.
-            if (c.fault == ProgramFault::TooSlow || c.command.ends_with("; true"))
+            if (c.fault == ProgramFault::TooSlow || c.command.ends_with("; true")) {
                 EXPECT_EQ(::kill(pid, 0), 0);
+            }
             EXPECT_EQ(error.Fault(), c.fault);
             EXPECT_EQ(error.Trial(), c.answered);
             const std::string text = error.what();

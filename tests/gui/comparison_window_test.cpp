@@ -152,7 +152,7 @@ protected:
     static bool RunToEnd(ComparisonWindow& window)
     {
         QSignalSpy finished(&window, &ComparisonWindow::Finished);
-        window.Start1Click();
+        window.StartClick();
         return window.Running() && finished.wait(120000);
     }
 
@@ -176,7 +176,8 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
     for (QMdiSubWindow* frame : Windows()) {
         EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
         // No "0 / 1" before a comparison has a count.
-        EXPECT_FALSE(qobject_cast<ComparisonWindow*>(frame->widget())->ProgressBar1->isTextVisible());
+        EXPECT_FALSE(
+            qobject_cast<ComparisonWindow*>(frame->widget())->JobProgressBar->isTextVisible());
     }
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
 }
@@ -205,9 +206,9 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     options.jobs = 1;
     ComparisonWindow* window = Open(options);
     QSignalSpy finished(window, &ComparisonWindow::Finished);
-    window->Start1Click();
+    window->StartClick();
     ASSERT_TRUE(window->Running());
-    EXPECT_TRUE(window->ProgressBar1->isTextVisible());
+    EXPECT_TRUE(window->JobProgressBar->isTextVisible());
     questions.answer = false;
     bayes->Ieiti1->trigger();
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas dar vyksta: išeiti?")});
@@ -218,7 +219,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     waited.start();
     while (window->Progress().done == 0 && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    window->Stop1Click();
+    window->StopClick();
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
     ASSERT_FALSE(window->Result().runs.empty());
     questions.asked.clear();
@@ -226,7 +227,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas neišsaugotas: išeiti?")});
 
     folder.answer = config / "saved";
-    window->SaveData1Click();
+    window->SaveDataClick();
     questions.asked.clear();
     bayes->Ieiti1->trigger();
     EXPECT_TRUE(questions.asked.isEmpty());
@@ -311,7 +312,7 @@ TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
     bayes->Palyginti1Click();
     auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
     ASSERT_NE(window, nullptr);
-    const auto [title, buttons, labels] = test::ReadFileDialog([&] { window->SaveData1Click(); });
+    const auto [title, buttons, labels] = test::ReadFileDialog([&] { window->SaveDataClick(); });
     EXPECT_EQ(title, QStringLiteral("Pasirinkti aplanką"));
     for (const char* button : {"Išsaugoti", "Atšaukti"})
         EXPECT_TRUE(buttons.contains(QString::fromUtf8(button))) << buttons.join(',').toStdString();
@@ -428,13 +429,13 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     ASSERT_TRUE(RunToEnd(*window));
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
     EXPECT_FALSE(window->Running());
-    EXPECT_EQ(window->ProgressBar1->value(), 12);
-    EXPECT_EQ(window->ProgressBar1->maximum(), 12);
+    EXPECT_EQ(window->JobProgressBar->value(), 12);
+    EXPECT_EQ(window->JobProgressBar->maximum(), 12);
 
     const fs::path tool = CompareTool(Small());
     // The data folder: byte for byte the tool's.
     folder.answer = config / "window";
-    window->SaveData1Click();
+    window->SaveDataClick();
     EXPECT_EQ(test::FilesIn(config / "window"), test::FilesIn(tool));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text.rfind("Duomenys sėkmingai išsaugoti", 0), 0u);
@@ -457,7 +458,7 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
 
     // The curves: the statistics of the tool's own runs.
     const std::vector<compare::RunRecord> runs = compare::ReadRuns(tool, false);
-    const charts::Chart& shown = window->ConvergenceChart1->Chart();
+    const charts::Chart& shown = window->ConvergenceView->Chart();
     ASSERT_FALSE(shown.series.empty());
     compare::Reference reference;
     for (const compare::SummaryRow& row : window->Result().summary)
@@ -480,7 +481,7 @@ TEST_F(Comparison, ShowsAndExportsWhatTheCompareToolWritesForTheSameSettings)
     ASSERT_EQ(first.size(), 3u);
     std::sort(first.begin(), first.end());
     EXPECT_EQ(shown.series[0].y.front(), first[1]);
-    EXPECT_EQ(window->EcdfChart1->Chart().series.size(), 2u);
+    EXPECT_EQ(window->EcdfView->Chart().series.size(), 2u);
 
     // The pairwise tests of the picked function, marked where significant.
     const QAbstractItemModel& tests = *window->TestsTable->model();
@@ -502,19 +503,19 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     options.jobs = 1;
     ComparisonWindow* window = Open(options);
     QSignalSpy finished(window, &ComparisonWindow::Finished);
-    window->Start1Click();
+    window->StartClick();
     ASSERT_TRUE(window->Running());
     QElapsedTimer waited;
     waited.start();
     while (window->Progress().done == 0 && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    window->Stop1Click();
-    EXPECT_FALSE(window->Stop1->isEnabled());
+    window->StopClick();
+    EXPECT_FALSE(window->StopButton->isEnabled());
     ASSERT_TRUE(finished.count() == 1 || finished.wait(60000));
     EXPECT_FALSE(window->Running());
-    EXPECT_TRUE(window->Start1->isEnabled());
+    EXPECT_TRUE(window->StartButton->isEnabled());
     EXPECT_TRUE(errors.texts.empty());
-    const std::string line = window->ProgressLabel1->text().toStdString();
+    const std::string line = window->JobProgressText->text().toStdString();
     EXPECT_EQ(line.find("liko"), std::string::npos) << line;
     EXPECT_NE(line.find("sustabdyta"), std::string::npos) << line;
 
@@ -530,7 +531,7 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     for (const compare::RunRecord& run : result.runs)
         EXPECT_EQ(run.Trials(), alone.Trials()) << run.job.run;
     folder.answer = config / "partial";
-    window->SaveData1Click();
+    window->SaveDataClick();
     const CsvTable runsCsv = ParseCsv(test::ReadFile(config / "partial" / "runs.csv"));
     EXPECT_EQ(runsCsv.rows.size(), result.runs.size());
     const CsvTable summary = ParseCsv(test::ReadFile(config / "partial" / "summary.csv"));
@@ -562,7 +563,7 @@ TEST_F(Comparison, ClosingMidComparisonEndsItsJobsBeforeTheWindowGoes)
         return count;
     };
     const auto before = threads();
-    window->Start1Click();
+    window->StartClick();
     ASSERT_TRUE(window->Running());
     QElapsedTimer waited;
     waited.start();
@@ -590,7 +591,7 @@ TEST_F(Comparison, RefusesSettingsAMethodCannotTakeBeforeAnyJobWithItsMessage)
     compare::CompareOptions options = Small();
     options.budget = 15000;  // Mig1 takes up to 14999
     ComparisonWindow* window = Open(options);
-    window->Start1Click();
+    window->StartClick();
     EXPECT_FALSE(window->Running());
     ASSERT_EQ(errors.texts.size(), 1u);
     std::string expected;
@@ -603,7 +604,7 @@ TEST_F(Comparison, RefusesSettingsAMethodCannotTakeBeforeAnyJobWithItsMessage)
     EXPECT_EQ(errors.texts[0], expected);
     EXPECT_TRUE(window->Result().runs.empty());
     EXPECT_EQ(window->Progress().total, 0);
-    EXPECT_TRUE(window->Start1->isEnabled());
+    EXPECT_TRUE(window->StartButton->isEnabled());
 }
 
 TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
@@ -665,9 +666,9 @@ TEST_F(Comparison, SavesTheChartInFrontAtTheChosenSizeAndNeverATable)
 {
     ComparisonWindow* window = Open(Small());
     ASSERT_TRUE(RunToEnd(*window));
-    window->PictureWidth1->setValue(600);
-    window->PictureHeight1->setValue(400);
-    window->PictureScale1->setValue(1.5);
+    window->PictureWidth->setValue(600);
+    window->PictureHeight->setValue(400);
+    window->PictureScale->setValue(1.5);
     struct Case {
         int tab;
         const char* name;
@@ -677,10 +678,10 @@ TEST_F(Comparison, SavesTheChartInFrontAtTheChosenSizeAndNeverATable)
                           Case{1, "ecdf.svg", ChartFileFormat::Svg}}) {
         window->Tabs->setCurrentIndex(c.tab);
         QCoreApplication::processEvents();
-        const ChartWidget& chart = c.tab == 0 ? *window->ConvergenceChart1 : *window->EcdfChart1;
-        EXPECT_TRUE(window->SaveChart1->isEnabled());
+        const ChartWidget& chart = c.tab == 0 ? *window->ConvergenceView : *window->EcdfView;
+        EXPECT_TRUE(window->SaveChartButton->isEnabled());
         picture.answer = QString::fromStdString((config / c.name).string());
-        window->SaveChart1Click();
+        window->SaveChartClick();
         EXPECT_EQ(test::ReadFile(config / c.name),
                   ChartFileBytes(chart.Chart(), {600, 400, 1.5}, c.format))
             << c.name;
@@ -694,20 +695,20 @@ TEST_F(Comparison, SavesTheChartInFrontAtTheChosenSizeAndNeverATable)
     EXPECT_EQ(boxes.boxes[1].caption, "Informacija");
     // Cancelled: nothing written, nothing said.
     picture.answer.reset();
-    window->SaveChart1Click();
+    window->SaveChartClick();
     EXPECT_EQ(boxes.boxes.size(), 2u);
 
     // A table in front: the button is off and says why; a click saves nothing.
     for (int tab : {2, 3}) {
         window->Tabs->setCurrentIndex(tab);
-        EXPECT_FALSE(window->SaveChart1->isEnabled());
-        EXPECT_TRUE(window->SaveChart1->toolTip().contains(QStringLiteral("CSV")));
+        EXPECT_FALSE(window->SaveChartButton->isEnabled());
+        EXPECT_TRUE(window->SaveChartButton->toolTip().contains(QStringLiteral("CSV")));
         picture.answer = QString::fromStdString((config / "table.png").string());
-        window->SaveChart1Click();
+        window->SaveChartClick();
         EXPECT_FALSE(fs::exists(config / "table.png"));
     }
     window->Tabs->setCurrentIndex(0);
-    EXPECT_TRUE(window->SaveChart1->isEnabled());
+    EXPECT_TRUE(window->SaveChartButton->isEnabled());
 }
 
 std::size_t Count(const std::string& text, const std::string& part)
@@ -736,14 +737,14 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
         first->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
     ASSERT_EQ(first->ConvergenceFunction->Dim->count(), 2);
     first->ConvergenceFunction->Dim->setCurrentIndex(1);
-    EXPECT_EQ(first->ConvergenceChart1->Chart().title, "Rastrigin (4)");
+    EXPECT_EQ(first->ConvergenceView->Chart().title, "Rastrigin (4)");
 
     // The report the window saves is the one sodrava-report makes of the folder it saves, and
     // holds the very SVG of the charts the window shows.
     folder.answer = config / "window";
-    first->SaveData1Click();
+    first->SaveDataClick();
     picture.answer = QString::fromStdString((config / "window.html").string());
-    first->SaveReport1Click();
+    first->SaveReportClick();
     EXPECT_EQ(picture.filters, QStringList{QStringLiteral("HTML (*.html)")});
     std::ostringstream out, err;
     ASSERT_EQ(compare::RunReportTool({(config / "window").string(), "--output",
@@ -754,12 +755,12 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
     const std::string report = test::ReadFile(config / "window.html");
     EXPECT_EQ(report, test::ReadFile(config / "tool.html"));
     for (const ChartWidget* chart :
-         {first->ConvergenceChart1, first->EcdfChart1, first->FixedBudgetChart1, first->ErtChart1})
+         {first->ConvergenceView, first->EcdfView, first->FixedBudgetView, first->ErtView})
         EXPECT_EQ(Count(report, Svg(*chart)), 1u) << chart->Chart().title;
 
     // Opened in another window: the same statistics, settings and charts, nothing to save.
     ComparisonWindow* second = Open(Small());
-    second->Open1Click();
+    second->OpenClick();
     ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
     EXPECT_FALSE(second->Running());
     EXPECT_EQ(compare::SummaryCsv(second->Result()), compare::SummaryCsv(first->Result()));
@@ -770,8 +771,8 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
     second->ConvergenceFunction->Function->setCurrentIndex(
         second->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
     second->ConvergenceFunction->Dim->setCurrentIndex(1);
-    EXPECT_EQ(Svg(*second->ConvergenceChart1), Svg(*first->ConvergenceChart1));
-    EXPECT_EQ(Svg(*second->ErtChart1), Svg(*first->ErtChart1));
+    EXPECT_EQ(Svg(*second->ConvergenceView), Svg(*first->ConvergenceView));
+    EXPECT_EQ(Svg(*second->ErtView), Svg(*first->ErtView));
 
     // A replay from it runs the job with the comparison's own settings.
     std::vector<compare::JobInput> asked;
@@ -828,7 +829,7 @@ TEST_F(Comparison, RefusesAListOfNThatIsNotOneBeforeAnyJob)
         ComparisonWindow* window = Open(Small());
         window->Settings->MoreDims->setText(QString::fromLatin1(text));
         errors.texts.clear();
-        window->Start1Click();
+        window->StartClick();
         EXPECT_FALSE(window->Running()) << text;
         ASSERT_EQ(errors.texts.size(), 1u) << text;
         EXPECT_NE(errors.texts[0].find("Dar N"), std::string::npos) << errors.texts[0];

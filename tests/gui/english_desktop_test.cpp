@@ -226,10 +226,10 @@ TEST_F(EnglishDesktop, TheComparisonWindowSpeaksEnglish)
     options.jobs = 2;
     window->Settings->SetOptions(options);
     QSignalSpy finished(window, &ComparisonWindow::Finished);
-    window->Start1Click();
+    window->StartClick();
     ASSERT_TRUE(finished.wait(120000));
     AddWidget(*window, QStringLiteral("comparison window"));
-    const auto dialog = test::ReadFileDialog([&] { window->SaveData1Click(); });
+    const auto dialog = test::ReadFileDialog([&] { window->SaveDataClick(); });
     for (const QString& text : QStringList{dialog.title} + dialog.buttons + dialog.labels)
         Add(text, QStringLiteral("folder dialog"));
     ExpectNoLithuanian();

@@ -121,7 +121,7 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
 
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     ticker.start(5);
-    QTest::mouseClick(window->Start1, Qt::LeftButton);
+    QTest::mouseClick(window->StartButton, Qt::LeftButton);
     ASSERT_TRUE(window->Running());
     ClickThroughTheServer(connection, xcb_window_t(bayes.winId()), ecdfTab);
     ASSERT_TRUE(finished.wait(120000));
