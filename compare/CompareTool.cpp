@@ -97,10 +97,10 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
         return runs;
     std::string difference = PlanDifference(plan, theirs);
     if (difference.empty() && !(theirs.shard == plan.shard))
-        difference = "the slices differ";
+        difference = TrTool("skiriasi dalys");
     if (!difference.empty())
-        throw Error("--resume: " + folder.string() + " holds another comparison (" + difference +
-                    ")");
+        throw Error(Format(TrTool("--resume: %1 yra kito palyginimo aplankas (%2)"),
+                           folder.string(), difference));
     // The files' runs in job order, each the slice's next finished job.
     std::size_t next = 0;
     for (std::size_t j = 0; j < jobs.size() && next < written.size(); ++j) {
@@ -118,7 +118,8 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
             it->second.points.size() ==
                 (plan.points ? it->second.values.size() * std::size_t(jobs[it->first].dim) : 0);
         if (!fits)
-            throw Error(folder.string() + ": its journal holds a run of another comparison");
+            throw Error(Format(TrTool("%1: jo žurnale yra kito palyginimo paleidimas"),
+                               folder.string()));
         it->second.job = jobs[it->first];
         ++it;
     }

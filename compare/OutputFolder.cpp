@@ -10,13 +10,16 @@
 #include <string>
 #include <system_error>
 
+#include "language/Tr.h"
+
 namespace sodrava::compare {
 
 namespace {
 
 OutputError Unwritable(const std::filesystem::path& folder, int error)
 {
-    return OutputError("cannot write to " + folder.string() + ": " + std::strerror(error));
+    return OutputError(Format(TrTool("negalima rašyti į %1: %2"), folder.string(),
+                              std::string(std::strerror(error))));
 }
 
 // The process named in a lock file, as its holder wrote it.
@@ -53,9 +56,9 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder, bool wait)
                 continue;
             if (errno != EWOULDBLOCK)
                 throw Unwritable(folder, errno);
-            throw OutputError(folder.string() + " is being written by another sodrava-compare "
-                              "(process " + Holder(handle_.Get()) +
-                              "); give --wait to wait for it");
+            throw OutputError(Format(TrTool("%1 rašo kitas sodrava-compare (procesas %2); su "
+                                            "--wait jo bus palaukta"),
+                                     folder.string(), Holder(handle_.Get())));
         }
         // A holder that just ended removed the file we locked: lock the one at the name.
         struct stat held {}, named {};

@@ -130,22 +130,22 @@ std::string KeyInWords(const std::string& key, const std::string& line)
 {
     if (key == "settings") {
         const std::vector<std::string> fields = Split(line.substr(key.size() + 1), ',');
-        return "the settings of " + fields[0] + " N=" + (fields.size() > 1 ? fields[1] : "") +
-               " (its box, formula or program)";
+        return Format(TrTool("%1 N=%2 nustatymai (sritis, formulė ar programa)"), fields[0],
+                      fields.size() > 1 ? fields[1] : "");
     }
-    static const std::map<std::string, std::string> words = {
-        {"methods", "the methods"},
-        {"runs", "the runs (--runs)"},
-        {"budget", "the budgets (--budget)"},
-        {"lt", "the initial iterations (--lt)"},
-        {"points", "the points (--points)"},
-        {"function", "the functions"},
-        {"nrfile", "the sequence data (nrfile.txt)"},
-        {"program", "the program's commands"},
-        {"build", "the builds of sodrava-compare"},
+    static const std::map<std::string, const char*> words = {
+        {"methods", TrKey("metodai")},
+        {"runs", TrKey("paleidimai (--runs)")},
+        {"budget", TrKey("iteracijų skaičiai (--budget)")},
+        {"lt", TrKey("pradinės iteracijos (--lt)")},
+        {"points", TrKey("taškai (--points)")},
+        {"function", TrKey("funkcijos")},
+        {"nrfile", TrKey("sekų duomenys (nrfile.txt)")},
+        {"program", TrKey("programos komandos")},
+        {"build", TrKey("sodrava-compare versijos")},
     };
     const auto word = words.find(key);
-    return word == words.end() ? key : word->second;
+    return word == words.end() ? key : TrTool(word->second);
 }
 
 
@@ -395,9 +395,10 @@ std::string PlanDifference(const ComparisonPlan& mine, const ComparisonPlan& the
         const std::string line = x.empty() ? y : x;
         const std::string key = line.substr(0, line.find('='));
         const auto value = [&key](const std::string& l) {
-            return l.starts_with(key + '=') ? "'" + l.substr(key.size() + 1) + "'" : "none";
+            return l.starts_with(key + '=') ? "'" + l.substr(key.size() + 1) + "'"
+                                            : std::string(TrTool("nėra"));
         };
-        return KeyInWords(key, line) + " differ: " + value(x) + " and " + value(y);
+        return Format(TrTool("skiriasi %1: %2 ir %3"), KeyInWords(key, line), value(x), value(y));
     }
     return "";
 }
@@ -543,8 +544,8 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
         if (!difference.empty() || plan.shard.count != count) {
             problems.problems.push_back(
                 folders[i].string() + ": kitas palyginimas nei " + folders[f].string() + " (" +
-                (difference.empty() ? "the numbers of slices differ: " + std::to_string(count) +
-                                          " and " + std::to_string(plan.shard.count)
+                (difference.empty() ? Format(TrTool("skiriasi dalių skaičiai: %1 ir %2"), count,
+                                             plan.shard.count)
                                     : difference) +
                 ")");
             plans[i].reset();

@@ -17,6 +17,7 @@
 #include "compare/OutputFolder.h"
 #include "compare/Plan.h"
 #include "compare/Summary.h"
+#include "language/Language.h"
 #include "params/AtomicFile.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
@@ -192,6 +193,13 @@ TEST(CompareFolder, ASecondWriterIsRefusedNamingTheFirstOrWaitsForIt)
                                " is being written by another sodrava-compare (process " +
                                std::to_string(::getpid()) + "); give --wait to wait for it\n");
     EXPECT_EQ(test::NamesIn(dir / "out"), std::set<std::string>{kLockFile});
+    // Under lt the tool's own refusal is Lithuanian, under C (above) English.
+    UseLanguage("lt_LT");
+    const ToolResult lithuanian = test::RunCompare(dir, Small(dir, "out", {"--functions", "branin"}));
+    UseLanguage("");
+    EXPECT_EQ(lithuanian.err, "klaida: " + (dir / "out").string() +
+                                  " rašo kitas sodrava-compare (procesas " +
+                                  std::to_string(::getpid()) + "); su --wait jo bus palaukta\n");
     // A merge into the folder as well.
     const ToolResult merge = test::RunCompare(
         dir, {"--merge", (dir / "fresh").string(), "--output", (dir / "out").string()});
