@@ -7,6 +7,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,6 +39,15 @@ void ShowError(QLabel* label, const std::string& text)
 {
     label->setText(QString::fromStdString(text));
     label->setVisible(!text.empty());
+    // A shown dialog grows only to its layout's minimum, and that counts a wrapped text as one
+    // line: ask for the height its lines take at the width the label gets.
+    const QWidget* dialog = label->parentWidget();
+    if (const QLayout* layout = dialog->layout()) {
+        const QMargins margins = layout->contentsMargins();
+        const int width = dialog->contentsRect().width() - margins.left() - margins.right();
+        if (width > 0)
+            label->setMinimumHeight(label->heightForWidth(width));
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "params/window/param.h"
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
+#include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
@@ -55,6 +56,8 @@ TBayes::TBayes(MainWindowSetup setup)
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
     setWindowTitle(QStringLiteral("Sodrava"));
+    // Its subwindows and dialogs take it from here.
+    setWindowIcon(ProgramIcon());
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);

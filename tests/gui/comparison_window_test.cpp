@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QSpinBox>
 #include <QListWidget>
@@ -180,6 +181,15 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
             qobject_cast<ComparisonWindow*>(frame->widget())->JobProgressBar->isTextVisible());
     }
     EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
+}
+
+TEST_F(Comparison, ShowsTheProgramsIconNotTheToolkitsLogo)
+{
+    bayes->Palyginti1Click();
+    const QIcon icon = Windows().back()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_FALSE(icon.pixmap(16).isNull());  // the picture itself is built in
+    EXPECT_EQ(icon.cacheKey(), bayes->windowIcon().cacheKey());
 }
 
 TEST_F(Comparison, OpensAtTheSizeTheLastOneWasClosedWith)

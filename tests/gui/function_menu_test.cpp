@@ -244,6 +244,31 @@ TEST_F(FunctionMenuTest, FormulaDialogShowsWhyATextIsRefusedAndWritesOneThatIsTa
     EXPECT_TRUE(errors.texts.empty());
 }
 
+TEST_F(FunctionMenuTest, FormulaDialogShowsAWrappedErrorWhole)
+{
+    // The long one on a label shown for the first time, and again on one laid out for a line.
+    const std::string wrapped =
+        "Formulė neteisinga ties 41 simboliu: nežinoma funkcija „logaritmas_dešimtainis“, "
+        "galimos sin, cos, tan, exp, log, sqrt, abs ir kitos.";
+    const std::vector<std::string> refusals = {wrapped, "Trumpa klaida.", wrapped};
+    std::size_t next = 0;
+    FormulaDialog dialog(bayes.get(), QStringLiteral("x1"),
+                         [&](const std::string&) { return refusals[next++]; },
+                         [](const std::string&) {});
+    dialog.show();
+    for (const std::string& refusal : refusals) {
+        dialog.Buttons->button(QDialogButtonBox::Ok)->click();
+        QApplication::processEvents();
+        const QLabel* label = dialog.ErrorLabel;
+        const QRect room = label->contentsRect();
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, label->text());
+        EXPECT_EQ(label->text().toStdString(), refusal);
+        EXPECT_LE(needed.height(), room.height()) << refusal;
+        EXPECT_LE(needed.width(), room.width()) << refusal;
+    }
+}
+
 TEST_F(FunctionMenuTest, CancelledDialogLeavesTheChoice)
 {
     WriteSettings("[Parametrai]\nF=ackley\n");
