@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "language/Tr.h"
 #include "numerics/Fnv.h"
 
 namespace sodrava {
@@ -106,7 +107,7 @@ std::string UnableToWrite(const std::filesystem::path& file, std::string_view re
 {
     std::error_code error;
     const auto full = std::filesystem::absolute(file, error);
-    std::string text = "Unable to write to " + (error ? file : full).string();
+    std::string text = Format(TrTool("Nepavyko įrašyti į %1"), (error ? file : full).string());
     if (!reason.empty())
         text.append(": ").append(reason);
     return text;
@@ -125,7 +126,7 @@ WriteError::WriteError(const std::filesystem::path& file, std::string_view reaso
 }
 
 StoppedWaitingError::StoppedWaitingError(const std::filesystem::path& file)
-    : Error("stopped while waiting for a reader of " + file.string())
+    : Error(Format(TrTool("sustabdyta laukiant, kol %1 kas nors skaitys"), file.string()))
 {
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "language/Tr.h"
 #include "params/AtomicFile.h"
 
 namespace sodrava {
@@ -37,7 +38,7 @@ FileLock::FileLock(const std::filesystem::path& file)
         if (::fstat(handle_.Get(), &opened) != 0)
             throw WriteError(file, errno);
         if (!S_ISREG(opened.st_mode))
-            throw WriteError(file, "its lock " + lock_.string() + " is not a regular file");
+            throw WriteError(file, Format(TrTool("jo užraktas %1 nėra paprastas failas"), lock_.string()));
         if (::flock(handle_.Get(), LOCK_EX | LOCK_NB) == 0) {
             // The holder before us removes the lock file as it lets go: a lock on a file that is
             // no longer under that name locks nothing, so it is taken again on the new one.
@@ -49,7 +50,7 @@ FileLock::FileLock(const std::filesystem::path& file)
             throw WriteError(file, errno);
         }
         if (std::chrono::steady_clock::now() > deadline)
-            throw WriteError(file, "its lock " + lock_.string() + " is held by another writer");
+            throw WriteError(file, Format(TrTool("jo užraktą %1 laiko kitas rašytojas"), lock_.string()));
         std::this_thread::sleep_for(kRetry);
     }
 }

@@ -335,7 +335,7 @@ std::string WriteProfileValues(const std::filesystem::path& file, std::string_vi
     if (read.status == ProfileRead::Status::Unreadable)
         throw WriteError(file, read.error);
     if (read.status == ProfileRead::Status::NotRegular)
-        throw WriteError(file, "not a regular file");
+        throw WriteError(file, TrTool("ne paprastas failas"));
     if (read.status == ProfileRead::Status::TooLarge)
         throw WriteError(file, EFBIG);
     std::string updated = SetProfileValues(read.contents, section, keys);
@@ -347,7 +347,7 @@ void WriteProfileString(const std::filesystem::path& file, std::string_view sect
                         std::string_view key, std::string_view value)
 {
     if (value.find_first_of("\r\n") != std::string_view::npos)
-        throw WriteError(file, "a value with a line break");
+        throw WriteError(file, TrTool("reikšmė su eilutės lūžiu"));
     WriteProfileValues(file, section, {{std::string(key), std::string(value)}});
 }
 

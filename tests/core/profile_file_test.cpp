@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "language/Language.h"
 #include "support/FailingFileSteps.h"
 #include "support/TestSupport.h"
 
@@ -228,6 +229,16 @@ TEST(ProfileFile, RefusedWithoutAFolderOrForALineBreak)
     ExpectRefused(file, "1\r\nN=1000", "a value with a line break");
     ExpectRefused(file, "1\nN=1000", "a value with a line break");
     EXPECT_EQ(ReadFile(file), kForeign);
+
+    // Under lt the refusal and its reason are Lithuanian.
+    UseLanguage("lt_LT");
+    try {
+        WriteProfileString(file, "Parametrai", "IT", "1\nN=1000");
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const WriteError& error) {
+        EXPECT_EQ(error.what(), "Nepavyko įrašyti į " + file.string() + ": reikšmė su eilutės lūžiu");
+    }
+    UseLanguage("");
 }
 
 }  // namespace
