@@ -163,25 +163,32 @@ const char* const kCompareUsage = TrKey(
 
 std::string SummaryTable(const ComparisonResult& result)
 {
-    std::vector<std::vector<std::string>> rows = {{"method", "function", "dim", "runs", "f*",
-                                                   "success", "ERT(1e-2)", "ERT(1e-6)",
-                                                   "gap median", "gap best", "gap worst"}};
+    std::vector<std::vector<std::string>> rows = {
+        {TrTool("metodas"), TrTool("funkcija"), "dim", TrTool("paleidimai"), "f*",
+         TrTool("sėkmė"), "ERT(1e-2)", "ERT(1e-6)", TrTool("atotr. mediana"),
+         TrTool("atotr. geriausias"), TrTool("atotr. blogiausias")}};
     for (const SummaryRow& row : result.summary)
         rows.push_back({row.method, row.function, std::to_string(row.dim), std::to_string(row.runs),
-                        TableNumber(row.reference.fstar) + (row.reference.known ? "" : " best known"),
+                        TableNumber(row.reference.fstar) +
+                            (row.reference.known ? "" : TrTool(" geriausia žinoma")),
                         TableNumber(row.successRate), TableNumber(row.ert[0]),
                         TableNumber(row.ert[2]), TableNumber(row.gapMedian),
                         TableNumber(row.gapBest), TableNumber(row.gapWorst)});
+    // Columns line up by letters, not bytes: a Lithuanian heading has letters of two bytes.
+    const auto letters = [](const std::string& text) {
+        return std::size_t(std::count_if(text.begin(), text.end(),
+                                         [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+    };
     std::vector<std::size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], letters(row[c]));
     std::string text;
     for (const auto& row : rows) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             // Names to the left, numbers to the right.
-            const std::string pad(widths[c] - row[c].size(), ' ');
+            const std::string pad(widths[c] - letters(row[c]), ' ');
             line += (c == 0 ? "" : "  ") + (c < 2 ? row[c] + pad : pad + row[c]);
         }
         while (!line.empty() && line.back() == ' ')

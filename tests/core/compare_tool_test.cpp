@@ -20,6 +20,7 @@
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
+#include "language/Language.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
 #include "support/TestSupport.h"
@@ -438,6 +439,26 @@ TEST(CompareTool, FormulaGapsFromTheBestKnownValueAndMessagesCounted)
                                             "--output", (dir / "out").string()});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_NE(result.out.find("best known"), std::string::npos) << result.out;
+    // Under lt the table speaks Lithuanian and its columns still line up letter by letter.
+    UseLanguage("lt_LT");
+    const ToolResult lithuanian = test::RunCompare(
+        dir, {"--methods", "exkor,mig1", "--functions", "formula", "--runs", "2", "--budget", "40",
+              "--quiet", "--output", (dir / "lt").string()});
+    UseLanguage("");
+    ASSERT_EQ(lithuanian.code, 0) << lithuanian.err;
+    const std::vector<std::string> table = test::Lines(lithuanian.out);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_TRUE(table[0].starts_with("metodas  funkcija  dim  paleidimai")) << table[0];
+    EXPECT_NE(table[0].find("sėkmė"), std::string::npos) << table[0];
+    EXPECT_NE(table[1].find(" geriausia žinoma"), std::string::npos) << table[1];
+    const auto letters = [](const std::string& line) {
+        return std::count_if(line.begin(), line.end(),
+                             [](unsigned char c) { return (c & 0xC0) != 0x80; });
+    };
+    for (const std::string& line : table)
+        EXPECT_EQ(letters(line), letters(table[0])) << line;
+    EXPECT_EQ(test::ReadFile(dir / "lt" / "summary.csv"), test::ReadFile(dir / "out" / "summary.csv"))
+        << "the file's bytes stay in every language";
     const std::vector<std::string> summary =
         test::Lines(test::ReadFile(dir / "out" / "summary.csv"));
     ASSERT_EQ(summary.size(), 3u);
