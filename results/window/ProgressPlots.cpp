@@ -24,6 +24,18 @@ void Square(PlotCanvas& canvas, double x, double y, int before, int after)
     canvas.Rectangle(x - before, y - before, x + after, y + after);
 }
 
+// The 3 x 3 outline of a projected point, moved in where it would touch the one-pixel frame or
+// leave the bitmap: the lower bound maps to row H and trial 0 to column 0, so those points would
+// show only a corner of their outline. Points further in keep their place.
+void ProjectionSquare(PlotCanvas& canvas, double x, double y, int width, int height)
+{
+    if (IsDrawable(x) && IsDrawable(y)) {
+        x = std::clamp(x, 2.0, std::max(2.0, width - 3.0));
+        y = std::clamp(y, 2.0, std::max(2.0, height - 3.0));
+    }
+    Square(canvas, x, y, 1, 2);
+}
+
 }  // namespace
 
 void ValuePlot::Draw(PlotCanvas& canvas, const double* values, int scale, int last, int width,
@@ -91,7 +103,7 @@ void MarkPoint(PlotCanvas& canvas, const double* lower, const double* upper, con
     const ProjectionMapping mapping =
         MapProjection(lower[k - 1], upper[k - 1], scale, width, height, false);
     const FloatFlagsGuard offImagePositions;
-    Square(canvas, mapping.X(index), mapping.Y(point[k - 1]), 1, 2);
+    ProjectionSquare(canvas, mapping.X(index), mapping.Y(point[k - 1]), width, height);
 }
 
 void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height)
@@ -108,7 +120,7 @@ void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int w
     const int count = std::min(trace.IT, kPointSlots);  // IT beyond the store reads no further
     for (int i = 0; i < count; ++i) {
         if (const double* point = trace.Points[static_cast<std::size_t>(i)])
-            Square(canvas, mapping.X(i), mapping.Y(point[coordinate]), 1, 2);
+            ProjectionSquare(canvas, mapping.X(i), mapping.Y(point[coordinate]), width, height);
     }
 }
 

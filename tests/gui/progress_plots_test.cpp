@@ -396,6 +396,18 @@ TEST_F(ResultsPlots, PointMarkerIsAnOutlineAroundOneWhitePixel)
     ExpectSquare(window->Image2->Canvas().Bitmap(), {95, 94}, kBlack);
 }
 
+TEST_F(ResultsPlots, PointMarkerOnTheFrameIsDrawnWholeInsideIt)
+{
+    const auto window = Window(Method::Lpmin);
+    const double lower[] = {0.0, 0.0, 0.0}, upper[] = {1.0, 1.0, 1.0};
+    const double atLower[] = {0.0, 0.0, 0.0}, atUpper[] = {1.0, 1.0, 1.0};
+    window->Isvesk_XProj(lower, upper, atLower, 10, 0);  // (0, 122): on the corner
+    window->Isvesk_XProj(lower, upper, atUpper, 10, 9);  // (214, 10): inside, where it maps
+    const QImage& image = window->Image2->Canvas().Bitmap();
+    EXPECT_EQ(ExpectSquare(image, {2, 119}, kBlack), 8);
+    EXPECT_EQ(ExpectSquare(image, {214, 10}, kBlack), 8);
+}
+
 TEST_F(ResultsPlots, PointMarkerWithAZeroSpanIsADivisionByZero)
 {
     const auto window = Window(Method::Mig1);
@@ -442,7 +454,8 @@ TEST_F(ProjectionRedraw, CoordinateThreeDrawsInRed200AndLeavesTheSlotITOut)
     const QRgb red200 = qRgb(200, 0, 0);
     // Coordinate 3 holds 0.2, 0.4, 0.6, 0.8 over the span 2: ys = 56, xs = 59.5.
     int outlines = 0;
-    for (const Pixel at : {Pixel{0, 111}, Pixel{60, 100}, Pixel{119, 88}, Pixel{178, 77}})
+    // Trial 0 maps to column 0 and is moved in to be whole.
+    for (const Pixel at : {Pixel{2, 111}, Pixel{60, 100}, Pixel{119, 88}, Pixel{178, 77}})
         outlines += ExpectSquare(image, at, red200);
     int coloured = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -454,18 +467,16 @@ TEST_F(ProjectionRedraw, CoordinateThreeDrawsInRed200AndLeavesTheSlotITOut)
     EXPECT_EQ(next.inside, kWhite);
 }
 
-TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointOnRowH)
+TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointWholeOnTheBottomEdge)
 {
     const auto window = RunWindow({0.5, 0, 0}, {0.5, 1, 1});
     for (int i = 0; i < 4; ++i)
         window->Trace().Points[i][0] = 0.5;
     window->ComboBox1Change();
     const QImage& image = window->Image2->Canvas().Bitmap();
-    for (const int x : {0, 60, 119, 178}) {  // xs = 59.5, halves to even
-        for (int dx = x > 0 ? -1 : 0; dx <= 1; ++dx)
-            EXPECT_EQ(image.pixel(x + dx, 121), kBlack) << x;
-        EXPECT_EQ(image.pixel(x + 1, 120), kWhite) << x;
-    }
+    // Row H (122), columns 0, 60, 119, 178 (xs = 59.5, halves to even), moved in off the frame.
+    for (const int x : {2, 60, 119, 178})
+        EXPECT_EQ(ExpectSquare(image, {x, 119}, kBlack), 8) << x;
     EXPECT_TRUE(errors.texts.empty());
 }
 
