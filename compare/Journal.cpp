@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "compare/Engine.h"
+#include "language/Tr.h"
 #include "numerics/Errors.h"
 #include "numerics/Fnv.h"
 #include "params/AtomicFile.h"
@@ -117,7 +118,7 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
     if (!in) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw Error("Nepavyko perskaityti " + file.string());
+        throw Error(Format(Tr("Nepavyko perskaityti %1"), file.string()));
     }
     std::stringstream text;
     text << in.rdbuf();
@@ -125,7 +126,7 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
     std::string_view bytes = all;
     const std::optional<std::string_view> header = NextRecord(bytes);
     if (!header || !header->starts_with(kMagic))
-        throw Error(file.string() + ": not a journal of sodrava-compare");
+        throw Error(Format(TrTool("%1: ne sodrava-compare žurnalas"), file.string()));
     JournalContents contents;
     contents.plan = std::string(header->substr(kMagic.size()));
     while (const std::optional<std::string_view> payload = NextRecord(bytes)) {

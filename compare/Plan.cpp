@@ -362,14 +362,14 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file, bool halfWritten)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error("Nepavyko perskaityti " + file.string());
+        throw Error(Format(Tr("Nepavyko perskaityti %1"), file.string()));
     std::stringstream text;
     text << in.rdbuf();
     ComparisonPlan plan = ParsePlan(text.str(), file);
     if (plan.writing && !halfWritten)
-        throw Error(file.parent_path().string() +
-                    ": its write was cut short, the files are a mixture of two comparisons; "
-                    "write it again (with --resume where its journal is kept)");
+        throw Error(Format(TrTool("%1: jo rašymas nutrūko, failai yra dviejų palyginimų mišinys; "
+                                  "įrašykite jį iš naujo (su --resume, jei jo žurnalas išliko)"),
+                           file.parent_path().string()));
     return plan;
 }
 
@@ -420,7 +420,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
                 return in;
             }
         }
-        throw Error("Nepavyko perskaityti " + file.string());
+        throw Error(Format(Tr("Nepavyko perskaityti %1"), file.string()));
     };
     const auto runsFile = folder / "runs.csv";
     auto runsIn = open(runsFile, "trials,final_best,final_gap,messages");
@@ -453,7 +453,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     const bool runsHaveInstances = instances;
     auto trialsIn = open(trialsFile, "trial,value,best");
     if (instances != runsHaveInstances)
-        throw Error("Nepavyko perskaityti " + trialsFile.string());
+        throw Error(Format(Tr("Nepavyko perskaityti %1"), trialsFile.string()));
     std::size_t current = 0;
     number = 1;
     while (std::getline(*trialsIn, line)) {
