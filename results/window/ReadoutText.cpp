@@ -9,11 +9,15 @@
 
 namespace sodrava {
 
-QString FittedNumber(double value, char decimalSeparator, const QFontMetrics& metrics, int room)
+QString FittedNumber(double value, const QString& whole, char decimalSeparator,
+                     const QFontMetrics& metrics, int room)
 {
-    constexpr int kMostDigits = 15;
-    QString text;
-    for (int digits = kMostDigits; digits >= 1; --digits) {
+    // Most values fit whole: the shorter forms are made only for those that do not.
+    if (metrics.horizontalAdvance(whole) <= room)
+        return whole;
+    constexpr int kFewerDigits = 14;
+    QString text = whole;
+    for (int digits = kFewerDigits; digits >= 1; --digits) {
         text = QString::fromStdString(FormatNumber(value, decimalSeparator, digits));
         if (metrics.horizontalAdvance(text) <= room)
             return text;

@@ -6,10 +6,11 @@ class QLineEdit;
 
 namespace sodrava {
 
-// A number as a readout of `room` pixels shows it: the readout text when it fits, else the same
-// value with fewer significant digits (the exponent kept), else cut with an ellipsis. Never a
+// A number as a readout of `room` pixels shows it: its readout text `whole` when it fits, else the
+// same value with fewer significant digits (the exponent kept), else cut with an ellipsis. Never a
 // number cut short without a sign of it.
-QString FittedNumber(double value, char decimalSeparator, const QFontMetrics& metrics, int room);
+QString FittedNumber(double value, const QString& whole, char decimalSeparator,
+                     const QFontMetrics& metrics, int room);
 
 // The width a line edit shows its text in.
 int TextRoom(const QLineEdit& box);

@@ -297,9 +297,10 @@ void TIsvedimas::ShowEndReason(const QString& reason)
 void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const double* point, int n)
 {
     const FloatFlagsGuard textLayout;
-    box->setText(FittedNumber(value, decimalSeparator_, box->fontMetrics(), TextRoom(*box)));
+    const QString whole = QString::fromStdString(FormatNumber(value, decimalSeparator_));
+    box->setText(FittedNumber(value, whole, decimalSeparator_, box->fontMetrics(), TextRoom(*box)));
     box->setCursorPosition(0);
-    box->setToolTip(QString::fromStdString(FormatNumber(value, decimalSeparator_)));
+    box->setToolTip(whole);
     for (int k = 1; k <= n; ++k)
         StringGrid1->SetCell(column, k,
                              QString::fromStdString(FormatNumber(point[k - 1], decimalSeparator_)));
