@@ -224,7 +224,8 @@ TEST(ChartSvg, TheSameChartGivesTheSameBytesWithItsTextsEscaped)
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);  // the floor
     // Numbers with a period and at most two decimals, whatever the locale.
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    for (std::size_t comma = svg.find(','); comma != std::string::npos; comma = svg.find(',', comma + 1))
+    for (std::size_t comma = svg.find(','); comma != std::string::npos;
+         comma = svg.find(',', comma + 1))
         EXPECT_FALSE(comma > 0 && digit(svg[comma - 1]) && digit(svg[comma + 1]))
             << svg.substr(comma - std::min<std::size_t>(comma, 8), 16);
     EXPECT_EQ(svg.find("e+"), std::string::npos);
