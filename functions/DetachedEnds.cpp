@@ -1,6 +1,5 @@
 #include "functions/DetachedEnds.h"
 
-
 namespace sodrava {
 
 DetachedEnds::~DetachedEnds()
