@@ -36,7 +36,7 @@ struct RunRecord {
     std::vector<double> values;
     std::vector<double> best;
     std::vector<double> points;
-    int messages = 0;  // line-search messages the run would have shown
+    int messages = 0;  // messages the run would have shown, a note of an early end among them
 
     int Trials() const { return static_cast<int>(values.size()); }
     double FinalBest() const { return best.empty() ? 0.0 : best.back(); }
