@@ -262,12 +262,14 @@ void TIsvedimas::BeginRun(Method method)
 {
     const FloatFlagsGuard textLayout;
     method_ = method;
+    marksPoints_ = false;
+    projected_ = 0;
     run_.BeginRun();
     stop_.Reset();
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    QString caption = QTr(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
     if (replayedRun_)
@@ -377,6 +379,20 @@ void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
     }
     if (series_->Append(values, last))
         ScheduleSeriesFlush();
+    if (gate_ && !marksPoints_)
+        ProjectCountedTrials();
+}
+
+void TIsvedimas::ProjectCountedTrials()
+{
+    if (trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
+        return;
+    PlotCanvas& canvas = Image2->Canvas();
+    ProjectTrials(canvas, trace_, ChosenCoordinate(), projected_, trace_.TrialCount,
+                  Image2->width(), Image2->height());
+    canvas.SetPenColour(kBlackPen);
+    projected_ = trace_.TrialCount;
+    Image2->update();
 }
 
 void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
@@ -391,6 +407,7 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
                               int scale, int index)
 {
+    marksPoints_ = true;
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();

@@ -143,6 +143,8 @@ private:
     void ScheduleSeriesFlush();
     // While a run goes: paints and the stop reach the screen every few trials' time.
     void KeepResponsive();
+    // For a method that marks no points itself, the trials counted so far join the projection.
+    void ProjectCountedTrials();
 
     ErrorSink& errors_;
     MessagePresenter& messages_;
@@ -157,6 +159,8 @@ private:
     QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
+    bool marksPoints_ = false;
+    int projected_ = 0;
     HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
     QElapsedTimer sinceDelivery_;
