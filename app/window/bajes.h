@@ -93,8 +93,8 @@ public slots:
     void Palyginti1Click();
     void Ieiti1Click();
     // A run of a comparison again in an ordinary results window: the job's trials, as a
-    // single run with its settings and run number makes them.
-    void ReplayJob(const compare::JobInput& input);
+    // single run with its settings and run number makes them, shown at `speed` (TrialPace).
+    void ReplayJob(const compare::JobInput& input, int speed);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
