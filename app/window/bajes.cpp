@@ -271,11 +271,13 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     boxes_->BeginRun();
     std::exception_ptr failure;
     QString reason;
+    std::unique_ptr<RunObjective> objective;
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
+        context.keepObjective = &objective;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();
@@ -283,6 +285,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     } catch (...) {
         failure = std::current_exception();
     }
+    // A time-out is said when it happens; the program's end sequence follows apart.
+    programEnds_.Add(std::move(objective));
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
     if (!reason.isEmpty())

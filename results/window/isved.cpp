@@ -238,6 +238,8 @@ void TIsvedimas::BeginRun(Method method)
 {
     const FloatFlagsGuard textLayout;
     method_ = method;
+    marksPoints_ = false;
+    projected_ = 0;
     run_.BeginRun();
     stop_.Reset();
     BitBtn2->show();
@@ -260,7 +262,12 @@ void TIsvedimas::BeginRun(Method method)
 
 void TIsvedimas::PaceTrials(int speed)
 {
-    pace_ = std::make_unique<TrialPace>(speed, [this] { ShowAll(); });
+    pace_ = std::make_unique<TrialPace>(speed, [this] {
+        // Held between two trials: the one just made is in every plot.
+        if (!marksPoints_)
+            ProjectCountedTrials();
+        ShowAll();
+    });
     PaceBar1 = new PaceBar(*pace_, Panel2);
     PaceBar1->setGeometry(8, 7, 357, 25);
     PaceBar1->show();
@@ -375,6 +382,20 @@ void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
     }
     if (series_->Append(values, last))
         ScheduleSeriesFlush();
+    if (gate_ && !marksPoints_)
+        ProjectCountedTrials();
+}
+
+void TIsvedimas::ProjectCountedTrials()
+{
+    if (trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
+        return;
+    PlotCanvas& canvas = Image2->Canvas();
+    ProjectTrials(canvas, trace_, ChosenCoordinate(), projected_, trace_.TrialCount,
+                  Image2->width(), Image2->height());
+    canvas.SetPenColour(kBlackPen);
+    projected_ = trace_.TrialCount;
+    Image2->update();
 }
 
 void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
@@ -389,6 +410,7 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
                               int scale, int index)
 {
+    marksPoints_ = true;
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();

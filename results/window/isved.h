@@ -148,6 +148,8 @@ private:
     void RequestStop();
     // What is drawn so far, on screen now.
     void ShowAll();
+    // For a method that marks no points itself, the trials counted so far join the projection.
+    void ProjectCountedTrials();
 
     ErrorSink& errors_;
     MessagePresenter& messages_;
@@ -162,6 +164,8 @@ private:
     QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
+    bool marksPoints_ = false;
+    int projected_ = 0;
     HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
     std::unique_ptr<TrialPace> pace_;
