@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 
 namespace sodrava::compare {
@@ -18,8 +18,8 @@ namespace {
 
 OutputError Unwritable(const std::filesystem::path& folder, int error)
 {
-    return OutputError(Format(TrTool("negalima rašyti į %1: %2"), folder.string(),
-                              std::string(std::strerror(error))));
+    return OutputError(
+        Format(TrTool("negalima rašyti į %1: %2"), folder.string(), SystemErrorText(error)));
 }
 
 // The process named in a lock file, as its holder wrote it.

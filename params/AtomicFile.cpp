@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 #include "numerics/Fnv.h"
 
@@ -116,7 +117,7 @@ std::string UnableToWrite(const std::filesystem::path& file, std::string_view re
 }  // namespace
 
 WriteError::WriteError(const std::filesystem::path& file, int error)
-    : Error(UnableToWrite(file, error != 0 ? std::generic_category().message(error) : ""))
+    : Error(UnableToWrite(file, error != 0 ? SystemErrorText(error) : ""))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "app/window/bajes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,6 +60,9 @@ TBayes::TBayes(MainWindowSetup setup)
     setWindowTitle(QStringLiteral("Sodrava"));
     // Its subwindows and dialogs take it from here.
     setWindowIcon(ProgramIcon());
+    // Menus, boxes and windows of their own take no face from a parent: they take the
+    // program's; this window had taken its own before.
+    QApplication::setFont(LayoutSans(11));
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);

@@ -245,7 +245,7 @@ void TIsvedimas::BeginRun(Method method)
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { RequestStop(); });
-    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    QString caption = QTr(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
     if (replayedRun_)
