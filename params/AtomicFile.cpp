@@ -158,6 +158,8 @@ ScopedFileSteps::ScopedFileSteps(const FileSteps& steps) : previous_(g_steps) { 
 
 ScopedFileSteps::~ScopedFileSteps() { g_steps = previous_; }
 
+const FileSteps& CurrentFileSteps() { return *g_steps; }
+
 std::filesystem::path WrittenFile(const std::filesystem::path& file) { return Resolve(file).target; }
 
 std::string TemporaryPrefix(const std::filesystem::path& target)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compare/Engine.h"
 #include "compare/Journal.h"
 #include "compare/OutputFolder.h"
 #include "compare/Plan.h"
@@ -51,6 +53,7 @@ RunRecord Record(std::vector<double> values, std::vector<double> points, int mes
     run.values = std::move(values);
     run.points = std::move(points);
     run.messages = messages;
+    FillBestSoFar(run);
     return run;
 }
 
@@ -60,9 +63,23 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
     const RunRecord a = Record({3.5, 1.25, 2.0, -0.0}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, 2);
     const RunRecord b = Record({7.0, 1e-300}, {}, 0);
     {
-        Journal journal(dir.Path(), "methods=mig1\n", {});
-        journal.Append(0, a);
-        journal.Append(5, b);
+        std::map<std::size_t, RunRecord> none;
+        Journal journal(dir.Path(), "methods=mig1\n", none);
+        RunRecord kept = a;
+        journal.Keep(0, kept);
+        RunRecord other = b;
+        journal.Keep(5, other);
+        // The runs keep only where their trials are; the journal gives them back whole.
+        EXPECT_TRUE(kept.values.empty() && kept.best.empty() && kept.points.empty());
+        EXPECT_EQ(kept.Trials(), 4);
+        EXPECT_EQ(kept.FinalBest(), -0.0);
+        EXPECT_EQ(other.FinalBest(), 1e-300);
+        for (const auto& [run, original] : {std::pair{&kept, &a}, std::pair{&other, &b}}) {
+            const RunRecord loaded = journal.Trials()->Load(*run);
+            EXPECT_EQ(loaded.values, original->values);
+            EXPECT_EQ(loaded.points, original->points);
+            EXPECT_EQ(loaded.best.back(), run->FinalBest());
+        }
     }
     const std::string whole = test::ReadFile(dir / kJournalFile);
     // b's record: length, checksum, job, messages, two counts, two values.
@@ -96,9 +113,13 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
         EXPECT_TRUE(std::signbit(first.values[3]));
     }
     // A journal started again keeps what it is given and takes more after it.
-    Journal again(dir.Path(), "methods=mig1\n", {{0, a}});
-    again.Append(3, b);
+    std::map<std::size_t, RunRecord> resumed{{0, a}};
+    Journal again(dir.Path(), "methods=mig1\n", resumed);
+    RunRecord more = b;
+    again.Keep(3, more);
     EXPECT_EQ(ReadJournal(dir.Path())->runs.size(), 2u);
+    EXPECT_EQ(again.Trials()->Load(resumed.at(0)).values, a.values);
+    EXPECT_EQ(again.Trials()->Load(more).values, b.values);
     again.Remove();
     EXPECT_FALSE(ReadJournal(dir.Path()));
     test::WriteFile(dir / kJournalFile, "not a journal");
