@@ -308,7 +308,8 @@ std::string Read(const fs::path& file)
     return text.str();
 }
 
-// The sources of both front ends and the core; the tests and benchmarks are not shown to users.
+// The sources of both front ends and the core; the tests, the benchmarks and the maintainers'
+// picture taker are not shown to users.
 std::vector<fs::path> Sources()
 {
     std::vector<fs::path> files;
@@ -316,7 +317,8 @@ std::vector<fs::path> Sources()
     for (const auto& item : fs::recursive_directory_iterator(root)) {
         const fs::path relative = fs::relative(item.path(), root);
         const std::string first = relative.begin()->string();
-        if (first == "tests" || first == "bench" || first.starts_with("build") || first.starts_with("."))
+        if (first == "tests" || first == "bench" || first.starts_with("build") ||
+            first.starts_with(".") || relative == "tools/window/sodrava-screenshots.cpp")
             continue;
         if (item.path().extension() == ".cpp" || item.path().extension() == ".h")
             files.push_back(item.path());
