@@ -31,7 +31,6 @@
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "widgets/ProgramIcon.h"
-#include "results/window/TrialPace.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
