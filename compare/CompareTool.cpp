@@ -293,8 +293,10 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     settings.points = options.points;
     settings.workers = options.jobs > 0 ? options.jobs : std::max(1, environment.cores);
     settings.stop = environment.stop;
-    EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t index, const RunRecord& record) {
-        journal->Append(numbers[index], record);
+    settings.prepare = [known = plan.Known()](RunRecord& record) { MeasureTargets(record, known); };
+    // Each run's trials go to the journal as it ends: memory holds the runs under way.
+    EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t index, RunRecord& record) {
+        journal->Keep(numbers[index], record);
         trials += record.Trials();
         ++done;
         if (progress)
@@ -321,7 +323,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         for (auto& [number, run] : finished)
             runs.push_back(std::move(run));
         const bool whole = runs.size() == slice.size();
-        const ComparisonResult result = Summarise(std::move(runs), plan.Known());
+        const ComparisonResult result = Summarise(std::move(runs), plan.Known(), journal->Trials());
         WriteOutputs(options.output, plan, result, options.report, out, err);
         if (whole)
             journal->Remove();

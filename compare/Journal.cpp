@@ -1,12 +1,14 @@
 #include "compare/Journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -109,6 +111,63 @@ bool ParseRun(std::string_view payload, std::size_t& job, RunRecord& run)
     return true;
 }
 
+// Moves the run's trials to the record at `offset`.
+void Release(RunRecord& run, std::uint64_t offset)
+{
+    run.stored = StoredTrials{offset, run.Trials(), run.FinalBest()};
+    // Moved out, not cleared: a cleared vector keeps its memory.
+    std::vector<double>().swap(run.values);
+    std::vector<double>().swap(run.best);
+    std::vector<double>().swap(run.points);
+}
+
+// The runs' trials as the journal holds them, read with pread so that threads share nothing.
+class JournalTrials : public TrialStore {
+public:
+    explicit JournalTrials(const std::filesystem::path& file)
+        : file_(file), handle_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (!handle_.IsOpen())
+            throw Error(Format(Tr("Nepavyko perskaityti %1"), file_.string()));
+    }
+
+    RunRecord Load(const RunRecord& run) const override
+    {
+        RunRecord loaded;
+        loaded.job = run.job;
+        std::uint32_t length = 0;
+        std::string bytes(kFrame, '\0');
+        std::size_t job = 0;
+        const bool read = ReadAt(run.stored->offset, bytes) &&
+                          (std::memcpy(&length, bytes.data(), sizeof length), true) &&
+                          (bytes.resize(kFrame + length), ReadAt(run.stored->offset, bytes));
+        std::string_view view = bytes;
+        const std::optional<std::string_view> payload = read ? NextRecord(view) : std::nullopt;
+        if (!payload || !ParseRun(*payload, job, loaded) || loaded.Trials() != run.stored->trials)
+            throw Error(Format(Tr("Nepavyko perskaityti %1"), file_.string()));
+        loaded.targets = run.targets;
+        return loaded;
+    }
+
+private:
+    bool ReadAt(std::uint64_t offset, std::string& bytes) const
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t got = ::pread(handle_.Get(), bytes.data() + done, bytes.size() - done,
+                                        off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += std::size_t(got);
+        }
+        return true;
+    }
+
+    std::filesystem::path file_;
+    FileHandle handle_;
+};
+
 }  // namespace
 
 std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
@@ -140,34 +199,46 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
 }
 
 Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
-                 const std::map<std::size_t, RunRecord>& runs)
+                 std::map<std::size_t, RunRecord>& runs)
     : file_(folder / kJournalFile), synced_(std::chrono::steady_clock::now())
 {
+    std::vector<std::uint64_t> offsets;
     {
         FileReplacement replacement(file_);
-        replacement.Write(Framed(std::string(kMagic) + plan));
-        for (const auto& [job, run] : runs)
-            replacement.Write(RunBytes(job, run));
+        const std::string header = Framed(std::string(kMagic) + plan);
+        replacement.Write(header);
+        size_ = header.size();
+        for (const auto& [job, run] : runs) {
+            const std::string bytes = RunBytes(job, run);
+            replacement.Write(bytes);
+            offsets.push_back(size_);
+            size_ += bytes.size();
+        }
         replacement.Commit();
     }
     handle_.Reset(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!handle_.IsOpen())
         throw WriteError(file_, errno);
+    store_ = std::make_shared<JournalTrials>(file_);
+    auto offset = offsets.begin();
+    for (auto& [job, run] : runs)
+        Release(run, *offset++);
 }
 
-void Journal::Append(std::size_t job, const RunRecord& run)
+void Journal::Keep(std::size_t job, RunRecord& run)
 {
     const std::string bytes = RunBytes(job, run);
     // One write: what a kill leaves is a whole record or a torn last one.
-    std::string_view rest = bytes;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(handle_.Get(), rest.data(), rest.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw WriteError(file_, written == 0 ? EIO : errno);
-        rest.remove_prefix(std::size_t(written));
+    if (!CurrentFileSteps().Write(handle_.Get(), bytes)) {
+        const int reason = errno;
+        // Part of it may be there: the next record goes after what is.
+        struct stat status {};
+        if (::fstat(handle_.Get(), &status) == 0)
+            size_ = std::uint64_t(status.st_size);
+        throw WriteError(file_, reason);
     }
+    Release(run, size_);
+    size_ += bytes.size();
     const auto now = std::chrono::steady_clock::now();
     if (now - synced_ >= std::chrono::seconds(1)) {
         ::fdatasync(handle_.Get());

@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,21 +28,27 @@ struct JournalContents {
 std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
 
 // The finished jobs of a comparison, appended as they finish and flushed to the system at once,
-// so that a kill loses none of them; to the disk at most a second later.
+// so that a kill loses none of them; to the disk at most a second later. It is also where the
+// runs' trials stay until the folder is written: a run handed to it keeps only their place.
 class Journal {
 public:
     // Starts the folder's journal with the plan and the runs a resumed comparison brings,
-    // replacing an old one whole. Throws WriteError.
+    // replacing an old one whole; their trials move into it. Throws WriteError.
     Journal(const std::filesystem::path& folder, const std::string& plan,
-            const std::map<std::size_t, RunRecord>& runs);
+            std::map<std::size_t, RunRecord>& runs);
 
-    void Append(std::size_t job, const RunRecord& run);
+    // Appends the run and moves its trials into the journal. Throws WriteError.
+    void Keep(std::size_t job, RunRecord& run);
+    // Reads the trials of the runs kept back.
+    std::shared_ptr<const TrialStore> Trials() const { return store_; }
     // The comparison is written whole: its journal is no longer needed.
     void Remove();
 
 private:
     std::filesystem::path file_;
     FileHandle handle_;
+    std::uint64_t size_ = 0;
+    std::shared_ptr<const TrialStore> store_;
     std::chrono::steady_clock::time_point synced_;
 };
 

@@ -93,7 +93,7 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
 // Every problem of a merge at once, and the commands that run the slices it lacks again.
 class MergeError : public Error {
 public:
-    MergeError() : Error("the folders are not all the slices of one comparison") {}
+    MergeError();
     std::vector<std::string> problems;
     std::string rerun;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ostream>
 
 #include "charts/SvgText.h"
 #include "compare/Bootstrap.h"
@@ -228,10 +227,12 @@ std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& 
             "</th><th>N</th><th>f*</th></tr>\n";
     for (const GroupKey& group : Groups(result)) {
         const SummaryRow& row = *RowsOf(result, group).front();
-        text += "<tr><td class=\"name\">" + Html(group.function) + "</td><td>" + std::to_string(group.dim) +
-                "</td><td>" + (row.reference.known ? Number(row.reference.fstar)
-                                                   : Number(row.reference.fstar) + " (best known)") +
-                "</td></tr>\n";
+        text +=
+            "<tr><td class=\"name\">" + Html(group.function) + "</td><td>" +
+            std::to_string(group.dim) + "</td><td>" +
+            (row.reference.known ? Number(row.reference.fstar)
+                                 : Number(row.reference.fstar) + TrTool(" (geriausia žinoma)")) +
+            "</td></tr>\n";
     }
     return text + "</table>\n";
 }
@@ -365,43 +366,6 @@ void WriteReport(const std::filesystem::path& folder, const std::filesystem::pat
     auto [plan, runs] = ReadFolder(folder);
     const ComparisonResult result = Summarise(std::move(runs), plan.Known());
     ReplaceFileAtomically(output, ReportHtml(plan, result));
-}
-
-int RunReportTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
-{
-    static const char* const kUsage =
-        "Usage: sodrava-report DIR [--output FILE]\n"
-        "Writes the report of the comparison folder DIR as one HTML page (default: DIR/report.html).\n"
-        "Exit status: 0 written, 1 the folder cannot be read or the file written, 2 wrong usage.\n";
-    std::optional<std::filesystem::path> folder, output;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (argument == "--output" && i + 1 < arguments.size() && !output) {
-            output = arguments[++i];
-        } else if (argument.starts_with("--output=") && !output) {
-            output = argument.substr(9);
-        } else if (!argument.starts_with("-") && !folder) {
-            folder = argument;
-        } else {
-            err << "sodrava-report: unexpected argument '" << argument << "'\n" << kUsage;
-            return 2;
-        }
-    }
-    if (!folder) {
-        err << "sodrava-report: which folder?\n" << kUsage;
-        return 2;
-    }
-    try {
-        WriteReport(*folder, output.value_or(*folder / kReportFile));
-    } catch (const std::exception& error) {
-        err << TrTool("klaida: ") << error.what() << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace sodrava::compare

@@ -1,6 +1,7 @@
 #include "app/window/bajes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -58,6 +59,9 @@ TBayes::TBayes(MainWindowSetup setup)
     setWindowTitle(QStringLiteral("Sodrava"));
     // Its subwindows and dialogs take it from here.
     setWindowIcon(ProgramIcon());
+    // Menus, boxes and windows of their own take no face from a parent: they take the
+    // program's; this window had taken its own before.
+    QApplication::setFont(LayoutSans(11));
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
@@ -267,11 +271,13 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     boxes_->BeginRun();
     std::exception_ptr failure;
     QString reason;
+    std::unique_ptr<RunObjective> objective;
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
         context.messages = messages_;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
+        context.keepObjective = &objective;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();
@@ -279,6 +285,8 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     } catch (...) {
         failure = std::current_exception();
     }
+    // A time-out is said when it happens; the program's end sequence follows apart.
+    programEnds_.Add(std::move(objective));
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
     if (!reason.isEmpty())

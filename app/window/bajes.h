@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Progress.h"
+#include "functions/DetachedEnds.h"
 #include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
 #include "widgets/Question.h"
@@ -124,6 +125,8 @@ private:
     // Every method item with its method, the four first.
     std::vector<std::pair<QAction*, Method>> methodItems_;
     HeldClose run_;
+    // The runs' programs, ending after their message whether or not their window stays open.
+    DetachedEnds programEnds_;
 };
 
 }  // namespace sodrava

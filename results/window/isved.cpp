@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QValueAxis>
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "widgets/RunInput.h"
+#include "contours/Slice.h"
+#include "contours/window/FunctionView.h"
 #include "language/window/QtTr.h"
 #include "numerics/EscapedText.h"
 #include "functions/Catalogue.h"
@@ -42,6 +45,7 @@ constexpr qint64 kScreenRefreshMs = 16;
 constexpr qint64 kDeliveryMs = 40;
 constexpr qint64 kChartRefreshMs = 250;
 const QString kBestSoFarKey = QStringLiteral("bestSoFar");
+const QString kFunctionViewKey = QStringLiteral("functionView");
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -49,6 +53,19 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+// Beside the results window where the screen has room, else over its right part.
+QPoint FunctionViewPlace(const QWidget& results, const QSize& size)
+{
+    const QPoint corner = results.mapToGlobal(QPoint(results.width() + 12, 0));
+    const QScreen* screen = results.screen();
+    if (!screen)
+        return corner;
+    const QRect area = screen->availableGeometry();
+    return {
+        std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+        std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height()))};
 }
 
 }  // namespace
@@ -97,7 +114,11 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     ShowBestSoFar(DesktopSettings().value(kBestSoFarKey, false).toBool());
 }
 
-TIsvedimas::~TIsvedimas() = default;
+TIsvedimas::~TIsvedimas()
+{
+    // Before the trace it reads goes, and without taking back the user's choice.
+    delete functionView_.data();
+}
 
 void TIsvedimas::BuildTopBand()
 {
@@ -204,6 +225,11 @@ void TIsvedimas::BuildChart()
     RodytiGeriausia1 = PopupMenu1->addAction(QTr("Rodyti &geriausią iki šiol"));
     RodytiGeriausia1->setCheckable(true);
     connect(RodytiGeriausia1, &QAction::toggled, this, &TIsvedimas::ShowBestSoFar);
+    FunkcijosVaizdas1 = PopupMenu1->addAction(QTr("&Funkcijos vaizdas"));
+    FunkcijosVaizdas1->setCheckable(true);
+    FunkcijosVaizdas1->setChecked(DesktopSettings().value(kFunctionViewKey, false).toBool());
+    FunkcijosVaizdas1->setEnabled(false);
+    connect(FunkcijosVaizdas1, &QAction::triggered, this, &TIsvedimas::ShowFunctionView);
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
     connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);
@@ -236,12 +262,14 @@ void TIsvedimas::BeginRun(Method method)
 {
     const FloatFlagsGuard textLayout;
     method_ = method;
+    marksPoints_ = false;
+    projected_ = 0;
     run_.BeginRun();
     stop_.Reset();
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
     gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    QString caption = QTr(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
     if (replayedRun_)
@@ -250,6 +278,9 @@ void TIsvedimas::BeginRun(Method method)
     if (trace_.FStar)
         series_->ShowLevel(*trace_.FStar);
     FormShow();
+    FunkcijosVaizdas1->setEnabled(SliceOffered(trace_.Function, trace_.N));
+    if (FunkcijosVaizdas1->isEnabled() && FunkcijosVaizdas1->isChecked())
+        ShowFunctionView(true);
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
     gate_->Deliver();
@@ -348,6 +379,20 @@ void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
     }
     if (series_->Append(values, last))
         ScheduleSeriesFlush();
+    if (gate_ && !marksPoints_)
+        ProjectCountedTrials();
+}
+
+void TIsvedimas::ProjectCountedTrials()
+{
+    if (trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
+        return;
+    PlotCanvas& canvas = Image2->Canvas();
+    ProjectTrials(canvas, trace_, ChosenCoordinate(), projected_, trace_.TrialCount,
+                  Image2->width(), Image2->height());
+    canvas.SetPenColour(kBlackPen);
+    projected_ = trace_.TrialCount;
+    Image2->update();
 }
 
 void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
@@ -362,6 +407,7 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
                               int scale, int index)
 {
+    marksPoints_ = true;
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();
@@ -468,6 +514,29 @@ void TIsvedimas::ShowBestSoFar(bool shown)
     }
     DesktopSettings().setValue(kBestSoFarKey, shown);
     FlushSeries();
+}
+
+void TIsvedimas::ShowFunctionView(bool shown)
+{
+    const FloatFlagsGuard showing;
+    FunkcijosVaizdas1->setChecked(shown);
+    DesktopSettings().setValue(kFunctionViewKey, shown);
+    if (!shown) {
+        if (functionView_)
+            functionView_->close();
+        return;
+    }
+    if (functionView_ || !method_ || !SliceOffered(trace_.Function, trace_.N))
+        return;
+    functionView_ = new FunctionView(trace_, *trace_.Function, *method_, decimalSeparator_,
+                                     windowTitle(), this);
+    connect(functionView_, &FunctionView::Closed, this, [this] {
+        FunkcijosVaizdas1->setChecked(false);
+        DesktopSettings().setValue(kFunctionViewKey, false);
+    });
+    functionView_->resize(functionView_->sizeHint());
+    functionView_->move(FunctionViewPlace(*this, functionView_->frameGeometry().size()));
+    functionView_->show();
 }
 
 void TIsvedimas::BitBtn1Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,7 @@ QString StoppedRunText(int trials);
 // What they say of a run that made all its trials.
 QString FinishedRunText(int trials);
 
+class FunctionView;
 class Panel;
 class PlotImage;
 class RunInputGate;
@@ -107,6 +109,7 @@ public:
     QAction* SaugotiBMPformatu1;
     QAction* SaugotiJPGformatu1;
     QAction* RodytiGeriausia1;  // after the two: the best so far, a legend, axis titles, the count
+    QAction* FunkcijosVaizdas1;    // "Funkcijos vaizdas", once a run begins that it can draw
     SaveDialog SaveDialog1{this};  // shared by both items: it keeps the chosen name
 
 public slots:
@@ -119,6 +122,8 @@ public slots:
     // The chart for a class: the best so far beside the values, a legend, axis titles and the
     // trial count; the choice is kept for the next windows.
     void ShowBestSoFar(bool shown);
+    // "Funkcijos vaizdas" of this run opened or closed; the choice is kept for the next windows.
+    void ShowFunctionView(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +143,8 @@ private:
     void ScheduleSeriesFlush();
     // While a run goes: paints and the stop reach the screen every few trials' time.
     void KeepResponsive();
+    // For a method that marks no points itself, the trials counted so far join the projection.
+    void ProjectCountedTrials();
 
     ErrorSink& errors_;
     MessagePresenter& messages_;
@@ -152,9 +159,12 @@ private:
     QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
+    bool marksPoints_ = false;
+    int projected_ = 0;
     HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
     QElapsedTimer sinceDelivery_;
+    QPointer<FunctionView> functionView_;
 };
 
 }  // namespace sodrava

@@ -20,6 +20,7 @@
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
+#include "compare/Writers.h"
 #include "language/Language.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
@@ -74,6 +75,43 @@ TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
                   .code,
               0);
     EXPECT_EQ(test::FilesIn(dir / "ref1"), test::FilesIn(dir / "ref15"));
+}
+
+// The tool keeps each run's trials in its journal and reads them back as it writes; a folder
+// written from runs held in memory is the same, byte for byte. Large enough for trials.csv to
+// come in several blocks, with points, a function without f* and COCO's files.
+TEST(CompareTool, TrialsReadBackFromTheJournalWriteTheFolderThatMemoryWrites)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini",
+                    "[Parametrai]\nN=2\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nFX=x1^2+sin(5*x2)\n");
+    const ToolResult tool =
+        test::RunCompare(dir, {"--methods", "mig1,lpmin", "--functions", "branin,formula,bbob-f3",
+                               "--instances", "1,2", "--dims", "2", "--runs", "20", "--budget",
+                               "1000", "--points", "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(tool.code, 0) << tool.err;
+
+    const ComparisonPlan plan = ReadPlan(dir / "out" / kPlanFile);
+    EngineSettings settings;
+    settings.nrfile = test::GoldenFile("nrfile.txt");
+    settings.points = true;
+    settings.workers = 3;
+    const ConfigFile user(dir / "bkonfig.ini", '.');
+    EngineOutcome outcome = RunJobs(JobInputs(plan.Jobs(), RecordedSetups(plan, user)), settings);
+    ASSERT_FALSE(outcome.failure) << outcome.failure->message;
+    const ComparisonResult memory = Summarise(std::move(outcome).Finished(), plan.Known());
+    long long trials = 0;
+    for (const RunRecord& run : memory.runs)
+        trials += run.Trials();
+    ASSERT_GT(trials, 2 * 65536);
+    const auto written = test::FilesIn(dir / "out");
+    const std::vector<OutputFile> files = ComparisonFiles(memory, true);
+    ASSERT_GT(files.size(), 10u);
+    for (const OutputFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        ASSERT_EQ(written.count(file.path.generic_string()), 1u);
+        EXPECT_TRUE(written.at(file.path.generic_string()) == file.Contents());
+    }
 }
 
 TEST(CompareProgress, ALineAtEachTenthElsewhereOneLineRedrawnOnATerminal)
