@@ -46,6 +46,19 @@ QPoint Centred(const QRect& area, const QSize& size)
                                    (area.height() - size.height()) / 2);
 }
 
+// A run's boxes as they come; its note of an early end is kept for its window's status line.
+class NotingPresenter : public MessagePresenter {
+public:
+    explicit NotingPresenter(MessagePresenter* boxes) : boxes_(boxes) {}
+    void Show(const MessageBox& box) override { ShowMessage(boxes_, box); }
+    void Note(const MessageBox& box) override { note = box.text; }
+
+    std::string note;
+
+private:
+    MessagePresenter* boxes_;
+};
+
 }  // namespace
 
 TBayes::TBayes(MainWindowSetup setup)
@@ -251,7 +264,7 @@ void TBayes::Palyginti1Click()
     });
 }
 
-void TBayes::ReplayJob(const compare::JobInput& input)
+void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
@@ -259,6 +272,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
+        // At full speed the replay is drawn as a live run is, with nothing added.
+        if (speed < TrialPace::kFullSpeed)
+            window->PaceTrials(speed);
         RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
@@ -272,9 +288,10 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     std::exception_ptr failure;
     QString reason;
     std::unique_ptr<RunObjective> objective;
+    NotingPresenter presenter(messages_);
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
-        context.messages = messages_;
+        context.messages = &presenter;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         context.keepObjective = &objective;
@@ -291,6 +308,9 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     window.EndRun();
     if (!reason.isEmpty())
         window.ShowEndReason(reason);
+    else if (!presenter.note.empty())
+        window.ShowEndReason(FinishedRunText(window.Trace().TrialCount) + QStringLiteral(". ") +
+                             QString::fromStdString(presenter.note));
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;

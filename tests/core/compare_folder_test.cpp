@@ -1,6 +1,7 @@
 // The output folder of sodrava-compare: made ready before any job, one writer at a time, a
 // journal of the finished jobs that --resume continues, and a write that a reader never takes
 // for a result when it was cut short.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "compare/Plan.h"
 #include "compare/Summary.h"
 #include "language/Language.h"
+#include "numerics/FileHandle.h"
 #include "params/AtomicFile.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
@@ -201,6 +203,64 @@ TEST(CompareFolder, AFolderThatCannotTakeTheFilesIsRefusedBeforeAnyJobWithTheRea
                                   std::strerror(c.error) + "\n");
         EXPECT_EQ(result.out, "");  // no job ran, no table
     }
+}
+
+// A disk that is full for the files whose names hold `part` (every file when empty): their
+// bytes go to /dev/full, so the refusal is the system's own.
+class FullDisk : public FileSteps {
+public:
+    explicit FullDisk(std::string part = "") : part_(std::move(part)) {}
+    bool Write(int fd, std::string_view bytes) const override
+    {
+        return FileSteps::Write(Full(fd) ? full_.Get() : fd, bytes);
+    }
+    bool Flush(int fd) const override { return !Full(fd) && FileSteps::Flush(fd); }
+    bool UnnamedTemporaries() const override { return false; }  // so the names can be told
+    bool Opened() const { return full_.IsOpen(); }
+
+private:
+    bool Full(int fd) const
+    {
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+        return path.filename().string().find(part_) != std::string::npos;
+    }
+
+    std::string part_;
+    FileHandle full_{::open("/dev/full", O_WRONLY | O_CLOEXEC)};
+};
+
+TEST(CompareFolder, AFullDiskIsRefusedWithTheSystemsReasonAndResumeCompletesOnceThereIsRoom)
+{
+    TempDir dir;
+    WriteFormula(dir, "x1^2+x2");
+    ASSERT_EQ(test::RunCompare(dir, Small(dir, "whole")).code, 0);
+    const std::string full = std::strerror(ENOSPC);
+    {
+        // Full from the start: the probe refuses before any job.
+        const FullDisk disk;
+        ASSERT_TRUE(disk.Opened());
+        const ScopedFileSteps scope(disk);
+        const ToolResult refused = test::RunCompare(dir, Small(dir, "out"));
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err,
+                  "error: cannot write to " + (dir / "out").string() + ": " + full + "\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(test::NamesIn(dir / "out").empty());
+    }
+    {
+        // Full once the jobs are done: the write names the file and the reason, the journal stays.
+        const FullDisk disk("trials.csv");
+        const ScopedFileSteps scope(disk);
+        const ToolResult cut = test::RunCompare(dir, Small(dir, "out"));
+        EXPECT_EQ(cut.code, 1);
+        EXPECT_NE(cut.err.find("trials.csv: " + full), std::string::npos) << cut.err;
+        EXPECT_EQ(ReadJournal(dir / "out")->runs.size(), 16u);
+    }
+    const ToolResult resumed = test::RunCompare(dir, Small(dir, "out", {"--resume"}));
+    ASSERT_EQ(resumed.code, 0) << resumed.err;
+    EXPECT_EQ(test::FilesIn(dir / "out"), test::FilesIn(dir / "whole"));
 }
 
 TEST(CompareFolder, ASecondWriterIsRefusedNamingTheFirstOrWaitsForIt)
