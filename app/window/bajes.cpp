@@ -145,6 +145,9 @@ void TBayes::ShowChoice()
         // A file the run will refuse: the run says why, the method alone is shown meanwhile.
     }
     Choice1->setText(text);
+    // An open "Parametrai" checks IT and LT against the method the next run takes.
+    for (TParametrai* dialog : findChildren<TParametrai*>())
+        dialog->UseMethod(CheckedMethod());
 }
 
 TBayes::~TBayes() = default;
@@ -199,7 +202,10 @@ void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
 
 void TBayes::Parametrai1Click()
 {
-    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+    Guarded(*errors_, [this] {
+        auto* dialog = new TParametrai(this);  // the main window owns it
+        dialog->UseMethod(CheckedMethod());
+    });
 }
 
 void TBayes::Ieiti1Click() { close(); }

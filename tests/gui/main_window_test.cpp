@@ -427,6 +427,21 @@ TEST_F(MainWindow, ASettingsFileThatIsAPipeIsRefusedUnread)
     EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
+// "Parametrai" checks IT and LT against the chosen method, also one chosen while it is open.
+TEST_F(MainWindow, ParametraiChecksTheBudgetsOfTheChosenMethod)
+{
+    WriteSettings("[Parametrai]\nIT=0\nLT=5\nN=3\n");
+    bayes->Choose(Method::NloptBobyqa);
+    bayes->Parametrai1->trigger();
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0]->BudgetRefusal().contains(QStringLiteral("BOBYQA (NLopt)")))
+        << dialogs[0]->BudgetRefusal().toStdString();
+    bayes->Choose(Method::Mig1);
+    EXPECT_EQ(dialogs[0]->BudgetRefusal(), QString());
+    dialogs[0]->close();
+}
+
 TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
 {
     bayes->Parametrai1->trigger();
