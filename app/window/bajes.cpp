@@ -46,6 +46,19 @@ QPoint Centred(const QRect& area, const QSize& size)
                                    (area.height() - size.height()) / 2);
 }
 
+// A run's boxes as they come; its note of an early end is kept for its window's status line.
+class NotingPresenter : public MessagePresenter {
+public:
+    explicit NotingPresenter(MessagePresenter* boxes) : boxes_(boxes) {}
+    void Show(const MessageBox& box) override { ShowMessage(boxes_, box); }
+    void Note(const MessageBox& box) override { note = box.text; }
+
+    std::string note;
+
+private:
+    MessagePresenter* boxes_;
+};
+
 }  // namespace
 
 TBayes::TBayes(MainWindowSetup setup)
@@ -272,9 +285,10 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     std::exception_ptr failure;
     QString reason;
     std::unique_ptr<RunObjective> objective;
+    NotingPresenter presenter(messages_);
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
-        context.messages = messages_;
+        context.messages = &presenter;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         context.keepObjective = &objective;
@@ -291,6 +305,9 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     window.EndRun();
     if (!reason.isEmpty())
         window.ShowEndReason(reason);
+    else if (!presenter.note.empty())
+        window.ShowEndReason(FinishedRunText(window.Trace().TrialCount) + QStringLiteral(". ") +
+                             QString::fromStdString(presenter.note));
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;

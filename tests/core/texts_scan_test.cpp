@@ -57,6 +57,15 @@ Source Parse(const std::string& text)
             const std::size_t end = i + (text[i + 1] == '\\' ? 3 : 2);
             blank(i + 1, end);
             i = end;
+        } else if (c == '"' && i > 0 && text[i - 1] == 'R' && text[i + 1] == '(') {
+            // A raw literal, as the style sheets are written.
+            const std::size_t close = text.find(")\"", i);
+            Literal literal{i, text.substr(i + 2, close - i - 2), line};
+            for (std::size_t k = i; k < close; ++k)
+                line += text[k] == '\n' ? 1 : 0;
+            blank(i + 1, close + 1);
+            source.literals.push_back(literal);
+            i = close + 1;
         } else if (c == '"') {
             Literal literal{i, {}, line};
             std::size_t k = i + 1;
@@ -257,9 +266,6 @@ const std::set<std::pair<std::string, std::string>> kNotShown = {
     {"methods/ExkorLineState.cpp", "function value too large"},
 };
 
-// Files whose texts are a file's contents, the same bytes in every language.
-const std::set<std::string> kFileContents = {"compare/Report.cpp"};
-
 struct Finding {
     int line = 0;
     std::string text;
@@ -287,7 +293,7 @@ std::vector<Finding> Scan(const std::string& text, const std::string& name,
                 findings.push_back({literal.line, literal.text, true});
             continue;
         }
-        if (kFileContents.contains(name) || kNotShown.contains({name, literal.text}))
+        if (kNotShown.contains({name, literal.text}))
             continue;
         // A single word is a key or a name of a file's format; words are a sentence.
         bool lithuanian = HasLithuanianLetter(literal.text);

@@ -496,6 +496,27 @@ TEST_F(MainWindow, StatusBarShowsTheMethodAndFunctionTheNextRunTakes)
     EXPECT_TRUE(bayes->Choice1->isVisible());
 }
 
+// A library method that stops by its own rules says why in its results window, no box.
+TEST_F(MainWindow, AnEarlyEndOfALibraryMethodIsSaidInTheResultsWindow)
+{
+    WriteSettings("[Parametrai]\nIT=500\nN=3\nF=formula\nFX=(x1-0.3)^2+(x2-0.6)^2+(x3-0.2)^2\n");
+    bayes->Choose(Method::NloptBobyqa);
+    bayes->Run->trigger();
+    const TIsvedimas* window = bayes->CurrentResults();
+    ASSERT_NE(window, nullptr);
+    const int made = window->Trace().TrialCount;
+    ASSERT_LT(made, 500);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(errors.texts.empty());
+    const QString said = window->Label4->toolTip();
+    EXPECT_TRUE(said.startsWith(FinishedRunText(made) +
+                                QStringLiteral(". NLopt baigė paiešką po bandymo %1 (%2 iš 500): ")
+                                    .arg(made - 1)
+                                    .arg(made)))
+        << said.toStdString();
+    EXPECT_TRUE(window->Label4->isVisibleTo(window));
+}
+
 TEST_F(MainWindow, OpensAtTheSizeAndPlaceItWasClosedWith)
 {
     ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));  // the first start's

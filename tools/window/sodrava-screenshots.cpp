@@ -1,9 +1,13 @@
 // sodrava-screenshots: the README's pictures of the desktop, taken offscreen in Lithuanian and in
 // English: `make screenshots` writes them into data/.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdlib>
@@ -14,6 +18,9 @@
 #include <string>
 
 #include "app/window/bajes.h"
+#include "compare/window/ComparisonWindow.h"
+#include "compare/window/GroupSelector.h"
+#include "compare/window/SettingsForm.h"
 #include "language/Language.h"
 #include "results/window/isved.h"
 #include "widgets/QtMessages.h"
@@ -65,7 +72,8 @@ QAction* Item(const QMenu& menu, const QString& part)
     throw std::runtime_error("no menu item " + part.toStdString());
 }
 
-// The main window after a Bayes run, and a library method's results with the best so far.
+// The main window after a Bayes run, a library method's results with the best so far, and a
+// finished comparison.
 void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
 {
     // The user's own settings and window places stay out of the pictures and untouched, and
@@ -100,6 +108,34 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
         QCoreApplication::processEvents();
         // With its frame and caption, as the user sees it.
         Save(*results->parentWidget(), folder / ("results-best-so-far" + suffix + ".png"));
+    }
+    {
+        TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
+        window.resize(1024, 740);
+        window.show();
+        window.Palyginti1Click();
+        QMdiSubWindow* frame = window.MdiArea->subWindowList().back();
+        frame->showMaximized();
+        auto* comparison = qobject_cast<ComparisonWindow*>(frame->widget());
+        compare::CompareOptions options;
+        options.methods = {"lpmin", "bayes"};
+        options.functions = {"branin", "hartmann3"};
+        options.dims = {3};
+        options.runs = 3;
+        options.budget = 200;
+        options.lt = 5;
+        options.jobs = 1;
+        comparison->Settings->SetOptions(options);
+        QEventLoop finished;
+        QObject::connect(comparison, &ComparisonWindow::Finished, &finished, &QEventLoop::quit);
+        comparison->StartClick();
+        if (!comparison->Running())
+            throw std::runtime_error("the comparison did not start");
+        finished.exec();
+        QComboBox* function = comparison->ConvergenceFunction->Function;
+        function->setCurrentIndex(function->findText(QStringLiteral("hartmann3")));
+        QCoreApplication::processEvents();
+        Save(window, folder / ("comparison" + suffix + ".png"));
     }
 }
 
