@@ -270,7 +270,7 @@ void TBayes::Palyginti1Click()
     });
 }
 
-void TBayes::ReplayJob(const compare::JobInput& input)
+void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
@@ -278,6 +278,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
+        // At full speed the replay is drawn as a live run is, with nothing added.
+        if (speed < TrialPace::kFullSpeed)
+            window->PaceTrials(speed);
         RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
