@@ -55,7 +55,7 @@ struct RunRecord {
     std::vector<double> values;
     std::vector<double> best;
     std::vector<double> points;
-    int messages = 0;  // line-search messages the run would have shown
+    int messages = 0;  // messages the run would have shown, a note of an early end among them
     std::optional<StoredTrials> stored;
     std::optional<TargetRuntimes> targets;
 

@@ -29,6 +29,11 @@ constexpr double kBasinScale = 0.4;
 // BOBYQA's first step, times the same (ln n / n)^(1/N), at most half the box: long enough to
 // follow a valley out of the start's neighbourhood.
 constexpr double kStepScale = 0.6;
+// A run numbered r >= 1 multiplies each local phase's first step by 2^(2u - 1), u drawn from its
+// generator: BOBYQA's first interpolation points, and so every local trial, move with r even
+// when the start (the best LT point at a small budget) is the same for every r; run 0 keeps the
+// step itself.
+constexpr double kStepSpread = 2.0;
 // A local phase ends when its steps are below this share of the box, or change the value by less
 // than this share of it: the budget left goes to other basins.
 constexpr double kLocalTolerance = 1e-8;
@@ -172,7 +177,10 @@ void PWithLocalPhase::Refine(int start)
     // The start's own evaluation is not a trial.
     CheckNlopt(opt.get(), nlopt_set_maxeval(opt.get(), left + 1));
     const double n = std::max(globalCount_, 2);
-    const double step = std::min(0.5, kStepScale * std::pow(std::log(n) / n, 1.0 / N_));
+    double scale = kStepScale;
+    if (RunNumberOf(context_) > 0)
+        scale *= std::pow(kStepSpread, 2.0 * UniformRandom(context_.sequence) - 1.0);
+    const double step = std::min(0.5, scale * std::pow(std::log(n) / n, 1.0 / N_));
     std::vector<double> dx(static_cast<std::size_t>(N_)), tolerance(dx.size());
     for (int k = 0; k < N_; ++k) {
         const double half = HalfWidth(k);

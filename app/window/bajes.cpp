@@ -46,6 +46,19 @@ QPoint Centred(const QRect& area, const QSize& size)
                                    (area.height() - size.height()) / 2);
 }
 
+// A run's boxes as they come; its note of an early end is kept for its window's status line.
+class NotingPresenter : public MessagePresenter {
+public:
+    explicit NotingPresenter(MessagePresenter* boxes) : boxes_(boxes) {}
+    void Show(const MessageBox& box) override { ShowMessage(boxes_, box); }
+    void Note(const MessageBox& box) override { note = box.text; }
+
+    std::string note;
+
+private:
+    MessagePresenter* boxes_;
+};
+
 }  // namespace
 
 TBayes::TBayes(MainWindowSetup setup)
@@ -133,6 +146,9 @@ void TBayes::ShowChoice()
         // A file the run will refuse: the run says why, the method alone is shown meanwhile.
     }
     Choice1->setText(text);
+    // An open "Parametrai" checks IT and LT against the method the next run takes.
+    for (TParametrai* dialog : findChildren<TParametrai*>())
+        dialog->UseMethod(CheckedMethod());
 }
 
 TBayes::~TBayes() = default;
@@ -187,7 +203,10 @@ void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
 
 void TBayes::Parametrai1Click()
 {
-    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+    Guarded(*errors_, [this] {
+        auto* dialog = new TParametrai(this);  // the main window owns it
+        dialog->UseMethod(CheckedMethod());
+    });
 }
 
 void TBayes::Ieiti1Click() { close(); }
@@ -252,7 +271,7 @@ void TBayes::Palyginti1Click()
     });
 }
 
-void TBayes::ReplayJob(const compare::JobInput& input)
+void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
@@ -260,6 +279,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
+        // At full speed the replay is drawn as a live run is, with nothing added.
+        if (speed < TrialPace::kFullSpeed)
+            window->PaceTrials(speed);
         RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
@@ -273,9 +295,10 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     std::exception_ptr failure;
     QString reason;
     std::unique_ptr<RunObjective> objective;
+    NotingPresenter presenter(messages_);
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
-        context.messages = messages_;
+        context.messages = &presenter;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
         context.keepObjective = &objective;
@@ -292,6 +315,9 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     window.EndRun();
     if (!reason.isEmpty())
         window.ShowEndReason(reason);
+    else if (!presenter.note.empty())
+        window.ShowEndReason(FinishedRunText(window.Trace().TrialCount) + QStringLiteral(". ") +
+                             QString::fromStdString(presenter.note));
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;

@@ -15,6 +15,7 @@
 #include "widgets/QtMessages.h"
 #include "widgets/Question.h"
 #include "app/RunStart.h"
+#include "results/window/TrialPace.h"
 
 class QAction;
 class QLabel;
@@ -98,8 +99,8 @@ public slots:
     void Palyginti1Click();
     void Ieiti1Click();
     // A run of a comparison again in an ordinary results window: the job's trials, as a
-    // single run with its settings and run number makes them.
-    void ReplayJob(const compare::JobInput& input);
+    // single run with its settings and run number makes them, shown at `speed` (TrialPace).
+    void ReplayJob(const compare::JobInput& input, int speed = TrialPace::kFullSpeed);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

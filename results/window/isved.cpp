@@ -31,9 +31,11 @@
 #include "widgets/Faces.h"
 #include "numerics/FloatFlags.h"
 #include "widgets/Panel.h"
+#include "results/window/PaceBar.h"
 #include "results/window/PlotImage.h"
 #include "results/window/ReadoutText.h"
 #include "results/window/StringGrid.h"
+#include "results/window/TrialPace.h"
 #include "numerics/Gap.h"
 
 namespace sodrava {
@@ -107,7 +109,7 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     BuildBottomBand();
 
     connect(BitBtn1, &QPushButton::clicked, this, &TIsvedimas::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { stop_.Request(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TIsvedimas::RequestStop);
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
@@ -268,7 +270,7 @@ void TIsvedimas::BeginRun(Method method)
     stop_.Reset();
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
-    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
+    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { RequestStop(); });
     QString caption = QTr(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
@@ -287,6 +289,33 @@ void TIsvedimas::BeginRun(Method method)
     sinceDelivery_.start();
 }
 
+void TIsvedimas::PaceTrials(int speed)
+{
+    pace_ = std::make_unique<TrialPace>(speed, [this] {
+        // Held between two trials: the one just made is in every plot.
+        if (!marksPoints_)
+            ProjectCountedTrials();
+        ShowAll();
+    });
+    PaceBar1 = new PaceBar(*pace_, Panel2);
+    PaceBar1->setGeometry(8, 7, 357, 25);
+    PaceBar1->show();
+}
+
+void TIsvedimas::RequestStop()
+{
+    stop_.Request();
+    if (pace_)
+        pace_->Wake();
+}
+
+void TIsvedimas::ShowAll()
+{
+    FlushSeries();
+    if (heldRepaint_ != Repaint::None)
+        RepaintNow(heldRepaint_);
+}
+
 void TIsvedimas::KeepResponsive()
 {
     if (gate_ && sinceDelivery_.elapsed() >= kDeliveryMs) {
@@ -297,14 +326,14 @@ void TIsvedimas::KeepResponsive()
 
 void TIsvedimas::EndRun()
 {
-    FlushSeries();
-    if (heldRepaint_ != Repaint::None)
-        RepaintNow(heldRepaint_);
+    ShowAll();
     if (gate_) {
         gate_->Deliver();
         gate_.reset();
     }
     BitBtn2->hide();
+    if (PaceBar1)
+        PaceBar1->hide();
     {
         const FloatFlagsGuard textLayout;
         Label4->setText(trace_.Stopped ? StoppedRunText(trace_.TrialCount)
@@ -339,6 +368,9 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
 
 void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 {
+    // Every method shows a trial's value first.
+    if (pace_)
+        pace_->BeforeTrial(stop_);
     ShowReadout(Edit2, 2, value, point, n);
     KeepResponsive();
 }
@@ -535,7 +567,8 @@ void TIsvedimas::ShowFunctionView(bool shown)
         DesktopSettings().setValue(kFunctionViewKey, false);
     });
     functionView_->resize(functionView_->sizeHint());
-    functionView_->move(FunctionViewPlace(*this, functionView_->frameGeometry().size()));
+    // Room for the frame a window manager puts around it, not known before it shows.
+    functionView_->move(FunctionViewPlace(*this, functionView_->size() + QSize(24, 48)));
     functionView_->show();
 }
 

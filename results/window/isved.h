@@ -32,10 +32,12 @@ QString StoppedRunText(int trials);
 QString FinishedRunText(int trials);
 
 class FunctionView;
+class PaceBar;
 class Panel;
 class PlotImage;
 class RunInputGate;
 class StringGrid;
+class TrialPace;
 
 // The results window of one run: readouts, value plot, projection plot and chart, drawn live
 // through the progress interface. It owns the run's trace.
@@ -57,6 +59,10 @@ public:
 
     // The run replays run `run` of a comparison: the caption says which.
     void SetReplayedRun(int run) { replayedRun_ = run; }
+    // The run to come shows its trials at a chosen speed (TrialPace), with the controls of the
+    // pace in place of the window's end line while it goes on.
+    void PaceTrials(int speed);
+    TrialPace* Pace() const { return pace_.get(); }
     void BeginRun(Method method) override;
     void ReportCurrent(double value, const double* point, int n) override;
     void ReportBest(double value, const double* point, int n) override;
@@ -84,6 +90,7 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;  // "Sustabdyti", shown while the run goes on
     QLabel* Label4;        // the mark of a stopped run, shown after it
+    PaceBar* PaceBar1 = nullptr;  // a paced run's, in Label4's place while it goes on
     Panel* Panel3;
     Panel* Panel7;
     Panel* Panel9;
@@ -143,6 +150,9 @@ private:
     void ScheduleSeriesFlush();
     // While a run goes: paints and the stop reach the screen every few trials' time.
     void KeepResponsive();
+    void RequestStop();
+    // What is drawn so far, on screen now.
+    void ShowAll();
     // For a method that marks no points itself, the trials counted so far join the projection.
     void ProjectCountedTrials();
 
@@ -163,6 +173,7 @@ private:
     int projected_ = 0;
     HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
+    std::unique_ptr<TrialPace> pace_;
     QElapsedTimer sinceDelivery_;
     QPointer<FunctionView> functionView_;
 };

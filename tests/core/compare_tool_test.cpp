@@ -569,6 +569,22 @@ TEST(CompareTool, AnLpminRunEndedEarlyIsMarkedInItsMessages)
         EXPECT_TRUE(runs[r].starts_with("mig1,") && runs[r].ends_with(",0")) << runs[r];
 }
 
+// So is a library method that stops by its own rules (BOBYQA on a bowl), beside one that spends
+// its budget.
+TEST(CompareTool, ALibraryRunEndedEarlyIsMarkedInItsMessages)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nFX=(x1-0.3)^2+(x2-0.6)^2+(x3-0.2)^2\n");
+    const ToolResult result = test::RunCompare(
+        dir, {"--methods", "nlopt-bobyqa,nlopt-direct-l", "--functions", "formula", "--runs", "1",
+              "--budget", "500", "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[1].starts_with("nlopt-bobyqa,") && runs[1].ends_with(",1")) << runs[1];
+    EXPECT_TRUE(runs[2].starts_with("nlopt-direct-l,") && runs[2].ends_with(",0")) << runs[2];
+}
+
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)
 {
     TempDir dir;

@@ -453,6 +453,21 @@ TEST_F(MainWindow, ASettingsFileThatIsAPipeIsRefusedUnread)
     EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
+// "Parametrai" checks IT and LT against the chosen method, also one chosen while it is open.
+TEST_F(MainWindow, ParametraiChecksTheBudgetsOfTheChosenMethod)
+{
+    WriteSettings("[Parametrai]\nIT=0\nLT=5\nN=3\n");
+    bayes->Choose(Method::NloptBobyqa);
+    bayes->Parametrai1->trigger();
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0]->BudgetRefusal().contains(QStringLiteral("BOBYQA (NLopt)")))
+        << dialogs[0]->BudgetRefusal().toStdString();
+    bayes->Choose(Method::Mig1);
+    EXPECT_EQ(dialogs[0]->BudgetRefusal(), QString());
+    dialogs[0]->close();
+}
+
 TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)
 {
     bayes->Parametrai1->trigger();
@@ -520,6 +535,27 @@ TEST_F(MainWindow, StatusBarShowsTheMethodAndFunctionTheNextRunTakes)
     EXPECT_EQ(bayes->Choice1->text(), QStringLiteral("Mig1 · Hartmann 3"));
     EXPECT_FALSE(bayes->StatusBar1->currentMessage().isEmpty());
     EXPECT_TRUE(bayes->Choice1->isVisible());
+}
+
+// A library method that stops by its own rules says why in its results window, no box.
+TEST_F(MainWindow, AnEarlyEndOfALibraryMethodIsSaidInTheResultsWindow)
+{
+    WriteSettings("[Parametrai]\nIT=500\nN=3\nF=formula\nFX=(x1-0.3)^2+(x2-0.6)^2+(x3-0.2)^2\n");
+    bayes->Choose(Method::NloptBobyqa);
+    bayes->Run->trigger();
+    const TIsvedimas* window = bayes->CurrentResults();
+    ASSERT_NE(window, nullptr);
+    const int made = window->Trace().TrialCount;
+    ASSERT_LT(made, 500);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(errors.texts.empty());
+    const QString said = window->Label4->toolTip();
+    EXPECT_TRUE(said.startsWith(FinishedRunText(made) +
+                                QStringLiteral(". NLopt baigė paiešką po bandymo %1 (%2 iš 500): ")
+                                    .arg(made - 1)
+                                    .arg(made)))
+        << said.toStdString();
+    EXPECT_TRUE(window->Label4->isVisibleTo(window));
 }
 
 TEST_F(MainWindow, OpensAtTheSizeAndPlaceItWasClosedWith)
