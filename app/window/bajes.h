@@ -111,6 +111,9 @@ private:
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
     void ShowChoice();
+    // Ctrl+plus / Ctrl+minus / Ctrl+0: every window larger, smaller, as designed.
+    void AddPresentationKeys();
+    void ChangePresentationSize(int direction);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
