@@ -1,5 +1,7 @@
 #include "compare/CompareTool.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -62,9 +64,24 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
             return 2;
         }
     try {
-        auto [plan, runs] = MergeShards(options.merge);
-        const OutputFolder output(options.output, options.wait);
-        const ComparisonResult result = Summarise(std::move(runs), plan.Known());
+        // Once the shards agree, the output is taken and the runs' trials go to a file in it as
+        // they are read: memory holds one run's.
+        std::optional<OutputFolder> output;
+        std::optional<Journal> trials;
+        std::size_t count = 0;
+        auto [plan, runs] = MergeShards(options.merge, [&](RunRecord& run) {
+            if (!trials) {
+                output.emplace(options.output, options.wait);
+                std::map<std::size_t, RunRecord> none;
+                trials.emplace(options.output, "", none, ".merge." + std::to_string(::getpid()));
+                trials->Unname();
+            }
+            trials->Keep(count++, run);
+        });
+        if (!output)
+            output.emplace(options.output, options.wait);
+        const ComparisonResult result =
+            Summarise(std::move(runs), plan.Known(), trials ? trials->Trials() : nullptr);
         WriteOutputs(options.output, plan, result, options.report, out, err);
         return 0;
     } catch (const MergeError& error) {

@@ -199,8 +199,8 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
 }
 
 Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
-                 std::map<std::size_t, RunRecord>& runs)
-    : file_(folder / kJournalFile), synced_(std::chrono::steady_clock::now())
+                 std::map<std::size_t, RunRecord>& runs, const std::string& name)
+    : file_(folder / name), synced_(std::chrono::steady_clock::now())
 {
     std::vector<std::uint64_t> offsets;
     {
@@ -251,5 +251,7 @@ void Journal::Remove()
     handle_.Reset();
     ::unlink(file_.c_str());
 }
+
+void Journal::Unname() { ::unlink(file_.c_str()); }
 
 }  // namespace sodrava::compare

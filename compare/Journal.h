@@ -32,10 +32,10 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
 // runs' trials stay until the folder is written: a run handed to it keeps only their place.
 class Journal {
 public:
-    // Starts the folder's journal with the plan and the runs a resumed comparison brings,
-    // replacing an old one whole; their trials move into it. Throws WriteError.
+    // Starts the folder's journal (or the file `name` in it) with the plan and the runs a resumed
+    // comparison brings, replacing an old one whole; their trials move into it. Throws WriteError.
     Journal(const std::filesystem::path& folder, const std::string& plan,
-            std::map<std::size_t, RunRecord>& runs);
+            std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile);
 
     // Appends the run and moves its trials into the journal. Throws WriteError.
     void Keep(std::size_t job, RunRecord& run);
@@ -43,6 +43,8 @@ public:
     std::shared_ptr<const TrialStore> Trials() const { return store_; }
     // The comparison is written whole: its journal is no longer needed.
     void Remove();
+    // A file only this process reads back: its name goes at once, so that a kill leaves nothing.
+    void Unname();
 
 private:
     std::filesystem::path file_;

@@ -17,6 +17,9 @@ double Quantile(std::vector<double>& gaps, double q)
 
 // The least gap the log bands resolve, as a share of the span: twelve decades at most.
 constexpr double kFinestShare = 1e-12;
+// How far apart the low and the high gaps lie when the values span decades: over a decade and a
+// half (Branin's valley 60 times, a bowl's 25).
+constexpr double kDecades = 40;
 
 }  // namespace
 
@@ -45,19 +48,15 @@ ContourLevels ChooseLevels(std::span<const double> values, int bands)
     }
     const double span = hi - lo;
     std::vector<double> gaps;
-    gaps.reserve(numbers.size());
     for (const double v : numbers)
-        gaps.push_back(v - lo);
-    const double median = Quantile(gaps, 0.5);
-    levels.logarithmic = bands > 1 && median > 0 && median < span / 10;
+        if (v > lo)
+            gaps.push_back(v - lo);
+    const double low = Quantile(gaps, 0.05), high = Quantile(gaps, 0.95);
+    levels.logarithmic = bands > 1 && high >= kDecades * low;
     levels.bounds.resize(static_cast<std::size_t>(bands) + 1);
     levels.bounds[0] = lo;
     if (levels.logarithmic) {
-        std::vector<double> positive;
-        for (const double g : gaps)
-            if (g > 0)
-                positive.push_back(g);
-        const double finest = std::max(Quantile(positive, 0.05), span * kFinestShare);
+        const double finest = std::max(low, span * kFinestShare);
         const double ratio = span / finest;
         for (int k = 1; k < bands; ++k)
             levels.bounds[k] = lo + finest * std::pow(ratio, double(k - 1) / (bands - 1));

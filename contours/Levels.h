@@ -17,8 +17,9 @@ struct ContourLevels {
 };
 
 // `bands` bands over the values that are numbers (NaN ignored); one band when they are all
-// equal, none when there is no number. Logarithmic when most values lie far below the top:
-// the median gap above the least value under a tenth of the whole span.
+// equal, none when there is no number. Logarithmic when the gaps above the least value span
+// decades: the gap above 95 % of them forty times the one above 5 %, which then bounds the
+// lowest band.
 ContourLevels ChooseLevels(std::span<const double> values, int bands);
 
 }  // namespace sodrava

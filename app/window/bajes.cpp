@@ -68,6 +68,7 @@ TBayes::TBayes(MainWindowSetup setup)
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
       questions_(setup.questions ? setup.questions : &ownQuestions_),
+      restart_(std::move(setup.restart)),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
@@ -119,7 +120,7 @@ TBayes::TBayes(MainWindowSetup setup)
                                        &TBayes::Parametrai1Click);
     // In both languages, so that a reader of either finds it.
     Kalba1 = MainMenu1->addMenu(QStringLiteral("&Kalba / Language"));
-    AddLanguageItems(*Kalba1, [this] { ShowMessage(messages_, ChangeAtNextStart()); });
+    AddLanguageItems(*Kalba1, [this] { LanguageChosen(); });
     Run = MainMenu1->addAction(QTr("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
     Palyginti1 = MainMenu1->addAction(QTr("Pa&lyginti metodus…"), this,
@@ -173,6 +174,9 @@ void TBayes::ShowChoice()
         // A file the run will refuse: the run says why, the method alone is shown meanwhile.
     }
     Choice1->setText(text);
+    // An open "Parametrai" checks IT and LT against the method the next run takes.
+    for (TParametrai* dialog : findChildren<TParametrai*>())
+        dialog->UseMethod(CheckedMethod());
 }
 
 TBayes::~TBayes() = default;
@@ -227,7 +231,10 @@ void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
 
 void TBayes::Parametrai1Click()
 {
-    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+    Guarded(*errors_, [this] {
+        auto* dialog = new TParametrai(this);  // the main window owns it
+        dialog->UseMethod(CheckedMethod());
+    });
 }
 
 void TBayes::Ieiti1Click() { close(); }
@@ -370,6 +377,19 @@ bool TBayes::MayLeaveComparisons()
             question = asked;
     }
     return question.isEmpty() || questions_->Ask(question);
+}
+
+void TBayes::LanguageChosen()
+{
+    // Every text is made with its window: the program starts again to speak the new language.
+    if (!restart_ || run_.Running()) {
+        ShowMessage(messages_, ChangeAtNextStart());
+        return;
+    }
+    if (questions_->Ask(
+            QTr("Kalba pasikeis paleidus programą iš naujo. Paleisti ją iš naujo dabar?")) &&
+        close())
+        restart_();
 }
 
 void TBayes::closeEvent(QCloseEvent* event)

@@ -567,7 +567,8 @@ void TIsvedimas::ShowFunctionView(bool shown)
         DesktopSettings().setValue(kFunctionViewKey, false);
     });
     functionView_->resize(functionView_->sizeHint());
-    functionView_->move(FunctionViewPlace(*this, functionView_->frameGeometry().size()));
+    // Room for the frame a window manager puts around it, not known before it shows.
+    functionView_->move(FunctionViewPlace(*this, functionView_->size() + QSize(24, 48)));
     functionView_->show();
 }
 

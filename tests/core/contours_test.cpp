@@ -220,26 +220,46 @@ TEST(ContourLevelsTest, EvenBandsForAnEvenSpread)
     EXPECT_EQ(levels.bounds.back(), 12);
 }
 
-TEST(ContourLevelsTest, LogarithmicBandsWhenTheValuesSpanDecades)
+TEST(ContourLevelsTest, LogarithmicBandsWhereTheValuesSpanDecades)
 {
-    // Most of a wide valley lies near its floor: Rosenbrock's over its box.
-    SlicePlane plane = Plane(60, 60, {-2, 2}, {-1, 3});
-    const auto grid =
-        EvaluateSlice(*MakeSliceObjective(Named("rosenbrock"), Method::Mig1, 2), plane);
-    ASSERT_TRUE(grid);
-    const ContourLevels levels = ChooseLevels(grid->values, 10);
-    ASSERT_TRUE(levels.logarithmic);
-    ASSERT_EQ(levels.Bands(), 10);
-    const double lo = levels.bounds[0];
-    for (int k = 1; k + 1 < 10; ++k)  // the gaps above the floor grow by one factor
-        EXPECT_NEAR((levels.bounds[k + 1] - lo) / (levels.bounds[k] - lo),
-                    (levels.bounds[2] - lo) / (levels.bounds[1] - lo), 1e-9);
-    EXPECT_GT((levels.bounds[10] - lo) / (levels.bounds[1] - lo), 100);  // decades apart
-    // A good share of the nodes lies in each of the lowest bands, not all in the first.
-    int inLowest = 0;
-    for (const double v : grid->values)
-        inLowest += levels.BandOf(v) == 0;
-    EXPECT_LT(inLowest, 360);
+    // Rosenbrock's and Branin's valleys lie decades below their walls; a bowl's and a slope's
+    // values spread evenly.
+    const struct {
+        const char* function;  // a catalogue name or a formula
+        Interval across, up;
+        bool logarithmic;
+    } cases[] = {
+        {"rosenbrock", {-2, 2}, {-1, 3}, true},
+        {"branin", {-5, 10}, {0, 15}, true},
+        {"x1^2 + x2^2", {-1, 1}, {-1, 1}, false},
+        {"3*x1 - x2", {0, 1}, {0, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionSettings f = Named(c.function);
+        if (!FindCatalogueFunction(c.function)) {
+            f = Named("formula");
+            f.formula = c.function;
+        }
+        const auto grid =
+            EvaluateSlice(*MakeSliceObjective(f, Method::Mig1, 2), Plane(60, 60, c.across, c.up));
+        ASSERT_TRUE(grid);
+        const ContourLevels levels = ChooseLevels(grid->values, 10);
+        ASSERT_EQ(levels.logarithmic, c.logarithmic);
+        ASSERT_EQ(levels.Bands(), 10);
+        if (!c.logarithmic)
+            continue;
+        const double lo = levels.bounds[0];
+        for (int k = 1; k + 1 < 10; ++k)  // the gaps above the floor grow by one factor
+            EXPECT_NEAR((levels.bounds[k + 1] - lo) / (levels.bounds[k] - lo),
+                        (levels.bounds[2] - lo) / (levels.bounds[1] - lo), 1e-9);
+        EXPECT_GT((levels.bounds[10] - lo) / (levels.bounds[1] - lo), 40);  // decades apart
+        // The lowest band holds the floor of the valley, not most of the plane.
+        int inLowest = 0;
+        for (const double v : grid->values)
+            inLowest += levels.BandOf(v) == 0;
+        EXPECT_LT(inLowest, 360);
+    }
 }
 
 TEST(ContourLevelsTest, OneBandForAConstantNoneWithoutANumberAndBandsAtTheirEdges)
