@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := fuzz_profile_file fuzz_number_text fuzz_sequence_data fuzz_run_start fuzz_program_answer
 
-.PHONY: deps configure build test test-sanitize fuzz run install bench clean
+.PHONY: deps configure build test test-sanitize fuzz run install bench screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -69,6 +69,10 @@ bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSODRAVA_BENCH=ON -DSODRAVA_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@$(BENCH_BUILD)/bench/sodrava_bench $(if $(BENCH_JSON),--benchmark_out=$(BENCH_JSON) --benchmark_out_format=json)
+
+# The README's pictures of the desktop, in Lithuanian and in English, taken offscreen into data/.
+screenshots: build
+	@$(BUILD)/tools/sodrava-screenshots data
 
 clean:
 	@rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -262,7 +262,7 @@ int EvaluatePoints(const BatchCommand& command, const BatchEnvironment& environm
             out << ShortestText(objective->Value(x->data())) << '\n';
         }
         if (!out.flush())
-            throw Error("Unable to write to standard output");
+            throw Error(TrTool("Nepavyko įrašyti į standartinę išvestį"));
     } catch (const std::exception& error) {
         err << TrTool("klaida: ") << error.what() << '\n';
         return 1;
@@ -484,7 +484,7 @@ int RunBatchTool(const std::vector<std::string>& arguments, const BatchEnvironme
         // On standard output a run leaves the trials it recorded, as its window would.
         WriteTraceCsv(out, trace);
         if (!out.flush() && !failure)
-            failure = "Unable to write to standard output";
+            failure = TrTool("Nepavyko įrašyti į standartinę išvestį");
     }
     if (failure) {
         err << TrTool("klaida: ") << *failure << '\n';

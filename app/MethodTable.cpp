@@ -6,6 +6,7 @@
 
 #include "app/MainFields.h"
 #include "app/MethodTraits.h"
+#include "language/Tr.h"
 #include "methods/Mig1.h"
 #include "methods/BayesP.h"
 #include "methods/BayesPL.h"
@@ -88,42 +89,41 @@ constexpr MethodTraits Library(Method method, const char* name, const char* capt
 
 // In the order the batch tool lists them.
 constexpr std::array kMethodTable{
-    MethodTraits{Method::Mig1, "Mig1", "Isvedimas Mig1", "mig1",
+    MethodTraits{Method::Mig1, "Mig1", TrKey("Isvedimas Mig1"), "mig1",
                  [](int IT, int) { return IT + 1; }, CheckMig1Settings, StartMig1,
                  kVariantFlatThreshold, Repaint::Window, Repaint::None},
-    MethodTraits{Method::Lpmin, "LPmin", "Isvedimas Lpmin", "lpmin",
+    MethodTraits{Method::Lpmin, "LPmin", TrKey("Isvedimas Lpmin"), "lpmin",
                  [](int IT, int) { return IT; }, CheckLpminSettings, StartLpmin,
                  kVariantFlatThreshold, Repaint::Projection, Repaint::None},
-    MethodTraits{Method::Bayes, "Bayes", "Isvedimas Bayes", "bayes",
+    MethodTraits{Method::Bayes, "Bayes", TrKey("Isvedimas Bayes"), "bayes",
                  [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesSettings, StartBayes,
                  kVariantFlatThreshold, Repaint::None, Repaint::Window},
     // Exkor's value plot keeps the window's own flat threshold; its budget is IT.
-    MethodTraits{Method::Exkor, "Exkor", "Isvedimas Exkor", "exkor",
-                 [](int IT, int) { return IT; }, CheckExkorSettings, StartExkor,
-                 kOwnFlatThreshold, Repaint::None, Repaint::None},
-    MethodTraits{Method::BayesP, "Bayes-P", "Isvedimas Bayes-P", "bayes-p",
-                 [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPSettings,
-                 StartBayesP, kVariantFlatThreshold, Repaint::Window, Repaint::None,
-                 MethodGroup::Reference},
-    MethodTraits{Method::BayesPL, "Bayes-PL", "Isvedimas Bayes-PL", "bayes-pl",
+    MethodTraits{Method::Exkor, "Exkor", TrKey("Isvedimas Exkor"), "exkor",
+                 [](int IT, int) { return IT; }, CheckExkorSettings, StartExkor, kOwnFlatThreshold,
+                 Repaint::None, Repaint::None},
+    MethodTraits{Method::BayesP, "Bayes-P", TrKey("Isvedimas Bayes-P"), "bayes-p",
+                 [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPSettings, StartBayesP,
+                 kVariantFlatThreshold, Repaint::Window, Repaint::None, MethodGroup::Reference},
+    MethodTraits{Method::BayesPL, "Bayes-PL", TrKey("Isvedimas Bayes-PL"), "bayes-pl",
                  [](int IT, int LT) { return std::max(IT, LT); }, CheckBayesPLSettings,
                  StartBayesPL, kVariantFlatThreshold, Repaint::Window, Repaint::None,
                  MethodGroup::Reference},
-    Library(Method::NloptDirectL, "DIRECT-L (NLopt)", "Isvedimas DIRECT-L (NLopt)",
+    Library(Method::NloptDirectL, "DIRECT-L (NLopt)", TrKey("Isvedimas DIRECT-L (NLopt)"),
             "nlopt-direct-l", StartNlopt<NloptMethod::DirectL>, CheckLibrary<Method::NloptDirectL>),
-    Library(Method::NloptCrs2, "CRS2 (NLopt)", "Isvedimas CRS2 (NLopt)", "nlopt-crs2",
+    Library(Method::NloptCrs2, "CRS2 (NLopt)", TrKey("Isvedimas CRS2 (NLopt)"), "nlopt-crs2",
             StartNlopt<NloptMethod::Crs2>, CheckLibrary<Method::NloptCrs2>),
-    Library(Method::NloptMlslLds, "MLSL-LDS (NLopt)", "Isvedimas MLSL-LDS (NLopt)",
+    Library(Method::NloptMlslLds, "MLSL-LDS (NLopt)", TrKey("Isvedimas MLSL-LDS (NLopt)"),
             "nlopt-mlsl-lds", StartNlopt<NloptMethod::MlslLds>, CheckLibrary<Method::NloptMlslLds>),
-    Library(Method::NloptIsres, "ISRES (NLopt)", "Isvedimas ISRES (NLopt)", "nlopt-isres",
+    Library(Method::NloptIsres, "ISRES (NLopt)", TrKey("Isvedimas ISRES (NLopt)"), "nlopt-isres",
             StartNlopt<NloptMethod::Isres>, CheckLibrary<Method::NloptIsres>),
-    Library(Method::NloptBobyqa, "BOBYQA (NLopt)", "Isvedimas BOBYQA (NLopt)", "nlopt-bobyqa",
-            StartNlopt<NloptMethod::Bobyqa>, CheckLibrary<Method::NloptBobyqa>),
-    Library(Method::PagmoCmaes, "CMA-ES (pagmo)", "Isvedimas CMA-ES (pagmo)", "pagmo-cmaes",
+    Library(Method::NloptBobyqa, "BOBYQA (NLopt)", TrKey("Isvedimas BOBYQA (NLopt)"),
+            "nlopt-bobyqa", StartNlopt<NloptMethod::Bobyqa>, CheckLibrary<Method::NloptBobyqa>),
+    Library(Method::PagmoCmaes, "CMA-ES (pagmo)", TrKey("Isvedimas CMA-ES (pagmo)"), "pagmo-cmaes",
             StartPagmo<PagmoMethod::Cmaes>, CheckLibrary<Method::PagmoCmaes>),
-    Library(Method::PagmoDe, "DE (pagmo)", "Isvedimas DE (pagmo)", "pagmo-de",
+    Library(Method::PagmoDe, "DE (pagmo)", TrKey("Isvedimas DE (pagmo)"), "pagmo-de",
             StartPagmo<PagmoMethod::De>, CheckLibrary<Method::PagmoDe>),
-    Library(Method::PagmoPso, "PSO (pagmo)", "Isvedimas PSO (pagmo)", "pagmo-pso",
+    Library(Method::PagmoPso, "PSO (pagmo)", TrKey("Isvedimas PSO (pagmo)"), "pagmo-pso",
             StartPagmo<PagmoMethod::Pso>, CheckLibrary<Method::PagmoPso>),
 };
 

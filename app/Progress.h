@@ -61,7 +61,8 @@ struct RunContext {
     SequenceData sequence{};  // the run's own, loaded from nrfile by the methods that use it
     // Where the run start leaves the objective it built (a program and its end sequence), so
     // that the caller ends it after the run's message; null: it ends with the run start. The
-    // objective still calls the view and reads the trace and the stop while it ends.
+    // objective still calls the view and reads the trace and the stop while it ends, unless the
+    // caller has it leave the run (RunObjective::LeaveRun).
     std::unique_ptr<RunObjective>* keepObjective = nullptr;
 };
 

@@ -98,6 +98,9 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
         run.objective = objective.get();
     }
     trace.FunctionTitle = FunctionTitle(function);
+    trace.Function.reset();
+    if (!context.objective)
+        trace.Function = function;
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);

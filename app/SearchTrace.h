@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/PointStore.h"
+#include "functions/FunctionSettings.h"
 
 namespace sodrava {
 
@@ -18,6 +19,8 @@ struct SearchTrace {
     // value where it is known.
     std::string FunctionTitle;
     std::optional<double> FStar;
+    // The settings' function as the run took it; none when the caller gave the run its objective.
+    std::optional<FunctionSettings> Function;
     int N = 0;
 
     // What readers of a whole run (the batch tool's output) need beside the slots: the trials

@@ -44,7 +44,8 @@ std::string GapLabel(const Reference& reference, const std::string& what)
 
 std::string ReferenceNote(const Reference& reference)
 {
-    return (reference.known ? "f* = " : "best known = ") + ShortestText(reference.fstar);
+    return (reference.known ? std::string("f* = ") : TrTool("geriausia žinoma = ")) +
+           ShortestText(reference.fstar);
 }
 
 }  // namespace

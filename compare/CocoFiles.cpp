@@ -123,15 +123,16 @@ struct LoggedRun {
     double fstar;
 };
 
-// The .dat and .tdat lines of one run, as the logger writes them while the run evaluates; returns
-// the final best - f* as those lines log it (a value that is not finite written as COCO does).
-double LogRun(const LoggedRun& logged, bool points, std::string& dat, std::string& tdat)
+// The .dat and .tdat lines of one run (each when asked for), as the logger writes them while the
+// run evaluates; returns the final best - f* as those lines log it (a value that is not finite
+// written as COCO does).
+double LogRun(const RunRecord& run, double fstar, bool points, std::string* dat, std::string* tdat)
 {
-    const RunRecord& run = *logged.run;
     const int dim = run.job.dim;
-    const double fstar = logged.fstar;
-    dat += DataHeader(fstar);
-    tdat += DataHeader(fstar);
+    if (dat)
+        *dat += DataHeader(fstar);
+    if (tdat)
+        *tdat += DataHeader(fstar);
     TargetTrigger targets;
     EvaluationTrigger evaluations(dim);
     double best = std::numeric_limits<double>::infinity();
@@ -153,15 +154,17 @@ double LogRun(const LoggedRun& logged, bool points, std::string& dat, std::strin
             best = atLeastFStar;
             bestTrial = t;
             // The first evaluation is written without asking the targets, as COCO does.
-            if (t == 0 || targets.Reached(best - fstar))
-                dat += DataLine(t + 1, best, fstar, value, point(t), dim);
+            if (dat && (t == 0 || targets.Reached(best - fstar)))
+                *dat += DataLine(t + 1, best, fstar, value, point(t), dim);
         }
-        lastWritten = evaluations.Reached(t + 1);
-        if (lastWritten)
-            tdat += DataLine(t + 1, best, fstar, value, point(t), dim);
+        if (tdat) {
+            lastWritten = evaluations.Reached(t + 1);
+            if (lastWritten)
+                *tdat += DataLine(t + 1, best, fstar, value, point(t), dim);
+        }
     }
-    if (!lastWritten && run.Trials() > 0)
-        tdat += DataLine(run.Trials(), best, fstar, best, point(bestTrial), dim);
+    if (tdat && !lastWritten && run.Trials() > 0)
+        *tdat += DataLine(run.Trials(), best, fstar, best, point(bestTrial), dim);
     return best - fstar;
 }
 
@@ -193,38 +196,65 @@ std::vector<OutputFile> CocoFiles(const ComparisonResult& result, bool points)
         }
         groups[{m, f, run.job.dim}].push_back({&run, result.references[i].fstar});
     }
+    // Each file reads its runs' trials as it is written, one run at a time.
+    struct InfoBlock {
+        std::string header;
+        std::vector<LoggedRun> runs;
+    };
     std::vector<OutputFile> files;
-    std::string info;
+    std::vector<InfoBlock> info;
     for (auto group = groups.begin(); group != groups.end(); ++group) {
         const auto [m, f, dim] = group->first;
+        const std::vector<LoggedRun>& runs = group->second;
         const std::string method = TraitsOf(methods[m]).batchName;
         const std::filesystem::path folder = std::filesystem::path(kCocoFolder) / method;
         const std::string id = "f" + std::to_string(f);
         const std::string instance = "_i" + std::to_string(firstInstance[m]);
         const std::string data =
             "data_" + id + "/bbobexp_" + id + "_DIM" + std::to_string(dim) + instance;
-        info += std::string(info.empty() ? "" : "\n") + "suite = 'bbob', funcId = " +
-                std::to_string(f) + ", DIM = " + std::to_string(dim) +
-                ", Precision = 1.000e-08, algId = '" + method +
-                "', coco_version = 'sodrava', logger = 'bbob', data_format = 'bbob-new2'\n%\n" +
-                data + ".dat";
-        std::string dat, tdat, rdat;
-        for (const LoggedRun& run : group->second) {
-            const double gap = LogRun(run, points, dat, tdat);
-            info += ", " + std::to_string(run.run->job.instance) + ':' +
-                    std::to_string(run.run->Trials()) + '|' + Format("%.1e", gap);
+        info.push_back({std::string(info.empty() ? "" : "\n") + "suite = 'bbob', funcId = " +
+                            std::to_string(f) + ", DIM = " + std::to_string(dim) +
+                            ", Precision = 1.000e-08, algId = '" + method +
+                            "', coco_version = 'sodrava', logger = 'bbob', data_format = "
+                            "'bbob-new2'\n%\n" +
+                            data + ".dat",
+                        runs});
+        for (const bool trend : {false, true})
+            files.push_back({folder / (data + (trend ? ".tdat" : ".dat")),
+                             [&result, runs, points, trend](const TextSink& sink) {
+                                 RunRecord loaded;
+                                 for (const LoggedRun& run : runs) {
+                                     std::string text;
+                                     LogRun(WithTrials(result, *run.run, loaded), run.fstar, points,
+                                            trend ? nullptr : &text, trend ? &text : nullptr);
+                                     sink(text);
+                                 }
+                             }});
+        std::string rdat;
+        for (const LoggedRun& run : runs)
             rdat += DataHeader(run.fstar);
-        }
-        for (const auto& [extension, text] :
-             {std::pair{".dat", &dat}, std::pair{".tdat", &tdat}, std::pair{".rdat", &rdat}})
-            files.push_back({folder / (data + extension),
-                             [contents = std::move(*text)](const TextSink& sink) { sink(contents); }});
+        files.push_back({folder / (data + ".rdat"),
+                         [rdat = std::move(rdat)](const TextSink& sink) { sink(rdat); }});
         // The function's last dimension closes its .info file.
         const auto next = std::next(group);
         if (next == groups.end() || std::get<0>(next->first) != m || std::get<1>(next->first) != f) {
-            files.push_back({folder / ("bbobexp_" + id + instance + ".info"),
-                             [contents = std::move(info)](const TextSink& sink) { sink(contents); }});
-            info.clear();
+            files.push_back(
+                {folder / ("bbobexp_" + id + instance + ".info"),
+                 [&result, blocks = std::move(info)](const TextSink& sink) {
+                     std::string text;
+                     RunRecord loaded;
+                     for (const InfoBlock& block : blocks) {
+                         text += block.header;
+                         for (const LoggedRun& run : block.runs) {
+                             const RunRecord& full = WithTrials(result, *run.run, loaded);
+                             const double gap = LogRun(full, run.fstar, false, nullptr, nullptr);
+                             text += ", " + std::to_string(full.job.instance) + ':' +
+                                     std::to_string(full.Trials()) + '|' + Format("%.1e", gap);
+                         }
+                     }
+                     sink(text);
+                 }});
+            info = {};
         }
     }
     return files;

@@ -98,6 +98,8 @@ EngineOutcome RunJobs(const std::vector<JobInput>& jobs, const EngineSettings& s
                 // A run cut short by the cancel did not finish.
                 if (stopped())
                     return;
+                if (settings.prepare)
+                    settings.prepare(record);
                 const std::lock_guard lock(mutex);
                 outcome.records[index] = std::move(record);
                 if (finished)

@@ -34,10 +34,14 @@ struct EngineSettings {
     bool points = false;
     int workers = 1;
     const StopRequest* stop = nullptr;  // cancel: no job starts after it, running ones end
+    // Called on the worker as each job finishes, side by side with the others: what can be
+    // worked out from the run alone.
+    std::function<void(RunRecord&)> prepare;
 };
 
-// Called on a worker thread, one call at a time, as each job finishes.
-using JobFinished = std::function<void(std::size_t index, const RunRecord& record)>;
+// Called on a worker thread, one call at a time, as each job finishes; it may take the record's
+// trials elsewhere.
+using JobFinished = std::function<void(std::size_t index, RunRecord& record)>;
 
 struct JobFailure {
     std::size_t index = 0;

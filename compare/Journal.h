@@ -1,8 +1,10 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,10 +15,12 @@ namespace sodrava::compare {
 
 inline constexpr const char* kJournalFile = "comparison.journal";
 
-// What a journal holds: the plan it was started for, and the finished runs by job number.
+// What a journal holds: the plan it was started for, and the finished runs by job number, their
+// trials left in the journal and read from `store`.
 struct JournalContents {
     std::string plan;
     std::map<std::size_t, RunRecord> runs;
+    std::shared_ptr<const TrialStore> store;
 };
 
 // The journal of a comparison folder, read back. Each record carries its length and a checksum:
@@ -26,21 +30,31 @@ struct JournalContents {
 std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
 
 // The finished jobs of a comparison, appended as they finish and flushed to the system at once,
-// so that a kill loses none of them; to the disk at most a second later.
+// so that a kill loses none of them; to the disk at most a second later. It is also where the
+// runs' trials stay until the folder is written: a run handed to it keeps only their place.
 class Journal {
 public:
-    // Starts the folder's journal with the plan and the runs a resumed comparison brings,
-    // replacing an old one whole. Throws WriteError.
+    // Starts the folder's journal (or the file `name` in it) with the plan and the runs a resumed
+    // comparison brings (those stored in `from`, an old journal, read from there), replacing an
+    // old one whole; their trials move into it. Throws WriteError.
     Journal(const std::filesystem::path& folder, const std::string& plan,
-            const std::map<std::size_t, RunRecord>& runs);
+            std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile,
+            const std::shared_ptr<const TrialStore>& from = {});
 
-    void Append(std::size_t job, const RunRecord& run);
+    // Appends the run and moves its trials into the journal. Throws WriteError.
+    void Keep(std::size_t job, RunRecord& run);
+    // Reads the trials of the runs kept back.
+    std::shared_ptr<const TrialStore> Trials() const { return store_; }
     // The comparison is written whole: its journal is no longer needed.
     void Remove();
+    // A file only this process reads back: its name goes at once, so that a kill leaves nothing.
+    void Unname();
 
 private:
     std::filesystem::path file_;
     FileHandle handle_;
+    std::uint64_t size_ = 0;
+    std::shared_ptr<const TrialStore> store_;
     std::chrono::steady_clock::time_point synced_;
 };
 

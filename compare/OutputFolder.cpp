@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <system_error>
 
+#include "language/SystemErrorText.h"
+#include "params/AtomicFile.h"
 #include "language/Tr.h"
 
 namespace sodrava::compare {
@@ -18,8 +19,8 @@ namespace {
 
 OutputError Unwritable(const std::filesystem::path& folder, int error)
 {
-    return OutputError(Format(TrTool("negalima rašyti į %1: %2"), folder.string(),
-                              std::string(std::strerror(error))));
+    return OutputError(
+        Format(TrTool("negalima rašyti į %1: %2"), folder.string(), SystemErrorText(error)));
 }
 
 // The process named in a lock file, as its holder wrote it.
@@ -66,11 +67,13 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder, bool wait)
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             break;
     }
-    // The first bytes this comparison writes: a folder that cannot take them fails here.
+    // The first bytes this comparison writes, through the steps every save takes: a folder that
+    // cannot take them (a full disk among others) fails here. The file was just opened, so they
+    // go to its start.
     const std::string pid = std::to_string(::getpid()) + '\n';
-    if (::ftruncate(handle_.Get(), 0) != 0 ||
-        ::pwrite(handle_.Get(), pid.data(), pid.size(), 0) != ssize_t(pid.size()) ||
-        ::fdatasync(handle_.Get()) != 0) {
+    const FileSteps& steps = CurrentFileSteps();
+    if (::ftruncate(handle_.Get(), 0) != 0 || !steps.Write(handle_.Get(), pid) ||
+        !steps.Flush(handle_.Get())) {
         const int reason = errno;
         ::unlink(lock_.c_str());
         throw Unwritable(folder, reason);

@@ -103,7 +103,7 @@ std::string RerunCommands(const std::vector<int>& slices, const ComparisonPlan& 
 {
     const std::string options = sample.options.empty() ? "" : sample.options + ' ';
     const std::string count = std::to_string(sample.shard.count);
-    std::string text = "to run them again:\n";
+    std::string text = TrTool("jas paleisti iš naujo:\n");
     if (sample.firstTask) {
         // The array's own numbers, each task its slice and folder.
         std::string tasks;
@@ -403,7 +403,8 @@ std::string PlanDifference(const ComparisonPlan& mine, const ComparisonPlan& the
     return "";
 }
 
-std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points)
+std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points,
+                                const RunRead& read)
 {
     std::vector<RunRecord> runs;
     std::vector<std::size_t> expected;  // trials of each run, as runs.csv gives them
@@ -459,8 +460,9 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     while (std::getline(*trialsIn, line)) {
         ++number;
         std::vector<std::string> cells = Split(line, ',');
-        while (current < runs.size() && runs[current].values.size() == expected[current])
-            ++current;
+        for (; current < runs.size() && runs[current].values.size() == expected[current]; ++current)
+            if (read)
+                read(runs[current]);
         if (current == runs.size() || cells.size() < (instances ? 8u : 7u))
             throw Malformed(trialsFile, number);
         RunRecord& run = runs[current];
@@ -480,7 +482,8 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
         // The best so far is never above the value of its own trial.
         if (value < best)
             throw Error(Malformed(trialsFile, number).what() +
-                        std::string(": a value below its own best, the folder is damaged"));
+                        std::string(TrTool(
+                            ": reikšmė mažesnė už savo eilutės geriausią, aplankas sugadintas")));
         run.values.push_back(value);
         run.best.push_back(best);
         if (points) {
@@ -492,9 +495,12 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
             }
         }
     }
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        if (runs[i].values.size() != expected[i])
+    for (; current < runs.size(); ++current) {
+        if (runs[current].values.size() != expected[current])
             throw Malformed(trialsFile, number);
+        if (read)
+            read(runs[current]);
+    }
     return runs;
 }
 
@@ -509,15 +515,18 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
     return {std::move(plan), std::move(runs)};
 }
 
+MergeError::MergeError() : Error(TrTool("aplankai nėra visos vieno palyginimo dalys")) {}
+
 std::pair<ComparisonPlan, std::vector<RunRecord>>
-MergeShards(const std::vector<std::filesystem::path>& folders)
+MergeShards(const std::vector<std::filesystem::path>& folders, const RunRead& read)
 {
     MergeError problems;
     std::vector<std::optional<ComparisonPlan>> plans(folders.size());
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::error_code error;
         if (!std::filesystem::is_directory(folders[i], error)) {
-            problems.problems.push_back(folders[i].string() + ": no such folder");
+            problems.problems.push_back(
+                Format(TrTool("%1: tokio aplanko nėra"), folders[i].string()));
             continue;
         }
         try {
@@ -542,12 +551,11 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
         const ComparisonPlan& plan = *plans[i];
         const std::string difference = PlanDifference(sample, plan);
         if (!difference.empty() || plan.shard.count != count) {
-            problems.problems.push_back(
-                folders[i].string() + ": kitas palyginimas nei " + folders[f].string() + " (" +
-                (difference.empty() ? Format(TrTool("skiriasi dalių skaičiai: %1 ir %2"), count,
-                                             plan.shard.count)
-                                    : difference) +
-                ")");
+            problems.problems.push_back(Format(
+                Tr("%1: kitas palyginimas nei %2 (%3)"), folders[i].string(), folders[f].string(),
+                difference.empty()
+                    ? Format(TrTool("skiriasi dalių skaičiai: %1 ir %2"), count, plan.shard.count)
+                    : difference));
             plans[i].reset();
             continue;
         }
@@ -585,7 +593,7 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::vector<RunRecord> runs;
         try {
-            runs = ReadRuns(folders[i], whole.points);
+            runs = ReadRuns(folders[i], whole.points, read);
         } catch (const Error& error) {
             problems.problems.push_back(error.what());
             continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <ostream>
 
 #include "charts/SvgText.h"
 #include "compare/Bootstrap.h"
@@ -36,9 +35,6 @@ code{background:#f4f4f4;padding:.1em .3em}dl{display:grid;grid-template-columns:
 )";
 
 std::string Html(const std::string& text) { return charts::EscapedXml(text); }
-
-// A text of the report in the user's language, escaped for HTML.
-std::string Text(const char* lithuanian) { return Html(Tr(lithuanian)); }
 
 std::string Number(double value)
 {
@@ -204,34 +200,38 @@ std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& 
     std::vector<std::string> dims;
     for (int dim : DimsOf(plan))
         dims.push_back(std::to_string(dim));
-    std::string text = "<h2>" + Text("Kas palyginta") + "</h2>\n<dl>\n";
-    text += "<dt>" + Text("Metodai") + "</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
+    std::string text = "<h2>" + Html(Tr("Kas palyginta")) + "</h2>\n<dl>\n";
+    text += "<dt>" + Html(Tr("Metodai")) + "</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
     if (!dims.empty())
-        text += "<dt>" + Text("Dimensijos") + "</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
+        text += "<dt>" + Html(Tr("Dimensijos")) + "</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
     std::vector<std::string> instances;
     for (const FunctionSetup& f : plan.functions)
         if (f.instance > 0 && std::find(instances.begin(), instances.end(),
                                         std::to_string(f.instance)) == instances.end())
             instances.push_back(std::to_string(f.instance));
     if (!instances.empty())
-        text += "<dt>" + Text("Egzemplioriai") + "</dt><dd>" + Joined(instances, ", ") + "</dd>\n";
-    text += "<dt>" + Text("Paleidimai") + "</dt><dd>" +
+        text +=
+            "<dt>" + Html(Tr("Egzemplioriai")) + "</dt><dd>" + Joined(instances, ", ") + "</dd>\n";
+    text += "<dt>" + Html(Tr("Paleidimai")) + "</dt><dd>" +
             Html(Format(Tr("%1 kiekvieno metodo kiekvienai funkcijai"), plan.runs)) + "</dd>\n";
-    text += "<dt>" + Text("Biudžetas") + "</dt><dd>IT = " + std::to_string(plan.budget) +
+    text += "<dt>" + Html(Tr("Biudžetas")) + "</dt><dd>IT = " + std::to_string(plan.budget) +
             ", LT = " + std::to_string(plan.lt) + "</dd>\n";
-    text += "<dt>" + Text("Komanda") + "</dt><dd><code>" + Html(Command(plan)) + "</code></dd>\n";
+    text +=
+        "<dt>" + Html(Tr("Komanda")) + "</dt><dd><code>" + Html(Command(plan)) + "</code></dd>\n";
     if (plan.cancelledAfter)
-        text += "<dt>" + Text("Nutraukta") + "</dt><dd>" +
+        text += "<dt>" + Html(Tr("Nutraukta")) + "</dt><dd>" +
                 Html(Format(Tr("baigta %1 iš %2 darbų"), *plan.cancelledAfter, plan.SliceJobs())) +
                 "</dd>\n";
-    text += "</dl>\n<table>\n<tr><th class=\"name\">" + Text("Funkcija") +
+    text += "</dl>\n<table>\n<tr><th class=\"name\">" + Html(Tr("Funkcija")) +
             "</th><th>N</th><th>f*</th></tr>\n";
     for (const GroupKey& group : Groups(result)) {
         const SummaryRow& row = *RowsOf(result, group).front();
-        text += "<tr><td class=\"name\">" + Html(group.function) + "</td><td>" + std::to_string(group.dim) +
-                "</td><td>" + (row.reference.known ? Number(row.reference.fstar)
-                                                   : Number(row.reference.fstar) + " (best known)") +
-                "</td></tr>\n";
+        text +=
+            "<tr><td class=\"name\">" + Html(group.function) + "</td><td>" +
+            std::to_string(group.dim) + "</td><td>" +
+            (row.reference.known ? Number(row.reference.fstar)
+                                 : Number(row.reference.fstar) + TrTool(" (geriausia žinoma)")) +
+            "</td></tr>\n";
     }
     return text + "</table>\n";
 }
@@ -241,20 +241,22 @@ std::string Ranking(const ComparisonResult& result)
     const bool messages = std::any_of(result.runs.begin(), result.runs.end(),
                                       [](const RunRecord& run) { return run.messages > 0; });
     std::string text =
-        "<h2>" + Text("Reitingas") + "</h2>\n<p class=\"note\">" +
-        Html(Format(Tr("ERT – tikėtinas bandymų skaičius iki tikslo (visų paleidimų bandymai, "
-                       "padalyti iš sėkmingų paleidimų skaičiaus), čia santykiu su geriausio metodo "
-                       "ERT; užvedus pelę – ERT ir jo 10–90 % intervalas (%1 paleidimų imčių su "
-                       "grąžinimu, kaip COCO). Paryškintas geriausias metodas (mažiausias "
-                       "ERT(1e−6), tada ERT(1e−2), tada tarpo mediana); ≈ – po Holmo pataisos nuo "
-                       "jo reikšmingai nesiskiria (p ≥ 0.05, galutinių tarpų Mann–Whitney testas)."),
-                    kBootstrapSamples)) +
-        "</p>\n<table>\n<tr><th class=\"name\">" + Text("Funkcija") + "</th><th>N</th><th class=\"name\">" +
-        Text("Metodas") + "</th><th>" + Text("ERT(1e−2) / geriausias") + "</th><th>" +
-        Text("ERT(1e−6) / geriausias") + "</th><th>" + Text("Sėkmė") + "</th><th>" +
-        Text("Galutinio tarpo mediana") + "</th>";
+        "<h2>" + Html(Tr("Reitingas")) + "</h2>\n<p class=\"note\">" +
+        Html(
+            Format(Tr("ERT – tikėtinas bandymų skaičius iki tikslo (visų paleidimų bandymai, "
+                      "padalyti iš sėkmingų paleidimų skaičiaus), čia santykiu su geriausio metodo "
+                      "ERT; užvedus pelę – ERT ir jo 10–90 % intervalas (%1 paleidimų imčių su "
+                      "grąžinimu, kaip COCO). Paryškintas geriausias metodas (mažiausias "
+                      "ERT(1e−6), tada ERT(1e−2), tada tarpo mediana); ≈ – po Holmo pataisos nuo "
+                      "jo reikšmingai nesiskiria (p ≥ 0.05, galutinių tarpų Mann–Whitney testas)."),
+                   kBootstrapSamples)) +
+        "</p>\n<table>\n<tr><th class=\"name\">" + Html(Tr("Funkcija")) +
+        "</th><th>N</th><th class=\"name\">" + Html(Tr("Metodas")) + "</th><th>" +
+        Html(Tr("ERT(1e−2) / geriausias")) + "</th><th>" + Html(Tr("ERT(1e−6) / geriausias")) +
+        "</th><th>" + Html(Tr("Sėkmė")) + "</th><th>" + Html(Tr("Galutinio tarpo mediana")) +
+        "</th>";
     if (messages)
-        text += "<th>" + Text("Pranešimai") + "</th>";
+        text += "<th>" + Html(Tr("Pranešimai")) + "</th>";
     text += "</tr>\n";
     for (const GroupKey& group : Groups(result)) {
         const std::vector<const SummaryRow*> rows = RowsOf(result, group);
@@ -298,7 +300,7 @@ std::string TestMatrix(const ComparisonResult& result, const GroupKey& group)
 {
     const std::vector<const SummaryRow*> rows = RowsOf(result, group);
     std::string text =
-        "<h3>" + Text("Poriniai testai (Holmo pataisyta p)") + "</h3>\n<table>\n<tr><th></th>";
+        "<h3>" + Html(Tr("Poriniai testai (Holmo pataisyta p)")) + "</h3>\n<table>\n<tr><th></th>";
     for (const SummaryRow* column : rows)
         text += "<th>" + Html(MethodTitle(column->method)) + "</th>";
     text += "</tr>\n";
@@ -335,7 +337,7 @@ std::string PerFunction(const ComparisonResult& result)
 
 std::string Pooled(const ComparisonResult& result)
 {
-    std::string text = "<h2>" + Text("Visos funkcijos") + "</h2>\n<div class=\"charts\">\n";
+    std::string text = "<h2>" + Html(Tr("Visos funkcijos")) + "</h2>\n<div class=\"charts\">\n";
     text += Figure(EcdfChart(result.ecdf, "all", 0));
     if (ScaledDims(result.runs).size() > 1)
         for (int t : kRankedTargets)
@@ -347,14 +349,14 @@ std::string Pooled(const ComparisonResult& result)
 
 std::string ReportHtml(const ComparisonPlan& plan, const ComparisonResult& result)
 {
-    const std::string title = Text("Palyginimo ataskaita");
+    const std::string title = Html(Tr("Palyginimo ataskaita"));
     std::string text = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
                        "</title>\n<style>\n";
     text += kStyle;
     text += "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n";
     text += WhatWasCompared(plan, result);
     if (result.summary.empty())
-        text += "<p>" + Text("Nė vienas darbas nebaigtas.") + "</p>\n";
+        text += "<p>" + Html(Tr("Nė vienas darbas nebaigtas.")) + "</p>\n";
     else
         text += Ranking(result) + PerFunction(result) + Pooled(result);
     return text + "</body>\n</html>\n";
@@ -365,43 +367,6 @@ void WriteReport(const std::filesystem::path& folder, const std::filesystem::pat
     auto [plan, runs] = ReadFolder(folder);
     const ComparisonResult result = Summarise(std::move(runs), plan.Known());
     ReplaceFileAtomically(output, ReportHtml(plan, result));
-}
-
-int RunReportTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
-{
-    static const char* const kUsage =
-        "Usage: sodrava-report DIR [--output FILE]\n"
-        "Writes the report of the comparison folder DIR as one HTML page (default: DIR/report.html).\n"
-        "Exit status: 0 written, 1 the folder cannot be read or the file written, 2 wrong usage.\n";
-    std::optional<std::filesystem::path> folder, output;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            out << kUsage;
-            return 0;
-        }
-        if (argument == "--output" && i + 1 < arguments.size() && !output) {
-            output = arguments[++i];
-        } else if (argument.starts_with("--output=") && !output) {
-            output = argument.substr(9);
-        } else if (!argument.starts_with("-") && !folder) {
-            folder = argument;
-        } else {
-            err << "sodrava-report: unexpected argument '" << argument << "'\n" << kUsage;
-            return 2;
-        }
-    }
-    if (!folder) {
-        err << "sodrava-report: which folder?\n" << kUsage;
-        return 2;
-    }
-    try {
-        WriteReport(*folder, output.value_or(*folder / kReportFile));
-    } catch (const std::exception& error) {
-        err << TrTool("klaida: ") << error.what() << '\n';
-        return 1;
-    }
-    return 0;
 }
 
 }  // namespace sodrava::compare

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/MethodTraits.h"
+#include "compare/Statistics.h"
 
 // The value types of a comparison: what a job is, what a run leaves behind and the rows that the
 // statistics make of them. Plain data, shared by the engine, the writers and the desktop window.
@@ -29,17 +32,47 @@ struct Reference {
     bool known = true;
 };
 
+// Where the trials of a run went when the run no longer holds them (see TrialStore), with what
+// the files need of them without reading them back.
+struct StoredTrials {
+    std::uint64_t offset = 0;
+    int trials = 0;
+    double finalBest = 0.0;
+    std::size_t points = 0;  // doubles
+};
+
+// The runtimes of a run to each of the targets, measured from `fstar`: worked out as the run
+// ends, while its trials are at hand.
+struct TargetRuntimes {
+    double fstar = 0.0;
+    std::vector<Runtime> runtimes;  // kTargetCount of them
+};
+
 // What a finished (or stopped) job leaves: the value and the best-so-far of every trial made,
-// trial 0 first; the points only when they were asked for (dim doubles per trial).
+// trial 0 first; the points only when they were asked for (dim doubles per trial). A large
+// comparison keeps the trials in a store instead, and the run only says where.
 struct RunRecord {
     Job job;
     std::vector<double> values;
     std::vector<double> best;
     std::vector<double> points;
-    int messages = 0;  // line-search messages the run would have shown
+    int messages = 0;  // messages the run would have shown, a note of an early end among them
+    std::optional<StoredTrials> stored;
+    std::optional<TargetRuntimes> targets;
 
-    int Trials() const { return static_cast<int>(values.size()); }
-    double FinalBest() const { return best.empty() ? 0.0 : best.back(); }
+    int Trials() const { return stored ? stored->trials : static_cast<int>(values.size()); }
+    double FinalBest() const
+    {
+        return stored ? stored->finalBest : best.empty() ? 0.0 : best.back();
+    }
+};
+
+// The trials of stored runs, read back one run at a time. Safe to use from several threads.
+class TrialStore {
+public:
+    virtual ~TrialStore() = default;
+    // The run with its values, best-so-far and points. Throws Error when they cannot be read.
+    virtual RunRecord Load(const RunRecord& run) const = 0;
 };
 
 // One row of summary.csv: a method on one function and dimension, over the runs of all its
@@ -84,10 +117,21 @@ struct TestRow {
 // Everything a comparison writes, in the order of its job list.
 struct ComparisonResult {
     std::vector<RunRecord> runs;
+    std::shared_ptr<const TrialStore> store;  // of the runs that do not hold their trials
     std::vector<Reference> references;  // of each run's function and instance, as runs
     std::vector<SummaryRow> summary;
     std::vector<EcdfPoint> ecdf;
     std::vector<TestRow> tests;
 };
+
+// The run with its trials: itself when it holds them, else loaded from the store into `loaded`.
+inline const RunRecord& WithTrials(const ComparisonResult& result, const RunRecord& run,
+                                   RunRecord& loaded)
+{
+    if (!run.stored)
+        return run;
+    loaded = result.store->Load(run);
+    return loaded;
+}
 
 }  // namespace sodrava::compare

@@ -77,14 +77,21 @@ std::vector<int> EcdfBudgets(int budget)
     return budgets;
 }
 
+std::size_t EcdfReached(const std::vector<Runtime>& runtimes, int budget)
+{
+    return std::size_t(std::count_if(runtimes.begin(), runtimes.end(), [budget](const Runtime& r) {
+        return r.success && r.trials <= budget;
+    }));
+}
+
+double ReachedFraction(std::size_t reached, std::size_t count)
+{
+    return count == 0 ? 0.0 : static_cast<double>(reached) / static_cast<double>(count);
+}
+
 double EcdfFraction(const std::vector<Runtime>& runtimes, int budget)
 {
-    if (runtimes.empty())
-        return 0.0;
-    const auto reached = std::count_if(runtimes.begin(), runtimes.end(), [budget](const Runtime& r) {
-        return r.success && r.trials <= budget;
-    });
-    return static_cast<double>(reached) / static_cast<double>(runtimes.size());
+    return ReachedFraction(EcdfReached(runtimes, budget), runtimes.size());
 }
 
 MannWhitney MannWhitneyU(const std::vector<double>& a, const std::vector<double>& b)

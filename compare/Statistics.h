@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,10 @@ std::optional<double> Quantile(std::vector<double> values, double q);
 // `budget`, each once, and `budget` itself.
 std::vector<int> EcdfBudgets(int budget);
 
-// The fraction of the runtimes that are successes within `budget` trials (0 for none).
+// The runtimes that are successes within `budget` trials, and their fraction of `count` (0 for
+// none); of all the runtimes.
+std::size_t EcdfReached(const std::vector<Runtime>& runtimes, int budget);
+double ReachedFraction(std::size_t reached, std::size_t count);
 double EcdfFraction(const std::vector<Runtime>& runtimes, int budget);
 
 // Two-sided Mann-Whitney U test, normal approximation with tie and continuity correction (as

@@ -1,6 +1,7 @@
 #include "compare/Summary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -19,6 +20,7 @@ struct Group {
     int dim = 0;
     std::vector<const RunRecord*> runs;
     std::vector<Reference> references;  // of each run
+    std::vector<std::vector<Runtime>> runtimes;  // of each run, to each target
 };
 
 template <class T, class Same>
@@ -36,12 +38,36 @@ double FinalGap(const RunRecord& run, const Reference& reference)
     return Gap(run.FinalBest(), reference.fstar);
 }
 
+std::vector<Runtime> RuntimesToTargets(const std::vector<double>& best, double fstar)
+{
+    std::vector<Runtime> runtimes(kTargetCount);
+    for (int k = 0; k < kTargetCount; ++k)
+        runtimes[std::size_t(k)] = RuntimeToTarget(best, fstar, Target(k));
+    return runtimes;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Each run's runtimes: as measured when it ended, or from its trials read back.
+void MeasureGroup(const ComparisonResult& result, Group& group)
+{
+    RunRecord loaded;
+    for (std::size_t i = 0; i < group.runs.size(); ++i) {
+        const RunRecord& run = *group.runs[i];
+        const double fstar = group.references[i].fstar;
+        if (run.targets && SameBits(run.targets->fstar, fstar))
+            group.runtimes.push_back(run.targets->runtimes);
+        else
+            group.runtimes.push_back(
+                RuntimesToTargets(WithTrials(result, run, loaded).best, fstar));
+    }
+}
+
 std::vector<Runtime> RuntimesAt(const Group& group, int k)
 {
     std::vector<Runtime> runtimes;
-    for (std::size_t i = 0; i < group.runs.size(); ++i)
-        runtimes.push_back(
-            RuntimeToTarget(group.runs[i]->best, group.references[i].fstar, Target(k)));
+    for (const std::vector<Runtime>& run : group.runtimes)
+        runtimes.push_back(run[std::size_t(k)]);
     return runtimes;
 }
 
@@ -94,24 +120,36 @@ std::vector<Runtime> AllTargets(const Group& group)
     return pairs;
 }
 
-// `targets`: each group's (run, target) pairs.
+// `targets`: each group's (run, target) pairs. A method's pool over every function is counted,
+// not copied: the fraction is the same quotient of whole numbers.
 void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups,
              const std::vector<std::vector<Runtime>>& targets, int budget)
 {
     const std::vector<int> budgets = EcdfBudgets(budget);
-    std::vector<std::pair<std::string, std::vector<Runtime>>> perMethod;
+    struct Pool {
+        std::string method;
+        std::vector<std::size_t> reached;  // per budget
+        std::size_t pairs = 0;
+    };
+    std::vector<Pool> perMethod;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
         const std::vector<Runtime>& pairs = targets[g];
-        for (int b : budgets)
-            result.ecdf.push_back({group.method, group.function, group.dim, b, EcdfFraction(pairs, b)});
-        auto& pooled = FindOrAdd(perMethod, [&](const auto& m) { return m.first == group.method; },
-                                 {group.method, {}});
-        pooled.second.insert(pooled.second.end(), pairs.begin(), pairs.end());
+        auto& pool = FindOrAdd(
+            perMethod, [&](const Pool& m) { return m.method == group.method; },
+            Pool{group.method, std::vector<std::size_t>(budgets.size()), 0});
+        pool.pairs += pairs.size();
+        for (std::size_t b = 0; b < budgets.size(); ++b) {
+            const std::size_t reached = EcdfReached(pairs, budgets[b]);
+            result.ecdf.push_back({group.method, group.function, group.dim, budgets[b],
+                                   ReachedFraction(reached, pairs.size())});
+            pool.reached[b] += reached;
+        }
     }
-    for (const auto& [method, pairs] : perMethod)
-        for (int b : budgets)
-            result.ecdf.push_back({method, "all", 0, b, EcdfFraction(pairs, b)});
+    for (const Pool& pool : perMethod)
+        for (std::size_t b = 0; b < budgets.size(); ++b)
+            result.ecdf.push_back(
+                {pool.method, "all", 0, budgets[b], ReachedFraction(pool.reached[b], pool.pairs)});
 }
 
 void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
@@ -147,6 +185,12 @@ void AddTests(ComparisonResult& result, const std::vector<Group>& groups)
 
 }  // namespace
 
+void MeasureTargets(RunRecord& run, const MinimumLookup& known)
+{
+    if (const std::optional<double> fstar = known(run.job.function, run.job.dim, run.job.instance))
+        run.targets = TargetRuntimes{*fstar, RuntimesToTargets(run.best, *fstar)};
+}
+
 Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& known,
                        const Job& job)
 {
@@ -160,10 +204,12 @@ Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& 
     return {best, false};
 }
 
-ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known)
+ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known,
+                           std::shared_ptr<const TrialStore> store)
 {
     ComparisonResult result;
     result.runs = std::move(runs);
+    result.store = std::move(store);
     std::vector<Group> groups;
     int budget = 0;
     // One reference per function, dimension and instance, shared by every run on it.
@@ -184,7 +230,7 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
                 return g.method == TraitsOf(run.job.method).batchName && g.function == run.job.function &&
                        g.dim == run.job.dim;
             },
-            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}});
+            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}, {}});
         group.runs.push_back(&run);
         group.references.push_back(result.references.back());
     }
@@ -192,8 +238,10 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
     result.summary.resize(groups.size());
     std::vector<std::vector<Runtime>> targets(groups.size());
     InParallel(groups.size(), [&](std::size_t g) {
+        MeasureGroup(result, groups[g]);
         result.summary[g] = SummaryOf(groups[g]);
         targets[g] = AllTargets(groups[g]);
+        groups[g].runtimes = {};
     });
     AddEcdf(result, groups, targets, budget);
     AddTests(result, groups);

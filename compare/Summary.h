@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,15 @@ using MinimumLookup =
 Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& known,
                        const Job& job);
 
+// The run's runtimes to every target when its f* is known, kept in the run for the summary:
+// done as each run ends, so that the summary need not read the trials again.
+void MeasureTargets(RunRecord& run, const MinimumLookup& known);
+
 // The summary rows, the runtime distributions and the pairwise tests of the runs (in job order),
 // each group in the order its first run appears. A group pools the instances of its function as
-// COCO does: every run measured from its own instance's reference.
-ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known);
+// COCO does: every run measured from its own instance's reference. The trials of stored runs are
+// read from `store`, one run at a time.
+ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& known,
+                           std::shared_ptr<const TrialStore> store = {});
 
 }  // namespace sodrava::compare

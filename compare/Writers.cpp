@@ -158,8 +158,10 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
         const std::size_t count = std::min(wave, blocks.size() - b);
         InParallel(count, [&](std::size_t i) {
             texts[i].clear();
+            RunRecord loaded;
             for (std::size_t r = blocks[b + i].first; r < blocks[b + i].second; ++r)
-                AppendTrialRows(result.runs[r], instances, points, columns, texts[i]);
+                AppendTrialRows(WithTrials(result, result.runs[r], loaded), instances, points,
+                                columns, texts[i]);
         }, wave);
         for (std::size_t i = 0; i < count; ++i)
             sink(texts[i]);
@@ -260,9 +262,10 @@ std::vector<OutputFile> IohFiles(const ComparisonResult& result)
                     }
                 info += '\n';
                 files.push_back({folder / data, [&result, runs](const TextSink& sink) {
+                                     RunRecord loaded;
                                      for (const RunRecord* run : runs)
-                                         WriteIohRun(*run, ReferenceOf(result, *run).fstar,
-                                                     sink);
+                                         WriteIohRun(WithTrials(result, *run, loaded),
+                                                     ReferenceOf(result, *run).fstar, sink);
                                  }});
             }
             if (!dims.empty())

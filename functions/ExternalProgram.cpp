@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <system_error>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 #include "functions/ProgramAnswer.h"
 #include "numerics/ShortestText.h"
@@ -58,9 +59,10 @@ ProgramProcess StartProcess(const ExternalProgramSettings& settings)
         return ProgramProcess(settings.command, settings.collectStderr, settings.wait,
                               settings.endTimes);
     } catch (const std::system_error& error) {
-        throw ExternalProgramError(ProgramFault::CannotStart, -1,
-                                   Format(Tr("Išorinė programa: nepavyko paleisti komandos %1 (%2)."),
-                                          Quoted(settings.command), error.code().message()));
+        throw ExternalProgramError(
+            ProgramFault::CannotStart, -1,
+            Format(Tr("Išorinė programa: nepavyko paleisti komandos %1 (%2)."),
+                   Quoted(settings.command), SystemErrorText(error.code().value())));
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // Closes its input and waits for it as at the end of a run; returns how it ended.
     ProgramEnd Finish() noexcept { return process_.End(); }
 
+    // Its end no longer calls the run's hook (RunObjective::LeaveRun).
+    void LeaveRun(const StopRequest* hurry) { process_.ReplaceWait(hurry); }
+
     const ProgramProcess& Process() const { return process_; }
     // The last ten lines of its standard error when collected.
     std::string StderrTail() const { return process_.StderrTail(10); }

@@ -24,6 +24,12 @@ public:
         return program_.Evaluate(x, trial);
     }
 
+    void LeaveRun(const StopRequest* hurry) override
+    {
+        program_.LeaveRun(hurry);
+        trace_ = nullptr;
+    }
+
 private:
     ExternalProgram program_;
     const SearchTrace* trace_;

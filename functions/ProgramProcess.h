@@ -59,6 +59,9 @@ public:
     // The wait status once it has exited.
     std::optional<int> Status() const { return status_; }
 
+    // From now on its waits call no hook and obey `stop` only.
+    void ReplaceWait(const StopRequest* stop) { wait_ = {{}, stop}; }
+
     // Closes its input and enforces the end; returns how it ended. Idempotent.
     ProgramEnd End() noexcept;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/StopRequest.h"
 #include "numerics/Errors.h"
 #include "numerics/Task.h"
 
@@ -19,6 +20,10 @@ public:
     virtual ~RunObjective() = default;
     // x: the trial's point, as many coordinates as the N the objective was built for.
     virtual double Value(const double* x) = 0;
+    // The run is over and its front end no longer waits with this objective: what its end still
+    // waits for (a program's end sequence) calls none of the run's hooks from now on and is
+    // hurried by `hurry` instead of the run's stop, so that it may end on another thread.
+    virtual void LeaveRun(const StopRequest* /*hurry*/) {}
 };
 
 // A function choice a run cannot take (unknown name, too few variables, a formula that does not

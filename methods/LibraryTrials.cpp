@@ -9,6 +9,7 @@
 #include "methods/TrialArithmetic.h"
 #include "methods/TrialRecord.h"
 #include "numerics/Errors.h"
+#include "numerics/Messages.h"
 #include "numerics/VectorHelpers.h"
 
 namespace sodrava {
@@ -66,6 +67,15 @@ bool LibraryTrials::Evaluate(const double* x, double& value)
 void LibraryTrials::Fail(const std::string& reason) const
 {
     throw Error(Format(Tr("%1 klaida: %2"), library_, reason));
+}
+
+void LibraryTrials::NoteEarlyEnd(const std::string& reason) const
+{
+    if (made_ == 0 || made_ >= budget_ || stopped_ || failure_)
+        return;
+    ShowNote(context_.messages, {Format(Tr("%1 baigė paiešką po bandymo %2 (%3 iš %4): %5."),
+                                        library_, made_ - 1, made_, budget_, reason),
+                                 library_, MessageButtons::Ok, MessageIcon::Information});
 }
 
 void LibraryTrials::Finish() const

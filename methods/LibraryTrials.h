@@ -43,6 +43,9 @@ public:
 
     // Ends the run: raises the failure of a trial, if one failed.
     void Finish() const;
+    // After Finish: a run that the library ended before its budget (not stopped, no trial
+    // failed) says so in a note naming its last trial and the library's `reason`.
+    void NoteEarlyEnd(const std::string& reason) const;
 
 private:
     RunContext& context_;

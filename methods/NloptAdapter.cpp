@@ -6,6 +6,7 @@
 
 #include "methods/LibraryTrials.h"
 #include "methods/NloptHandle.h"
+#include "language/Tr.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -33,6 +34,19 @@ std::vector<double> InitialPoint(const RunContext& context, int N)
     for (int k = 1; k <= N; ++k)
         x[k - 1] = context.config.ReadReal("XP" + std::to_string(k), "0");
     return x;
+}
+
+// Why the library ended a search before its budget, with the library's own name for it.
+std::string EarlyEndReason(nlopt_result result)
+{
+    std::string words;
+    switch (result) {
+    case NLOPT_FTOL_REACHED: words = Tr("reikšmės pokytis mažesnis už leistiną"); break;
+    case NLOPT_XTOL_REACHED: words = Tr("taško pokytis mažesnis už leistiną"); break;
+    case NLOPT_ROUNDOFF_LIMITED: words = Tr("apvalinimo paklaidos neleidžia tęsti"); break;
+    default: words = Tr("algoritmas baigė pagal savo taisykles"); break;
+    }
+    return words + " (" + nlopt_result_to_string(result) + ")";
 }
 
 }  // namespace
@@ -63,6 +77,7 @@ void RunNlopt(RunContext& context, NloptMethod method, int N, int IT, unsigned l
     if (result < 0 && result != NLOPT_ROUNDOFF_LIMITED &&
         !(result == NLOPT_FORCED_STOP && trials.Over()))
         FailNlopt(opt.get(), result);
+    trials.NoteEarlyEnd(EarlyEndReason(result));
 }
 
 }  // namespace sodrava

@@ -102,6 +102,12 @@ void RunPagmo(RunContext& context, PagmoMethod method, int N, int IT, unsigned s
         trials.Fail(Tr(Reason(reason).c_str()));
     }
     trials.Finish();
+    // CMA-ES and DE stop by their tolerances on the population; PSO only with its generations.
+    trials.NoteEarlyEnd(
+        method == PagmoMethod::Pso
+            ? Tr("algoritmas baigė visas savo kartas")
+            : Tr("populiacijos taškai (xtol) ar reikšmės (ftol) skiriasi mažiau nei "
+                 "1e-6"));
 }
 
 }  // namespace sodrava

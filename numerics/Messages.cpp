@@ -8,4 +8,10 @@ void ShowMessage(MessagePresenter* presenter, const MessageBox& box)
         presenter->Show(box);
 }
 
+void ShowNote(MessagePresenter* presenter, const MessageBox& box)
+{
+    if (presenter)
+        presenter->Note(box);
+}
+
 }  // namespace sodrava

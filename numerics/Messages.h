@@ -21,9 +21,14 @@ class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual void Show(const MessageBox& box) = 0;
+    // Why a run ended before its budget, by its method's own rule: a word that needs no answer.
+    // Shown as a box unless the front end has a quieter place for it.
+    virtual void Note(const MessageBox& box) { Show(box); }
 };
 
 // Shows the box through presenter; without one it is dropped.
 void ShowMessage(MessagePresenter* presenter, const MessageBox& box);
+// The same for a note.
+void ShowNote(MessagePresenter* presenter, const MessageBox& box);
 
 }  // namespace sodrava

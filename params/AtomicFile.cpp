@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 #include "numerics/Fnv.h"
 
@@ -116,7 +117,7 @@ std::string UnableToWrite(const std::filesystem::path& file, std::string_view re
 }  // namespace
 
 WriteError::WriteError(const std::filesystem::path& file, int error)
-    : Error(UnableToWrite(file, error != 0 ? std::generic_category().message(error) : ""))
+    : Error(UnableToWrite(file, error != 0 ? SystemErrorText(error) : ""))
 {
 }
 
@@ -156,6 +157,8 @@ bool FileSteps::Rename(const std::filesystem::path& from, const std::filesystem:
 ScopedFileSteps::ScopedFileSteps(const FileSteps& steps) : previous_(g_steps) { g_steps = &steps; }
 
 ScopedFileSteps::~ScopedFileSteps() { g_steps = previous_; }
+
+const FileSteps& CurrentFileSteps() { return *g_steps; }
 
 std::filesystem::path WrittenFile(const std::filesystem::path& file) { return Resolve(file).target; }
 

@@ -51,6 +51,10 @@ private:
     const FileSteps* previous_;
 };
 
+// The steps every save of the process goes through now; other writers of the system's files use
+// them too, so that a test reaches every write.
+const FileSteps& CurrentFileSteps();
+
 // The file that a write of `file` changes: through symbolic links, their final target.
 std::filesystem::path WrittenFile(const std::filesystem::path& file);
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <utility>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 #include "numerics/EscapedText.h"
 #include "params/NumberText.h"
@@ -167,7 +167,7 @@ std::string ConfigFile::Where(std::string_view key) const
 void ConfigFile::WriteKeys(const std::vector<ProfileKey>& keys)
 {
     if (inMemory_)
-        throw Error("Settings held in memory cannot be written");
+        throw Error(TrTool("Atmintyje laikomų nustatymų įrašyti negalima"));
     // A folder that cannot be made makes the write below fail with the message of a refusal.
     std::error_code ignored;
     if (const auto folder = path_.parent_path(); !folder.empty())
@@ -198,7 +198,7 @@ ConfigFile ReadToolSettings(const std::filesystem::path& file, bool named, char 
         const ProfileRead::Status status = config.Read();
         if (status == ProfileRead::Status::Unreadable ||
             (named && status == ProfileRead::Status::Missing))
-            throw cannotRead(std::strerror(config.ReadErrno()));
+            throw cannotRead(SystemErrorText(config.ReadErrno()));
         return config;
     } catch (const SettingsFileError& error) {
         throw cannotRead(error.Reason());

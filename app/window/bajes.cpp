@@ -1,6 +1,7 @@
 #include "app/window/bajes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
@@ -29,6 +31,7 @@
 #include "params/window/param.h"
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
+#include "widgets/PresentationSize.h"
 #include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
@@ -45,6 +48,19 @@ QPoint Centred(const QRect& area, const QSize& size)
                                    (area.height() - size.height()) / 2);
 }
 
+// A run's boxes as they come; its note of an early end is kept for its window's status line.
+class NotingPresenter : public MessagePresenter {
+public:
+    explicit NotingPresenter(MessagePresenter* boxes) : boxes_(boxes) {}
+    void Show(const MessageBox& box) override { ShowMessage(boxes_, box); }
+    void Note(const MessageBox& box) override { note = box.text; }
+
+    std::string note;
+
+private:
+    MessagePresenter* boxes_;
+};
+
 }  // namespace
 
 TBayes::TBayes(MainWindowSetup setup)
@@ -52,12 +68,17 @@ TBayes::TBayes(MainWindowSetup setup)
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
       questions_(setup.questions ? setup.questions : &ownQuestions_),
+      restart_(std::move(setup.restart)),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
+    ApplyStoredPresentationScale();
     setWindowTitle(QStringLiteral("Sodrava"));
     // Its subwindows and dialogs take it from here.
     setWindowIcon(ProgramIcon());
+    // Menus, boxes and windows of their own take no face from a parent: they take the
+    // program's; this window had taken its own before.
+    QApplication::setFont(LayoutSans(11));
     setFont(LayoutSans(11));
 
     MdiArea = new QMdiArea(this);
@@ -99,7 +120,7 @@ TBayes::TBayes(MainWindowSetup setup)
                                        &TBayes::Parametrai1Click);
     // In both languages, so that a reader of either finds it.
     Kalba1 = MainMenu1->addMenu(QStringLiteral("&Kalba / Language"));
-    AddLanguageItems(*Kalba1, [this] { ShowMessage(messages_, ChangeAtNextStart()); });
+    AddLanguageItems(*Kalba1, [this] { LanguageChosen(); });
     Run = MainMenu1->addAction(QTr("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
     Palyginti1 = MainMenu1->addAction(QTr("Pa&lyginti metodus…"), this,
@@ -113,6 +134,31 @@ TBayes::TBayes(MainWindowSetup setup)
     // A function is chosen in the menu, in its dialogs or in "Parametrai"'s file.
     connect(Funkcija1, &QMenu::triggered, this, &TBayes::ShowChoice);
     ShowChoice();
+    AddPresentationKeys();
+}
+
+void TBayes::AddPresentationKeys()
+{
+    const auto add = [this](const QKeySequence& keys, int direction) {
+        auto* shortcut = new QShortcut(keys, this);
+        // In every window of the program, its dialogs too.
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, direction] { ChangePresentationSize(direction); });
+    };
+    add(QKeySequence::ZoomIn, 1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);  // the plus key without Shift
+    add(QKeySequence::ZoomOut, -1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+}
+
+void TBayes::ChangePresentationSize(int direction)
+{
+    const double scale =
+        direction == 0 ? 1.0 : NextPresentationScale(PresentationScale(), direction);
+    SetPresentationScale(scale);
+    const FloatFlagsGuard textLayout;
+    StatusBar1->showMessage(QTr("Pristatymo dydis: %1 %").arg(qRound(scale * 100)));
 }
 
 void TBayes::ShowChoice()
@@ -128,6 +174,9 @@ void TBayes::ShowChoice()
         // A file the run will refuse: the run says why, the method alone is shown meanwhile.
     }
     Choice1->setText(text);
+    // An open "Parametrai" checks IT and LT against the method the next run takes.
+    for (TParametrai* dialog : findChildren<TParametrai*>())
+        dialog->UseMethod(CheckedMethod());
 }
 
 TBayes::~TBayes() = default;
@@ -182,7 +231,10 @@ void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
 
 void TBayes::Parametrai1Click()
 {
-    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+    Guarded(*errors_, [this] {
+        auto* dialog = new TParametrai(this);  // the main window owns it
+        dialog->UseMethod(CheckedMethod());
+    });
 }
 
 void TBayes::Ieiti1Click() { close(); }
@@ -247,7 +299,7 @@ void TBayes::Palyginti1Click()
     });
 }
 
-void TBayes::ReplayJob(const compare::JobInput& input)
+void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
@@ -255,6 +307,9 @@ void TBayes::ReplayJob(const compare::JobInput& input)
     Guarded(*errors_, [&] {
         TIsvedimas* window = NewResultsWindow();
         window->SetReplayedRun(input.job.run);
+        // At full speed the replay is drawn as a live run is, with nothing added.
+        if (speed < TrialPace::kFullSpeed)
+            window->PaceTrials(speed);
         RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
     if (run_.EndRun())
@@ -267,11 +322,14 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     boxes_->BeginRun();
     std::exception_ptr failure;
     QString reason;
+    std::unique_ptr<RunObjective> objective;
+    NotingPresenter presenter(messages_);
     try {
         RunContext context{window.Trace(), window, config, nrfile_};
-        context.messages = messages_;
+        context.messages = &presenter;
         context.collectProgramStderr = true;  // no terminal to show it: into the error box
         context.stop = &window.Stop();
+        context.keepObjective = &objective;
         StartRun(method, context, fields_);
     } catch (const std::exception& error) {
         failure = std::current_exception();
@@ -279,10 +337,15 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     } catch (...) {
         failure = std::current_exception();
     }
+    // A time-out is said when it happens; the program's end sequence follows apart.
+    programEnds_.Add(std::move(objective));
     // The last state is on screen before the error box, if any, covers it.
     window.EndRun();
     if (!reason.isEmpty())
         window.ShowEndReason(reason);
+    else if (!presenter.note.empty())
+        window.ShowEndReason(FinishedRunText(window.Trace().TrialCount) + QStringLiteral(". ") +
+                             QString::fromStdString(presenter.note));
     {
         const FloatFlagsGuard textLayout;
         QStringList notes;
@@ -314,6 +377,19 @@ bool TBayes::MayLeaveComparisons()
             question = asked;
     }
     return question.isEmpty() || questions_->Ask(question);
+}
+
+void TBayes::LanguageChosen()
+{
+    // Every text is made with its window: the program starts again to speak the new language.
+    if (!restart_ || run_.Running()) {
+        ShowMessage(messages_, ChangeAtNextStart());
+        return;
+    }
+    if (questions_->Ask(
+            QTr("Kalba pasikeis paleidus programą iš naujo. Paleisti ją iš naujo dabar?")) &&
+        close())
+        restart_();
 }
 
 void TBayes::closeEvent(QCloseEvent* event)

@@ -3,16 +3,19 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/Progress.h"
+#include "functions/DetachedEnds.h"
 #include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
 #include "widgets/Question.h"
 #include "app/RunStart.h"
+#include "results/window/TrialPace.h"
 
 class QAction;
 class QLabel;
@@ -35,6 +38,9 @@ struct MainWindowSetup {
     std::optional<char> decimalSeparator; // the user's, from the system's regional settings
     MessagePresenter* messages = nullptr; // boxes over the main window (see UseMessageBoxes)
     Question* questions = nullptr;        // before results are lost; boxes over it if null
+    // Starts the program again, for a language chosen in the menu to speak at once; without it
+    // the choice takes effect at the next start.
+    std::function<void()> restart = nullptr;
 };
 
 // The main window: an MDI frame with the method choice, the parameters dialog and the run start.
@@ -75,7 +81,7 @@ public:
     QMenu* KitiMetodai1;  // "&Kiti metodai": the methods without an item of their own
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
-    QMenu* Kalba1;  // "&Kalba / Language": the language at the next start
+    QMenu* Kalba1;  // "&Kalba / Language": the language now or at the next start
     QAction* Run;
     QAction* Palyginti1;
     QAction* Ieiti1;
@@ -93,8 +99,8 @@ public slots:
     void Palyginti1Click();
     void Ieiti1Click();
     // A run of a comparison again in an ordinary results window: the job's trials, as a
-    // single run with its settings and run number makes them.
-    void ReplayJob(const compare::JobInput& input);
+    // single run with its settings and run number makes them, shown at `speed` (TrialPace).
+    void ReplayJob(const compare::JobInput& input, int speed = TrialPace::kFullSpeed);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,7 +114,11 @@ private:
     void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
+    void LanguageChosen();
     void ShowChoice();
+    // Ctrl+plus / Ctrl+minus / Ctrl+0: every window larger, smaller, as designed.
+    void AddPresentationKeys();
+    void ChangePresentationSize(int direction);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
@@ -117,6 +127,7 @@ private:
     MessagePresenter* messages_;
     QuestionBox ownQuestions_{this};
     Question* questions_;
+    std::function<void()> restart_;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;
@@ -124,6 +135,8 @@ private:
     // Every method item with its method, the four first.
     std::vector<std::pair<QAction*, Method>> methodItems_;
     HeldClose run_;
+    // The runs' programs, ending after their message whether or not their window stays open.
+    DetachedEnds programEnds_;
 };
 
 }  // namespace sodrava

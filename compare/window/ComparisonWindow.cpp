@@ -38,6 +38,8 @@
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/GroupSelector.h"
 #include "compare/window/SettingsForm.h"
+#include "results/window/PaceBar.h"
+#include "results/window/TrialPace.h"
 #include "language/Tr.h"
 #include "numerics/Messages.h"
 #include "params/AtomicFile.h"
@@ -349,9 +351,17 @@ void ComparisonWindow::BuildLayout()
                  QTr("Konvergavimas"));
     Tabs->addTab(BuildChartTab(EcdfFunction, EcdfView, true), QStringLiteral("ECDF"));
     Tabs->addTab(BuildTableTab(), QTr("Lentelė"));
-    RunsTable = NewTable(runsModel_, Tabs);
+    auto* runsPage = new QWidget;
+    auto* runsColumn = new QVBoxLayout(runsPage);
+    auto* speedRow = new QHBoxLayout;
+    speedRow->addWidget(new QLabel(QTr("Pakartojimo greitis:"), runsPage));
+    ReplaySpeed = new PaceSlider(TrialPace::kFullSpeed, runsPage);
+    speedRow->addWidget(ReplaySpeed, 1);
+    runsColumn->addLayout(speedRow);
+    RunsTable = NewTable(runsModel_, runsPage);
     RunsTable->setToolTip(QTr("Dukart spustelėkite paleidimą, kad jį pakartotumėte"));
-    Tabs->addTab(RunsTable, QTr("Bandymai"));
+    runsColumn->addWidget(RunsTable, 1);
+    Tabs->addTab(runsPage, QTr("Bandymai"));
     Tabs->addTab(BuildChartTab(FixedBudgetFunction, FixedBudgetView, false),
                  QTr("Biudžeto pabaigoje"));
     ErtTarget = new QComboBox;
@@ -598,7 +608,7 @@ void ComparisonWindow::ReplayRow(int row)
         if (TraitsOf(job.method).batchName == cell("method") && job.function == cell("function") &&
             std::to_string(job.dim) == cell("dim") && std::to_string(job.run) == cell("run") &&
             std::to_string(job.instance) == cell("instance")) {
-            emit ReplayRequested(input);
+            emit ReplayRequested(input, ReplaySpeed->Speed());
             return;
         }
     }

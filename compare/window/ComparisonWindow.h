@@ -33,6 +33,7 @@ namespace sodrava {
 
 class ChartWidget;
 class GroupSelector;
+class PaceSlider;
 class CsvTableModel;
 class FolderPrompt;
 class SettingsForm;
@@ -101,10 +102,12 @@ public:
     GroupSelector* TestsFunction;
     QTableView* TestsTable;
     QTableView* RunsTable;
+    PaceSlider* ReplaySpeed;  // above RunsTable: how fast a replay shows its trials
 
 signals:
-    // A run of the "Bandymai" tab was double-clicked: the program replays it in a results window.
-    void ReplayRequested(const compare::JobInput& input);
+    // A run of the "Bandymai" tab was double-clicked: the program replays it in a results window
+    // at the chosen speed (TrialPace).
+    void ReplayRequested(const compare::JobInput& input, int speed);
     // Every job has ended (or the comparison was stopped and its running jobs have ended).
     void Finished();
 

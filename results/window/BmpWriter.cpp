@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "language/Tr.h"
 #include "numerics/Errors.h"
 
 namespace sodrava {
@@ -32,7 +33,7 @@ std::string EncodeBmp(const QImage& picture)
     const std::uint64_t stride = (3 * width + 3) & ~std::uint64_t(3);
     const std::uint64_t imageSize = stride * height;
     if (kHeadersSize + imageSize > UINT32_MAX)
-        throw Error("The picture is too large for a BMP file");
+        throw Error(TrTool("Paveikslas per didelis BMP failui"));
 
     std::string out;
     out.reserve(std::size_t(kHeadersSize + imageSize));

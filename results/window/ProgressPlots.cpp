@@ -36,6 +36,11 @@ void ProjectionSquare(PlotCanvas& canvas, double x, double y, int width, int hei
     Square(canvas, x, y, 1, 2);
 }
 
+int ProjectedSlots(const SearchTrace& trace)
+{
+    return std::min(trace.IT, kPointSlots);  // IT beyond the store reads no further
+}
+
 }  // namespace
 
 void ValuePlot::Draw(PlotCanvas& canvas, const double* values, int scale, int last, int width,
@@ -106,22 +111,28 @@ void MarkPoint(PlotCanvas& canvas, const double* lower, const double* upper, con
     ProjectionSquare(canvas, mapping.X(index), mapping.Y(point[k - 1]), width, height);
 }
 
-void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height)
+void ProjectTrials(PlotCanvas& canvas, const SearchTrace& trace, int k, int first, int last,
+                   int width, int height)
 {
     const PlotCanvas::Batch batch(canvas);
-    canvas.SetBrushColour(kWhiteBrush);
-    canvas.Rectangle(0, 0, width, height);
     const std::size_t coordinate = static_cast<std::size_t>(k) - 1;
     const ProjectionMapping mapping = MapProjection(trace.Lower.at(coordinate),
                                                     trace.Upper.at(coordinate), trace.IT, width,
                                                     height, true);
     canvas.SetPenColour((k - 1) * kPenColourStep);
     const FloatFlagsGuard offImagePositions;
-    const int count = std::min(trace.IT, kPointSlots);  // IT beyond the store reads no further
-    for (int i = 0; i < count; ++i) {
+    for (int i = std::max(first, 0); i < std::min(last, ProjectedSlots(trace)); ++i) {
         if (const double* point = trace.Points[static_cast<std::size_t>(i)])
             ProjectionSquare(canvas, mapping.X(i), mapping.Y(point[coordinate]), width, height);
     }
+}
+
+void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height)
+{
+    const PlotCanvas::Batch batch(canvas);
+    canvas.SetBrushColour(kWhiteBrush);
+    canvas.Rectangle(0, 0, width, height);
+    ProjectTrials(canvas, trace, k, 0, ProjectedSlots(trace), width, height);
 }
 
 }  // namespace sodrava

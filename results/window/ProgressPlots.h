@@ -61,4 +61,9 @@ void MarkPoint(PlotCanvas& canvas, const double* lower, const double* upper, con
 // (k - 1) * 100, which the caller turns back to black. Slots that hold no point are left out.
 void RedrawProjection(PlotCanvas& canvas, const SearchTrace& trace, int k, int width, int height);
 
+// Trials first..last-1 of the trace (within what the redraw shows) drawn as the redraw draws
+// them, on top of what the canvas holds, leaving the pen in the redraw's colour.
+void ProjectTrials(PlotCanvas& canvas, const SearchTrace& trace, int k, int first, int last,
+                   int width, int height);
+
 }  // namespace sodrava

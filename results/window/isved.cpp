@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QValueAxis>
@@ -19,6 +20,8 @@
 #include <string>
 
 #include "widgets/RunInput.h"
+#include "contours/Slice.h"
+#include "contours/window/FunctionView.h"
 #include "language/window/QtTr.h"
 #include "numerics/EscapedText.h"
 #include "functions/Catalogue.h"
@@ -28,9 +31,11 @@
 #include "widgets/Faces.h"
 #include "numerics/FloatFlags.h"
 #include "widgets/Panel.h"
+#include "results/window/PaceBar.h"
 #include "results/window/PlotImage.h"
 #include "results/window/ReadoutText.h"
 #include "results/window/StringGrid.h"
+#include "results/window/TrialPace.h"
 #include "numerics/Gap.h"
 
 namespace sodrava {
@@ -42,6 +47,7 @@ constexpr qint64 kScreenRefreshMs = 16;
 constexpr qint64 kDeliveryMs = 40;
 constexpr qint64 kChartRefreshMs = 250;
 const QString kBestSoFarKey = QStringLiteral("bestSoFar");
+const QString kFunctionViewKey = QStringLiteral("functionView");
 
 QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
 {
@@ -49,6 +55,19 @@ QLabel* NewLabel(const QString& caption, QWidget* parent, int left, int top)
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+// Beside the results window where the screen has room, else over its right part.
+QPoint FunctionViewPlace(const QWidget& results, const QSize& size)
+{
+    const QPoint corner = results.mapToGlobal(QPoint(results.width() + 12, 0));
+    const QScreen* screen = results.screen();
+    if (!screen)
+        return corner;
+    const QRect area = screen->availableGeometry();
+    return {
+        std::clamp(corner.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+        std::clamp(corner.y(), area.top(), std::max(area.top(), area.bottom() - size.height()))};
 }
 
 }  // namespace
@@ -90,14 +109,18 @@ TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decim
     BuildBottomBand();
 
     connect(BitBtn1, &QPushButton::clicked, this, &TIsvedimas::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { stop_.Request(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TIsvedimas::RequestStop);
     connect(ComboBox1, &QComboBox::activated, this,
             [this] { Guarded(errors_, [this] { ComboBox1Change(); }); });
     FormCreate();
     ShowBestSoFar(DesktopSettings().value(kBestSoFarKey, false).toBool());
 }
 
-TIsvedimas::~TIsvedimas() = default;
+TIsvedimas::~TIsvedimas()
+{
+    // Before the trace it reads goes, and without taking back the user's choice.
+    delete functionView_.data();
+}
 
 void TIsvedimas::BuildTopBand()
 {
@@ -204,6 +227,11 @@ void TIsvedimas::BuildChart()
     RodytiGeriausia1 = PopupMenu1->addAction(QTr("Rodyti &geriausią iki šiol"));
     RodytiGeriausia1->setCheckable(true);
     connect(RodytiGeriausia1, &QAction::toggled, this, &TIsvedimas::ShowBestSoFar);
+    FunkcijosVaizdas1 = PopupMenu1->addAction(QTr("&Funkcijos vaizdas"));
+    FunkcijosVaizdas1->setCheckable(true);
+    FunkcijosVaizdas1->setChecked(DesktopSettings().value(kFunctionViewKey, false).toBool());
+    FunkcijosVaizdas1->setEnabled(false);
+    connect(FunkcijosVaizdas1, &QAction::triggered, this, &TIsvedimas::ShowFunctionView);
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
     connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);
@@ -236,12 +264,14 @@ void TIsvedimas::BeginRun(Method method)
 {
     const FloatFlagsGuard textLayout;
     method_ = method;
+    marksPoints_ = false;
+    projected_ = 0;
     run_.BeginRun();
     stop_.Reset();
     BitBtn2->show();
     BitBtn2->setFocus();  // Esc reaches the window at once
-    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { stop_.Request(); });
-    QString caption = QString::fromUtf8(TraitsOf(method).caption);
+    gate_ = std::make_unique<RunInputGate>(this, BitBtn2, [this] { RequestStop(); });
+    QString caption = QTr(TraitsOf(method).caption);
     if (!trace_.FunctionTitle.empty())
         caption += QStringLiteral(" — ") + QString::fromStdString(trace_.FunctionTitle);
     if (replayedRun_)
@@ -250,10 +280,40 @@ void TIsvedimas::BeginRun(Method method)
     if (trace_.FStar)
         series_->ShowLevel(*trace_.FStar);
     FormShow();
+    FunkcijosVaizdas1->setEnabled(SliceOffered(trace_.Function, trace_.N));
+    if (FunkcijosVaizdas1->isEnabled() && FunkcijosVaizdas1->isChecked())
+        ShowFunctionView(true);
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
     gate_->Deliver();
     sinceDelivery_.start();
+}
+
+void TIsvedimas::PaceTrials(int speed)
+{
+    pace_ = std::make_unique<TrialPace>(speed, [this] {
+        // Held between two trials: the one just made is in every plot.
+        if (!marksPoints_)
+            ProjectCountedTrials();
+        ShowAll();
+    });
+    PaceBar1 = new PaceBar(*pace_, Panel2);
+    PaceBar1->setGeometry(8, 7, 357, 25);
+    PaceBar1->show();
+}
+
+void TIsvedimas::RequestStop()
+{
+    stop_.Request();
+    if (pace_)
+        pace_->Wake();
+}
+
+void TIsvedimas::ShowAll()
+{
+    FlushSeries();
+    if (heldRepaint_ != Repaint::None)
+        RepaintNow(heldRepaint_);
 }
 
 void TIsvedimas::KeepResponsive()
@@ -266,14 +326,14 @@ void TIsvedimas::KeepResponsive()
 
 void TIsvedimas::EndRun()
 {
-    FlushSeries();
-    if (heldRepaint_ != Repaint::None)
-        RepaintNow(heldRepaint_);
+    ShowAll();
     if (gate_) {
         gate_->Deliver();
         gate_.reset();
     }
     BitBtn2->hide();
+    if (PaceBar1)
+        PaceBar1->hide();
     {
         const FloatFlagsGuard textLayout;
         Label4->setText(trace_.Stopped ? StoppedRunText(trace_.TrialCount)
@@ -308,6 +368,9 @@ void TIsvedimas::ShowReadout(QLineEdit* box, int column, double value, const dou
 
 void TIsvedimas::ReportCurrent(double value, const double* point, int n)
 {
+    // Every method shows a trial's value first.
+    if (pace_)
+        pace_->BeforeTrial(stop_);
     ShowReadout(Edit2, 2, value, point, n);
     KeepResponsive();
 }
@@ -348,6 +411,20 @@ void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
     }
     if (series_->Append(values, last))
         ScheduleSeriesFlush();
+    if (gate_ && !marksPoints_)
+        ProjectCountedTrials();
+}
+
+void TIsvedimas::ProjectCountedTrials()
+{
+    if (trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
+        return;
+    PlotCanvas& canvas = Image2->Canvas();
+    ProjectTrials(canvas, trace_, ChosenCoordinate(), projected_, trace_.TrialCount,
+                  Image2->width(), Image2->height());
+    canvas.SetPenColour(kBlackPen);
+    projected_ = trace_.TrialCount;
+    Image2->update();
 }
 
 void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
@@ -362,6 +439,7 @@ void TIsvedimas::Isvesk_Min_Reiksme(const double* values, int scale, int index)
 void TIsvedimas::Isvesk_XProj(const double* lower, const double* upper, const double* point,
                               int scale, int index)
 {
+    marksPoints_ = true;
     MarkPoint(Image2->Canvas(), lower, upper, point, ChosenCoordinate(), scale, index,
               Image2->width(), Image2->height());
     Image2->update();
@@ -468,6 +546,30 @@ void TIsvedimas::ShowBestSoFar(bool shown)
     }
     DesktopSettings().setValue(kBestSoFarKey, shown);
     FlushSeries();
+}
+
+void TIsvedimas::ShowFunctionView(bool shown)
+{
+    const FloatFlagsGuard showing;
+    FunkcijosVaizdas1->setChecked(shown);
+    DesktopSettings().setValue(kFunctionViewKey, shown);
+    if (!shown) {
+        if (functionView_)
+            functionView_->close();
+        return;
+    }
+    if (functionView_ || !method_ || !SliceOffered(trace_.Function, trace_.N))
+        return;
+    functionView_ = new FunctionView(trace_, *trace_.Function, *method_, decimalSeparator_,
+                                     windowTitle(), this);
+    connect(functionView_, &FunctionView::Closed, this, [this] {
+        FunkcijosVaizdas1->setChecked(false);
+        DesktopSettings().setValue(kFunctionViewKey, false);
+    });
+    functionView_->resize(functionView_->sizeHint());
+    // Room for the frame a window manager puts around it, not known before it shows.
+    functionView_->move(FunctionViewPlace(*this, functionView_->size() + QSize(24, 48)));
+    functionView_->show();
 }
 
 void TIsvedimas::BitBtn1Click()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -30,10 +31,13 @@ QString StoppedRunText(int trials);
 // What they say of a run that made all its trials.
 QString FinishedRunText(int trials);
 
+class FunctionView;
+class PaceBar;
 class Panel;
 class PlotImage;
 class RunInputGate;
 class StringGrid;
+class TrialPace;
 
 // The results window of one run: readouts, value plot, projection plot and chart, drawn live
 // through the progress interface. It owns the run's trace.
@@ -55,6 +59,10 @@ public:
 
     // The run replays run `run` of a comparison: the caption says which.
     void SetReplayedRun(int run) { replayedRun_ = run; }
+    // The run to come shows its trials at a chosen speed (TrialPace), with the controls of the
+    // pace in place of the window's end line while it goes on.
+    void PaceTrials(int speed);
+    TrialPace* Pace() const { return pace_.get(); }
     void BeginRun(Method method) override;
     void ReportCurrent(double value, const double* point, int n) override;
     void ReportBest(double value, const double* point, int n) override;
@@ -82,6 +90,7 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;  // "Sustabdyti", shown while the run goes on
     QLabel* Label4;        // the mark of a stopped run, shown after it
+    PaceBar* PaceBar1 = nullptr;  // a paced run's, in Label4's place while it goes on
     Panel* Panel3;
     Panel* Panel7;
     Panel* Panel9;
@@ -107,6 +116,7 @@ public:
     QAction* SaugotiBMPformatu1;
     QAction* SaugotiJPGformatu1;
     QAction* RodytiGeriausia1;  // after the two: the best so far, a legend, axis titles, the count
+    QAction* FunkcijosVaizdas1;    // "Funkcijos vaizdas", once a run begins that it can draw
     SaveDialog SaveDialog1{this};  // shared by both items: it keeps the chosen name
 
 public slots:
@@ -119,6 +129,8 @@ public slots:
     // The chart for a class: the best so far beside the values, a legend, axis titles and the
     // trial count; the choice is kept for the next windows.
     void ShowBestSoFar(bool shown);
+    // "Funkcijos vaizdas" of this run opened or closed; the choice is kept for the next windows.
+    void ShowFunctionView(bool shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -138,6 +150,11 @@ private:
     void ScheduleSeriesFlush();
     // While a run goes: paints and the stop reach the screen every few trials' time.
     void KeepResponsive();
+    void RequestStop();
+    // What is drawn so far, on screen now.
+    void ShowAll();
+    // For a method that marks no points itself, the trials counted so far join the projection.
+    void ProjectCountedTrials();
 
     ErrorSink& errors_;
     MessagePresenter& messages_;
@@ -152,9 +169,13 @@ private:
     QElapsedTimer sinceFlush_;
     QElapsedTimer sinceRepaint_;
     Repaint heldRepaint_ = Repaint::None;
+    bool marksPoints_ = false;
+    int projected_ = 0;
     HeldClose run_;
     std::unique_ptr<RunInputGate> gate_;
+    std::unique_ptr<TrialPace> pace_;
     QElapsedTimer sinceDelivery_;
+    QPointer<FunctionView> functionView_;
 };
 
 }  // namespace sodrava

@@ -228,6 +228,26 @@ TEST(BatchRun, NamesTheBestOfTrialsThatNeverShowedAsBest)
     EXPECT_EQ(flat.err, "best: 0 1e+308\n");
 }
 
+// A library method that stops by its own rules says why, naming its last trial, before its best.
+TEST(BatchRun, ALibraryMethodEndedBeforeItsBudgetSaysWhy)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=500\nN=3\n");
+    const BatchResult result =
+        RunBatch({"--method", "nlopt-bobyqa", "--config", (dir / "bkonfig.ini").string(),
+                  "--formula", "(x1-0.3)^2+(x2-0.6)^2+(x3-0.2)^2"});
+    EXPECT_EQ(result.code, 0) << result.err;
+    const int made = static_cast<int>(ParseCsv(result.out).rows.size());
+    ASSERT_LT(made, 500);
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 2u) << result.err;
+    EXPECT_TRUE(lines[0].starts_with("message: NLopt baigė paiešką po bandymo " +
+                                     std::to_string(made - 1) + " (" + std::to_string(made) +
+                                     " iš 500): "))
+        << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("best: "));
+}
+
 TEST(BatchRun, KeepsTheTrialsRecordedBeforeARunError)
 {
     TempDir dir;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -224,7 +223,11 @@ TEST(ChartSvg, TheSameChartGivesTheSameBytesWithItsTextsEscaped)
     EXPECT_EQ(svg.find("branin <2>"), std::string::npos);
     EXPECT_NE(svg.find("stroke-dasharray"), std::string::npos);  // the floor
     // Numbers with a period and at most two decimals, whatever the locale.
-    EXPECT_FALSE(std::regex_search(svg, std::regex("[0-9],[0-9]")));
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::size_t comma = svg.find(','); comma != std::string::npos;
+         comma = svg.find(',', comma + 1))
+        EXPECT_FALSE(comma > 0 && digit(svg[comma - 1]) && digit(svg[comma + 1]))
+            << svg.substr(comma - std::min<std::size_t>(comma, 8), 16);
     EXPECT_EQ(svg.find("e+"), std::string::npos);
     EXPECT_NE(ChartSvg(Convergence(), 400, 300), svg);
 }

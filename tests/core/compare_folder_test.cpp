@@ -1,10 +1,12 @@
 // The output folder of sodrava-compare: made ready before any job, one writer at a time, a
 // journal of the finished jobs that --resume continues, and a write that a reader never takes
 // for a result when it was cut short.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <filesystem>
 #include <string>
@@ -13,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include "compare/Engine.h"
 #include "compare/Journal.h"
 #include "compare/OutputFolder.h"
 #include "compare/Plan.h"
 #include "compare/Summary.h"
 #include "language/Language.h"
+#include "numerics/FileHandle.h"
 #include "params/AtomicFile.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
@@ -51,6 +55,7 @@ RunRecord Record(std::vector<double> values, std::vector<double> points, int mes
     run.values = std::move(values);
     run.points = std::move(points);
     run.messages = messages;
+    FillBestSoFar(run);
     return run;
 }
 
@@ -60,9 +65,23 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
     const RunRecord a = Record({3.5, 1.25, 2.0, -0.0}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, 2);
     const RunRecord b = Record({7.0, 1e-300}, {}, 0);
     {
-        Journal journal(dir.Path(), "methods=mig1\n", {});
-        journal.Append(0, a);
-        journal.Append(5, b);
+        std::map<std::size_t, RunRecord> none;
+        Journal journal(dir.Path(), "methods=mig1\n", none);
+        RunRecord kept = a;
+        journal.Keep(0, kept);
+        RunRecord other = b;
+        journal.Keep(5, other);
+        // The runs keep only where their trials are; the journal gives them back whole.
+        EXPECT_TRUE(kept.values.empty() && kept.best.empty() && kept.points.empty());
+        EXPECT_EQ(kept.Trials(), 4);
+        EXPECT_EQ(kept.FinalBest(), -0.0);
+        EXPECT_EQ(other.FinalBest(), 1e-300);
+        for (const auto& [run, original] : {std::pair{&kept, &a}, std::pair{&other, &b}}) {
+            const RunRecord loaded = journal.Trials()->Load(*run);
+            EXPECT_EQ(loaded.values, original->values);
+            EXPECT_EQ(loaded.points, original->points);
+            EXPECT_EQ(loaded.best.back(), run->FinalBest());
+        }
     }
     const std::string whole = test::ReadFile(dir / kJournalFile);
     // b's record: length, checksum, job, messages, two counts, two values.
@@ -88,7 +107,7 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
         for (const auto& [job, run] : read->runs)
             runs.push_back(job);
         EXPECT_EQ(runs, c.runs);
-        const RunRecord& first = read->runs.at(0);
+        const RunRecord first = read->store->Load(read->runs.at(0));
         EXPECT_EQ(first.values, a.values);
         EXPECT_EQ(first.points, a.points);
         EXPECT_EQ(first.best, (std::vector<double>{3.5, 1.25, 1.25, -0.0}));
@@ -96,8 +115,18 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
         EXPECT_TRUE(std::signbit(first.values[3]));
     }
     // A journal started again keeps what it is given and takes more after it.
-    Journal again(dir.Path(), "methods=mig1\n", {{0, a}});
-    again.Append(3, b);
+    std::map<std::size_t, RunRecord> resumed{{0, a}};
+    Journal again(dir.Path(), "methods=mig1\n", resumed);
+    RunRecord more = b;
+    again.Keep(3, more);
+    EXPECT_EQ(ReadJournal(dir.Path())->runs.size(), 2u);
+    EXPECT_EQ(again.Trials()->Load(resumed.at(0)).values, a.values);
+    EXPECT_EQ(again.Trials()->Load(more).values, b.values);
+    // One started from a journal read back copies its runs' trials from the old file.
+    std::optional<JournalContents> read = ReadJournal(dir.Path());
+    Journal copied(dir.Path(), "methods=mig1\n", read->runs, kJournalFile, read->store);
+    EXPECT_EQ(copied.Trials()->Load(read->runs.at(0)).points, a.points);
+    EXPECT_EQ(copied.Trials()->Load(read->runs.at(3)).values, b.values);
     EXPECT_EQ(ReadJournal(dir.Path())->runs.size(), 2u);
     again.Remove();
     EXPECT_FALSE(ReadJournal(dir.Path()));
@@ -180,6 +209,64 @@ TEST(CompareFolder, AFolderThatCannotTakeTheFilesIsRefusedBeforeAnyJobWithTheRea
                                   std::strerror(c.error) + "\n");
         EXPECT_EQ(result.out, "");  // no job ran, no table
     }
+}
+
+// A disk that is full for the files whose names hold `part` (every file when empty): their
+// bytes go to /dev/full, so the refusal is the system's own.
+class FullDisk : public FileSteps {
+public:
+    explicit FullDisk(std::string part = "") : part_(std::move(part)) {}
+    bool Write(int fd, std::string_view bytes) const override
+    {
+        return FileSteps::Write(Full(fd) ? full_.Get() : fd, bytes);
+    }
+    bool Flush(int fd) const override { return !Full(fd) && FileSteps::Flush(fd); }
+    bool UnnamedTemporaries() const override { return false; }  // so the names can be told
+    bool Opened() const { return full_.IsOpen(); }
+
+private:
+    bool Full(int fd) const
+    {
+        std::error_code error;
+        const std::filesystem::path path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+        return path.filename().string().find(part_) != std::string::npos;
+    }
+
+    std::string part_;
+    FileHandle full_{::open("/dev/full", O_WRONLY | O_CLOEXEC)};
+};
+
+TEST(CompareFolder, AFullDiskIsRefusedWithTheSystemsReasonAndResumeCompletesOnceThereIsRoom)
+{
+    TempDir dir;
+    WriteFormula(dir, "x1^2+x2");
+    ASSERT_EQ(test::RunCompare(dir, Small(dir, "whole")).code, 0);
+    const std::string full = std::strerror(ENOSPC);
+    {
+        // Full from the start: the probe refuses before any job.
+        const FullDisk disk;
+        ASSERT_TRUE(disk.Opened());
+        const ScopedFileSteps scope(disk);
+        const ToolResult refused = test::RunCompare(dir, Small(dir, "out"));
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err,
+                  "error: cannot write to " + (dir / "out").string() + ": " + full + "\n");
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(test::NamesIn(dir / "out").empty());
+    }
+    {
+        // Full once the jobs are done: the write names the file and the reason, the journal stays.
+        const FullDisk disk("trials.csv");
+        const ScopedFileSteps scope(disk);
+        const ToolResult cut = test::RunCompare(dir, Small(dir, "out"));
+        EXPECT_EQ(cut.code, 1);
+        EXPECT_NE(cut.err.find("trials.csv: " + full), std::string::npos) << cut.err;
+        EXPECT_EQ(ReadJournal(dir / "out")->runs.size(), 16u);
+    }
+    const ToolResult resumed = test::RunCompare(dir, Small(dir, "out", {"--resume"}));
+    ASSERT_EQ(resumed.code, 0) << resumed.err;
+    EXPECT_EQ(test::FilesIn(dir / "out"), test::FilesIn(dir / "whole"));
 }
 
 TEST(CompareFolder, ASecondWriterIsRefusedNamingTheFirstOrWaitsForIt)

@@ -10,6 +10,7 @@
 #include "compare/Report.h"
 #include "compare/Summary.h"
 #include "compare/Writers.h"
+#include "language/Language.h"
 #include "support/CompareSupport.h"
 #include "support/TestSupport.h"
 
@@ -179,6 +180,13 @@ TEST(CompareReport, RefusesWhatIsNotAComparisonFolderAndSaysACancelledOne)
         EXPECT_EQ(result.code, 2);
         EXPECT_NE(result.err.find("Usage: sodrava-report"), std::string::npos);
     }
+    EXPECT_EQ(Report({}).err.substr(0, 31), "sodrava-report: which folder?\nU");
+    UseLanguage("lt");
+    const test::ToolResult lithuanian = Report({"--bogus"});
+    UseLanguage("");
+    EXPECT_TRUE(lithuanian.err.starts_with("sodrava-report: netikėtas argumentas „--bogus“\n"
+                                           "Naudojimas: sodrava-report"))
+        << lithuanian.err;
     const test::ToolResult missing = Report({(dir / "none").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("comparison.txt"), std::string::npos);

@@ -20,6 +20,7 @@
 #include "compare/Plan.h"
 #include "compare/ProgressLine.h"
 #include "compare/Summary.h"
+#include "compare/Writers.h"
 #include "language/Language.h"
 #include "support/BatchSupport.h"
 #include "support/CompareSupport.h"
@@ -74,6 +75,43 @@ TEST(CompareTool, OneWorkerAndFifteenGiveByteIdenticalFolders)
                   .code,
               0);
     EXPECT_EQ(test::FilesIn(dir / "ref1"), test::FilesIn(dir / "ref15"));
+}
+
+// The tool keeps each run's trials in its journal and reads them back as it writes; a folder
+// written from runs held in memory is the same, byte for byte. Large enough for trials.csv to
+// come in several blocks, with points, a function without f* and COCO's files.
+TEST(CompareTool, TrialsReadBackFromTheJournalWriteTheFolderThatMemoryWrites)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini",
+                    "[Parametrai]\nN=2\nXZ1=0\nXV1=1\nXZ2=0\nXV2=1\nFX=x1^2+sin(5*x2)\n");
+    const ToolResult tool =
+        test::RunCompare(dir, {"--methods", "mig1,lpmin", "--functions", "branin,formula,bbob-f3",
+                               "--instances", "1,2", "--dims", "2", "--runs", "20", "--budget",
+                               "1000", "--points", "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(tool.code, 0) << tool.err;
+
+    const ComparisonPlan plan = ReadPlan(dir / "out" / kPlanFile);
+    EngineSettings settings;
+    settings.nrfile = test::GoldenFile("nrfile.txt");
+    settings.points = true;
+    settings.workers = 3;
+    const ConfigFile user(dir / "bkonfig.ini", '.');
+    EngineOutcome outcome = RunJobs(JobInputs(plan.Jobs(), RecordedSetups(plan, user)), settings);
+    ASSERT_FALSE(outcome.failure) << outcome.failure->message;
+    const ComparisonResult memory = Summarise(std::move(outcome).Finished(), plan.Known());
+    long long trials = 0;
+    for (const RunRecord& run : memory.runs)
+        trials += run.Trials();
+    ASSERT_GT(trials, 2 * 65536);
+    const auto written = test::FilesIn(dir / "out");
+    const std::vector<OutputFile> files = ComparisonFiles(memory, true);
+    ASSERT_GT(files.size(), 10u);
+    for (const OutputFile& file : files) {
+        SCOPED_TRACE(file.path.string());
+        ASSERT_EQ(written.count(file.path.generic_string()), 1u);
+        EXPECT_TRUE(written.at(file.path.generic_string()) == file.Contents());
+    }
 }
 
 TEST(CompareProgress, ALineAtEachTenthElsewhereOneLineRedrawnOnATerminal)
@@ -529,6 +567,22 @@ TEST(CompareTool, AnLpminRunEndedEarlyIsMarkedInItsMessages)
         EXPECT_TRUE(runs[r].starts_with("lpmin,") && runs[r].ends_with(",1")) << runs[r];
     for (int r = 3; r <= 4; ++r)
         EXPECT_TRUE(runs[r].starts_with("mig1,") && runs[r].ends_with(",0")) << runs[r];
+}
+
+// So is a library method that stops by its own rules (BOBYQA on a bowl), beside one that spends
+// its budget.
+TEST(CompareTool, ALibraryRunEndedEarlyIsMarkedInItsMessages)
+{
+    TempDir dir;
+    test::WriteFile(dir / "bkonfig.ini", "[Parametrai]\nFX=(x1-0.3)^2+(x2-0.6)^2+(x3-0.2)^2\n");
+    const ToolResult result = test::RunCompare(
+        dir, {"--methods", "nlopt-bobyqa,nlopt-direct-l", "--functions", "formula", "--runs", "1",
+              "--budget", "500", "--quiet", "--output", (dir / "out").string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const std::vector<std::string> runs = test::Lines(test::ReadFile(dir / "out" / "runs.csv"));
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[1].starts_with("nlopt-bobyqa,") && runs[1].ends_with(",1")) << runs[1];
+    EXPECT_TRUE(runs[2].starts_with("nlopt-direct-l,") && runs[2].ends_with(",0")) << runs[2];
 }
 
 TEST(CompareEngine, CancelStartsNoJobAndKeepsTheFinishedOnes)

@@ -1,4 +1,5 @@
-// Every reference trace, reproduced through the core as the batch tool runs it, to the last bit.
+// Every reference trace, and the regression traces of bayes-pl, reproduced through the core as
+// the batch tool runs it, to the last bit.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Methods, GoldenTrace,
                                            GoldenCase{"bayes-default", "bayes"},
                                            GoldenCase{"bayes-it500", "bayes"},
                                            GoldenCase{"exkor-default", "exkor"},
-                                           GoldenCase{"exkor-it2000", "exkor"}),
+                                           GoldenCase{"exkor-it2000", "exkor"},
+                                           GoldenCase{"bayes-pl-hartmann3-r0", "bayes-pl"},
+                                           GoldenCase{"bayes-pl-hartmann3-r1", "bayes-pl"}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::erase(name, '-');

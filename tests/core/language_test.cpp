@@ -1,14 +1,19 @@
 // The language the environment asks for, the compiled catalogue's lookup and the texts' forms.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "language/Catalogue.h"
 #include "language/Language.h"
 #include "language/PluralRule.h"
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
+#include "params/AtomicFile.h"
 #include "support/TestSupport.h"
 
 namespace sodrava {
@@ -151,6 +156,26 @@ TEST_F(TrTest, TextsWithANumberTakeEachLanguagesForm)
     EXPECT_EQ(stopped(1), "The computation stopped after 1 trial");
     EXPECT_EQ(stopped(21), "The computation stopped after 21 trials");
     EXPECT_EQ(stopped(0), "The computation stopped after 0 trials");
+}
+
+TEST_F(TrTest, TheSystemsReasonsAreLithuanianUnderLtAndTheCLibrarysOtherwise)
+{
+    for (const char* language : {"", "en", "de"}) {
+        UseLanguage(language);
+        for (int error = 1; error < 134; ++error)
+            EXPECT_EQ(SystemErrorText(error), std::strerror(error)) << language << " " << error;
+    }
+    UseLanguage("lt");
+    std::set<std::string> texts;
+    for (const int error : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ELOOP, ENOTDIR, EISDIR,
+                            EEXIST, ENOTEMPTY, ENAMETOOLONG, EXDEV, EIO, ENOEXEC, ETXTBSY}) {
+        const std::string text = SystemErrorText(error);
+        EXPECT_NE(text, std::strerror(error)) << error;
+        EXPECT_TRUE(texts.insert(text).second) << "one text for two reasons: " << text;
+    }
+    EXPECT_EQ(SystemErrorText(EDOM), std::strerror(EDOM)) << "a reason without a translation";
+    EXPECT_STREQ(WriteError("/no/such/folder/f.csv", ENOENT).what(),
+                 "Nepavyko įrašyti į /no/such/folder/f.csv: Nėra tokio failo ar aplanko");
 }
 
 TEST(FormatTest, ValuesGoWhereTheirNumberStands)

@@ -148,6 +148,30 @@ TEST_P(ReferenceMethod, FindsTheMinimumOfASmoothBowl)
     EXPECT_LT(run.trace.Values[run.trace.BestTrial], GetParam().bowlGap);
 }
 
+// The methods that stop by their own rules on the bowl say so once, naming the library, the last
+// trial and the library's reason; those that spend the budget say nothing.
+TEST_P(ReferenceMethod, ARunEndedBeforeItsBudgetSaysWhyNamingItsLastTrial)
+{
+    RecordedRun run(2000, 0, 3, Sphere);
+    RecordingPresenter boxes;
+    run.context.messages = &boxes;
+    GetParam().run(run.context, 3, 2000, 11u);
+    const int made = run.trace.TrialCount;
+    EXPECT_EQ(made < 2000, !GetParam().spendsWholeBudget) << made;
+    if (made == 2000) {
+        EXPECT_TRUE(boxes.boxes.empty());
+        return;
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const std::string& text = boxes.boxes[0].text;
+    const std::string start = std::string(GetParam().library) + " baigė paiešką po bandymo " +
+                              std::to_string(made - 1) + " (" + std::to_string(made) +
+                              " iš 2000): ";
+    EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+    EXPECT_GT(text.size(), start.size() + 10) << "the reason follows";
+    EXPECT_TRUE(text.ends_with(".")) << text;
+}
+
 TEST_P(ReferenceMethod, TheSeedAloneDecidesTheTrialsOnEveryThread)
 {
     auto trials = [](unsigned seed) {
@@ -228,10 +252,13 @@ TEST_P(ReferenceMethod, AStopRequestEndsTheRunAfterTheTrialUnderWayAsAFinishedOn
         return Rugged(x);
     });
     run.context.stop = &request;
+    RecordingPresenter boxes;
+    run.context.messages = &boxes;
     EXPECT_NO_THROW(GetParam().run(run.context, 3, 500, 3u));
     EXPECT_EQ(run.trace.TrialCount, 9);
     EXPECT_EQ(calls, 9);
     EXPECT_TRUE(run.trace.Stopped);
+    EXPECT_TRUE(boxes.boxes.empty()) << "a stop is not the method's own early end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, ReferenceMethod, ::testing::ValuesIn(kCases),

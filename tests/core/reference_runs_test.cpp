@@ -210,6 +210,21 @@ TEST(NewMethods, MakeTheSameTrialsWhateverRunsOnFourteenOtherThreads)
             << jobs[k % jobs.size()].function << " run " << jobs[k % jobs.size()].runNumber;
 }
 
+// At a budget the first local phase takes whole, every run starts it from the same LT point:
+// the run number still has to change its trials.
+TEST(BayesPL, EachRunNumberMovesTheLocalPhaseAtASmallBudget)
+{
+    for (const char* function : {"hartmann3", "hartmann6"}) {
+        SCOPED_TRACE(function);
+        std::vector<std::vector<double>> runs;
+        for (const int r : {0, 1, 2}) {
+            runs.push_back(Trials(*RunOn(Method::BayesPL, function, 150, r)));
+            for (std::size_t k = 0; k + 1 < runs.size(); ++k)
+                EXPECT_NE(runs[k], runs.back()) << "runs " << k << " and " << r;
+        }
+    }
+}
+
 // Run 0 is the classic run; each later run number its own, and the stochastic methods draw
 // differently in each.
 TEST(NewMethods, EachRunNumberGivesItsOwnRepeatableTrials)

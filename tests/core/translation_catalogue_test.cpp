@@ -1,7 +1,6 @@
 // Every catalogue entry is translated, whole and with the placeholders of its text.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -12,11 +11,10 @@ namespace {
 
 std::multiset<std::string> Placeholders(const std::string& text)
 {
-    static const std::regex placeholder("%[1-9]");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder);
-         it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1))
+        if (at + 1 < text.size() && text[at + 1] >= '1' && text[at + 1] <= '9')
+            found.insert(text.substr(at, 2));
     return found;
 }
 

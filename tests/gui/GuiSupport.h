@@ -20,8 +20,14 @@ namespace sodrava::test {
 // Records what the windows' handlers would show in the error box.
 class RecordingErrors : public ErrorSink {
 public:
-    void Report(const std::exception& error) override { texts.emplace_back(error.what()); }
+    void Report(const std::exception& error) override
+    {
+        texts.emplace_back(error.what());
+        if (whileShown)
+            whileShown();
+    }
     std::vector<std::string> texts;
+    std::function<void()> whileShown;  // what happens while the box would be open
 };
 
 inline const QRgb kWhite = qRgb(255, 255, 255);

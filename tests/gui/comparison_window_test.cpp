@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -55,6 +58,9 @@
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
 #include "widgets/RangeSpin.h"
+#include "results/window/PaceBar.h"
+#include "results/window/PlotImage.h"
+#include "results/window/TrialPace.h"
 #include "results/window/isved.h"
 
 namespace sodrava {
@@ -652,6 +658,120 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
     ASSERT_EQ(trace.TrialCount, job->Trials());
     EXPECT_EQ(std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
               job->values);
+}
+
+// What a results window shows at the end of its run.
+struct ShownRun {
+    std::vector<double> values;
+    QString best, current;
+    QImage projection, plot;
+    QList<QPointF> series;
+    bool operator==(const ShownRun&) const = default;
+};
+
+ShownRun Shown(const TIsvedimas& window)
+{
+    const SearchTrace& trace = window.Trace();
+    return {std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
+            window.Edit1->text(),
+            window.Edit2->text(),
+            window.Image2->Canvas().Bitmap(),
+            window.Image3->Canvas().Bitmap(),
+            window.Series1->points()};
+}
+
+TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedOne)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    window->Tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QTableView& runs = *window->RunsTable;
+    const QRect cell = runs.visualRect(runs.model()->index(4, 0));
+    // During: what happens once the replay has begun.
+    const auto replay = [&](const std::function<void()>& during) {
+        QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+        if (during)
+            QTimer::singleShot(0, during);
+        QTest::mouseDClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+        return bayes->CurrentResults();
+    };
+    TIsvedimas* unpaced = replay({});
+    ASSERT_NE(unpaced, nullptr);
+    EXPECT_EQ(unpaced->Pace(), nullptr);  // full speed: today's replay
+    const ShownRun expected = Shown(*unpaced);
+    ASSERT_GT(expected.values.size(), 5u);
+
+    // The slowest speed; the replay is paused before its first trial, by a click on its button.
+    window->ReplaySpeed->SetSpeed(0);
+    TIsvedimas* paced = nullptr;
+    std::vector<int> heldAt;    // trials made at each hold
+    std::vector<int> seriesAt;  // and points on the chart
+    bool tabsTookInput = false;
+    const auto during = [&] {
+        paced = bayes->CurrentResults();
+        ASSERT_NE(paced->Pace(), nullptr);
+        ASSERT_TRUE(paced->PaceBar1->isVisible());
+        QTest::mouseClick(paced->PaceBar1->PauseButton, Qt::LeftButton);
+        QObject::connect(paced->Pace(), &TrialPace::Held, paced, [&] {
+            heldAt.push_back(paced->Trace().TrialCount);
+            seriesAt.push_back(int(paced->Series1->count()));
+            // Acted on from inside the hold, as a user would.
+            QTimer::singleShot(100, paced, [&] {
+                // Held all this while: nothing was added meanwhile.
+                EXPECT_EQ(paced->Trace().TrialCount, heldAt.back());
+                if (heldAt.size() == 1) {
+                    QTabBar* tabs = window->Tabs->tabBar();
+                    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+                    tabsTookInput = window->Tabs->currentIndex() == 0;
+                }
+                if (heldAt.size() < 3) {
+                    QTest::mouseClick(paced->PaceBar1->StepButton, Qt::LeftButton);
+                } else {
+                    paced->PaceBar1->Speed->SetSpeed(TrialPace::kFullSpeed);
+                    QTest::mouseClick(paced->PaceBar1->PauseButton, Qt::LeftButton);
+                }
+            });
+        });
+    };
+    ASSERT_EQ(replay(during), paced);
+    ASSERT_NE(paced, unpaced);
+    EXPECT_TRUE(tabsTookInput);
+    ASSERT_EQ(heldAt.size(), 3u);
+    for (std::size_t i = 1; i < heldAt.size(); ++i) {
+        EXPECT_EQ(heldAt[i], heldAt[i - 1] + 1) << i;
+        EXPECT_EQ(seriesAt[i], seriesAt[i - 1] + 1) << i;
+    }
+    EXPECT_EQ(seriesAt[0], 0);  // paused before its first trial was drawn
+    EXPECT_FALSE(paced->PaceBar1->isVisible());
+    EXPECT_TRUE(Shown(*paced) == expected);
+}
+
+TEST_F(Comparison, APausedReplayEndsAtItsStopButton)
+{
+    ComparisonWindow* window = Open(Small());
+    ASSERT_TRUE(RunToEnd(*window));
+    window->Tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    window->ReplaySpeed->SetSpeed(3);
+    QTableView& runs = *window->RunsTable;
+    const QRect cell = runs.visualRect(runs.model()->index(0, 0));
+    QTest::mouseClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    int holds = 0;
+    QTimer::singleShot(0, [&] {
+        TIsvedimas* paced = bayes->CurrentResults();
+        paced->Pace()->SetPaused(true);
+        QObject::connect(paced->Pace(), &TrialPace::Held, paced, [&holds, paced] {
+            if (++holds == 1)
+                QTimer::singleShot(0, paced,
+                                   [paced] { QTest::mouseClick(paced->BitBtn2, Qt::LeftButton); });
+        });
+    });
+    QTest::mouseDClick(runs.viewport(), Qt::LeftButton, {}, cell.center());
+    const TIsvedimas* paced = bayes->CurrentResults();
+    EXPECT_EQ(holds, 1);
+    EXPECT_TRUE(paced->Trace().Stopped);
+    EXPECT_LE(paced->Trace().TrialCount, 2);
 }
 
 TEST_F(Comparison, RedrawsAtMostOncePerScreenRefreshWhileJobsPourIn)

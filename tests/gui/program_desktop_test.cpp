@@ -4,7 +4,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 
 #include "app/RunStart.h"
 #include "functions/ObjectiveFactory.h"
@@ -101,6 +104,52 @@ TEST_F(ProgramDesktop, TheErrorBoxEndsWithTheProgramsLastErrorLines)
                                "eilute 13\neilute 14"))
         << text;
     ASSERT_EQ(Windows().size(), 1);
+}
+
+bool Alive(const std::filesystem::path& pidFile)
+{
+    std::ifstream in(pidFile);
+    pid_t pid = 0;
+    return in >> pid && pid > 0 && ::kill(pid, 0) == 0;
+}
+
+// A program silent past FT is said at FT: the box comes while it still runs (it waits after its
+// input closes for the test's word), and its end follows apart from the results window, also one
+// closed at once; neither it nor what it started in a session of its own is left.
+TEST_F(ProgramDesktop, ATimeOutIsSaidWhileTheProgramStillRuns)
+{
+    for (const bool closeAtOnce : {false, true}) {
+        SCOPED_TRACE(closeAtOnce ? "window closed at once" : "window kept");
+        const test::TempDir folder;
+        const std::string shell = (folder / "shell").string(), child = (folder / "child").string(),
+                          word = (folder / "go").string();
+        WriteSettings("[Parametrai]\nIT=5\nLT=5\nN=3\nF=program\nFT=0.2\nFP=echo $$ > " + shell +
+                      "; (setsid sleep 60 </dev/null >/dev/null 2>&1 & echo $! > " + child +
+                      "); read -r l; echo 1; while read -r l; do :; done; while [ ! -e " + word +
+                      " ]; do sleep 0.05; done\n");
+        bool shownWhileRunning = false;
+        errors.whileShown = [&] {
+            shownWhileRunning = Alive(folder / "shell") && Alive(folder / "child");
+            if (closeAtOnce)
+                Windows().front()->close();
+            test::WriteFile(word, "");
+        };
+        bayes->Ex1->trigger();
+        bayes->Run->trigger();
+        ASSERT_EQ(errors.texts.size(), 1u);
+        EXPECT_NE(errors.texts[0].find("neatsakė per laiko ribą 0.2 s"), std::string::npos)
+            << errors.texts[0];
+        EXPECT_TRUE(shownWhileRunning);
+        for (int k = 0; k < 600 && (Alive(folder / "shell") || Alive(folder / "child")); ++k)
+            QTest::qWait(50);
+        EXPECT_FALSE(Alive(folder / "shell"));
+        EXPECT_FALSE(Alive(folder / "child"));
+        EXPECT_EQ(Windows().size(), closeAtOnce ? 0 : 1);
+        for (QMdiSubWindow* window : Windows())
+            window->close();
+        QTest::qWait(0);
+        errors.texts.clear();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineSeries>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -477,6 +478,63 @@ TEST_F(ProjectionRedraw, EqualBoundsUseTheSpan1e6AndPutEveryPointWholeOnTheBotto
     // Row H (122), columns 0, 60, 119, 178 (xs = 59.5, halves to even), moved in off the frame.
     for (const int x : {2, 60, 119, 178})
         EXPECT_EQ(ExpectSquare(image, {x, 119}, kBlack), 8) << x;
+    EXPECT_TRUE(errors.texts.empty());
+}
+
+// Bayes marks no point during its run: the window projects each counted trial as the redraw at
+// the end would, so the picture grows with the run. A method with markers of its own keeps them.
+TEST_F(ProjectionRedraw, TrialsOfAMethodWithoutMarkersAppearDuringTheRun)
+{
+    constexpr int kTrials = 40, kSeen = 25;
+    const std::vector<double> values = History(kTrials);
+    const auto point = [](int i, int k) { return std::fmod(0.37 * (i + 1) + 0.11 * k, 1.0); };
+    const QRgb red200 = qRgb(200, 0, 0);  // the redraw's pen for coordinate 3
+    for (const Method method : {Method::Bayes, Method::Mig1}) {
+        SCOPED_TRACE(TraitsOf(method).name);
+        auto window = std::make_unique<TIsvedimas>(errors, boxes, '.');
+        SearchTrace& trace = window->Trace();
+        trace.IT = kTrials;
+        trace.N = 3;
+        trace.Lower = {0, 0, 0};
+        trace.Upper = {1, 1, 1};
+        trace.Points.Allocate(kTrials - 1, trace.N);
+        window->BeginRun(method);
+        window->ComboBox1->setCurrentIndex(2);
+        for (int i = 0; i <= kSeen; ++i) {
+            const double x[] = {point(i, 0), point(i, 1), point(i, 2)};
+            window->Isvesk_Reiksme(values.data(), kTrials, i);
+            if (method == Method::Mig1)
+                window->Isvesk_XProj(trace.Lower.data(), trace.Upper.data(), x, kTrials, i);
+            if (i < kSeen)
+                trace.CountTrial(i, x, trace.N);
+        }
+        const QImage& live = window->Image2->Canvas().Bitmap();
+        if (method == Method::Mig1) {
+            EXPECT_NE(live, BlankFrame(248, 122));
+            bool redrawn = false;
+            for (int y = 0; y < live.height() && !redrawn; ++y)
+                for (int x = 0; x < live.width() && !redrawn; ++x)
+                    redrawn = live.pixel(x, y) == red200;
+            EXPECT_FALSE(redrawn) << "its own markers only";
+            continue;
+        }
+        // The counted trials, as the redraw draws them.
+        TIsvedimas reference(errors, boxes, '.');
+        reference.Trace().IT = kTrials;
+        reference.Trace().N = 3;
+        reference.Trace().Lower = trace.Lower;
+        reference.Trace().Upper = trace.Upper;
+        reference.Trace().Points.Allocate(kSeen - 1, 3);
+        for (int i = 0; i < kSeen; ++i)
+            std::copy_n(trace.Points[i], 3, reference.Trace().Points[i]);
+        reference.FormShow();
+        reference.ComboBox1->setCurrentIndex(2);
+        reference.ComboBox1Change();
+        EXPECT_NE(live, BlankFrame(248, 122));
+        EXPECT_EQ(live, reference.Image2->Canvas().Bitmap());
+        const NextDrawing next = DrawNext(window->Image2->Canvas());
+        EXPECT_EQ(next.outline, kBlack);
+    }
     EXPECT_TRUE(errors.texts.empty());
 }
 

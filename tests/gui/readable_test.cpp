@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "compare/window/ComparisonWindow.h"
 #include "gui/MainWindowFixture.h"
 #include "language/Language.h"
 #include "params/NumberText.h"
@@ -217,6 +220,36 @@ TEST(Readouts, NeverCutInsideANumber)
 }
 
 using ResultsWindows = test::MainWindow;
+
+using Faces = test::MainWindow;
+
+// The windows' text in one face wherever it shows: a menu or a window of its own takes none
+// from its parent, so each would otherwise fall back to the toolkit's.
+TEST_F(Faces, MenusAndWindowsShowTheMainWindowsFaceAndTheDialogItsSerif)
+{
+    const QFontInfo bar(bayes->menuBar()->font());
+    EXPECT_EQ(bar.family().toStdString(), "Liberation Sans Narrow");
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    bayes->Palyginti1Click();
+    bayes->Parametrai1->trigger();
+    QList<QWidget*> shown{bayes->CurrentResults(), bayes->CurrentResults()->Edit1};
+    for (QMenu* menu : bayes->findChildren<QMenu*>())
+        shown << menu;
+    for (ComparisonWindow* window : bayes->findChildren<ComparisonWindow*>())
+        shown << window << window->StartButton;
+    ASSERT_GE(shown.size(), 8);
+    for (const QWidget* widget : shown) {
+        const QFontInfo face(widget->font());
+        EXPECT_EQ(face.family().toStdString(), bar.family().toStdString())
+            << widget->metaObject()->className();
+        EXPECT_EQ(face.pixelSize(), bar.pixelSize()) << widget->metaObject()->className();
+    }
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(QFontInfo(dialogs.front()->font()).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
+}
 
 TEST_F(ResultsWindows, KeepTheirSizeAndStepDownFromThePreviousUntilTheFrameEnds)
 {

@@ -1,0 +1,24 @@
+#include "contours/SliceJob.h"
+
+#include <exception>
+#include <utility>
+
+namespace sodrava {
+
+SliceJob::SliceJob(FunctionSettings function, Method method, SlicePlane plane)
+    : thread_([this, function = std::move(function), method,
+               plane = std::move(plane)](std::stop_token stop) {
+          try {
+              const std::unique_ptr<RunObjective> f =
+                  MakeSliceObjective(function, method, static_cast<int>(plane.base.size()));
+              grid_ = EvaluateSlice(*f, plane, stop);
+          } catch (const std::exception& error) {
+              failure_ = error.what();
+          }
+          ready_.store(true, std::memory_order_release);
+      })
+{}
+
+SliceJob::~SliceJob() = default;
+
+}  // namespace sodrava
