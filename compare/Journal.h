@@ -15,10 +15,12 @@ namespace sodrava::compare {
 
 inline constexpr const char* kJournalFile = "comparison.journal";
 
-// What a journal holds: the plan it was started for, and the finished runs by job number.
+// What a journal holds: the plan it was started for, and the finished runs by job number, their
+// trials left in the journal and read from `store`.
 struct JournalContents {
     std::string plan;
     std::map<std::size_t, RunRecord> runs;
+    std::shared_ptr<const TrialStore> store;
 };
 
 // The journal of a comparison folder, read back. Each record carries its length and a checksum:
@@ -32,10 +34,12 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
 // runs' trials stay until the folder is written: a run handed to it keeps only their place.
 class Journal {
 public:
-    // Starts the folder's journal with the plan and the runs a resumed comparison brings,
-    // replacing an old one whole; their trials move into it. Throws WriteError.
+    // Starts the folder's journal (or the file `name` in it) with the plan and the runs a resumed
+    // comparison brings (those stored in `from`, an old journal, read from there), replacing an
+    // old one whole; their trials move into it. Throws WriteError.
     Journal(const std::filesystem::path& folder, const std::string& plan,
-            std::map<std::size_t, RunRecord>& runs);
+            std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile,
+            const std::shared_ptr<const TrialStore>& from = {});
 
     // Appends the run and moves its trials into the journal. Throws WriteError.
     void Keep(std::size_t job, RunRecord& run);
@@ -43,6 +47,8 @@ public:
     std::shared_ptr<const TrialStore> Trials() const { return store_; }
     // The comparison is written whole: its journal is no longer needed.
     void Remove();
+    // A file only this process reads back: its name goes at once, so that a kill leaves nothing.
+    void Unname();
 
 private:
     std::filesystem::path file_;

@@ -403,7 +403,8 @@ std::string PlanDifference(const ComparisonPlan& mine, const ComparisonPlan& the
     return "";
 }
 
-std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points)
+std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points,
+                                const RunRead& read)
 {
     std::vector<RunRecord> runs;
     std::vector<std::size_t> expected;  // trials of each run, as runs.csv gives them
@@ -459,8 +460,9 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     while (std::getline(*trialsIn, line)) {
         ++number;
         std::vector<std::string> cells = Split(line, ',');
-        while (current < runs.size() && runs[current].values.size() == expected[current])
-            ++current;
+        for (; current < runs.size() && runs[current].values.size() == expected[current]; ++current)
+            if (read)
+                read(runs[current]);
         if (current == runs.size() || cells.size() < (instances ? 8u : 7u))
             throw Malformed(trialsFile, number);
         RunRecord& run = runs[current];
@@ -493,9 +495,12 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
             }
         }
     }
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        if (runs[i].values.size() != expected[i])
+    for (; current < runs.size(); ++current) {
+        if (runs[current].values.size() != expected[current])
             throw Malformed(trialsFile, number);
+        if (read)
+            read(runs[current]);
+    }
     return runs;
 }
 
@@ -513,7 +518,7 @@ std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesyst
 MergeError::MergeError() : Error(TrTool("aplankai nėra visos vieno palyginimo dalys")) {}
 
 std::pair<ComparisonPlan, std::vector<RunRecord>>
-MergeShards(const std::vector<std::filesystem::path>& folders)
+MergeShards(const std::vector<std::filesystem::path>& folders, const RunRead& read)
 {
     MergeError problems;
     std::vector<std::optional<ComparisonPlan>> plans(folders.size());
@@ -588,7 +593,7 @@ MergeShards(const std::vector<std::filesystem::path>& folders)
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::vector<RunRecord> runs;
         try {
-            runs = ReadRuns(folders[i], whole.points);
+            runs = ReadRuns(folders[i], whole.points, read);
         } catch (const Error& error) {
             problems.problems.push_back(error.what());
             continue;

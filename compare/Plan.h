@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,9 +83,13 @@ std::string PlanDifference(const ComparisonPlan& mine, const ComparisonPlan& the
 // A plan from its text; `file` names it in the messages.
 ComparisonPlan ParsePlan(const std::string& text, const std::filesystem::path& file);
 
+// Handed each run as soon as its trials are read; it may take them elsewhere.
+using RunRead = std::function<void(RunRecord&)>;
+
 // The records of a folder's runs.csv and trials.csv, in file order; throws Error naming the
 // file and the line that is malformed.
-std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points);
+std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points,
+                                const RunRead& read = {});
 
 // A comparison folder: its plan and its runs, each job with the plan's budget and LT. Throws
 // Error naming the file that cannot be read.
@@ -101,8 +106,9 @@ public:
 // Joins the shard folders of one comparison into the records of the whole comparison in job
 // order, and its plan as a single process would have had it. Throws MergeError when the folders
 // are not all the shards of one comparison, a shard was cancelled or misses a job.
+// The shards' runs are read only once their plans agree, each handed to `read` as it is read.
 std::pair<ComparisonPlan, std::vector<RunRecord>>
-MergeShards(const std::vector<std::filesystem::path>& folders);
+MergeShards(const std::vector<std::filesystem::path>& folders, const RunRead& read = {});
 
 // Writes a comparison folder: its files and the plan, marked cancelled when the result lacks
 // some of the slice's jobs. The plan is written first with a mark that the write is under way

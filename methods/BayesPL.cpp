@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "methods/BasinStarts.h"
 #include "methods/BayesP.h"
 #include "methods/LibraryTrials.h"
 #include "methods/NloptHandle.h"
@@ -22,10 +23,6 @@ namespace {
 // Global trials are at least this share of all trials when a local phase starts: the model
 // keeps finding new basins while the local phases refine the old ones.
 constexpr double kGlobalShare = 0.1;
-// Two trials are in one basin, for the choice of a start, when closer than this times
-// (ln n / n)^(1/N) (coordinates scaled to the box, n global trials), as in multi-level single
-// linkage.
-constexpr double kBasinScale = 0.4;
 // BOBYQA's first step, times the same (ln n / n)^(1/N), at most half the box: long enough to
 // follow a valley out of the start's neighbourhood.
 constexpr double kStepScale = 0.6;
@@ -44,7 +41,8 @@ public:
     PWithLocalPhase(RunContext& context, int N, int IT, int LT)
         : context_(context), trace_(context.trace), N_(N), LT_(LT), trials_(std::max(IT, LT)),
           gate_(context, N, trials_, "NLopt", BayesObjective),
-          selector_(N, trials_, PSelection::Pruned), point_(static_cast<std::size_t>(N))
+          selector_(N, trials_, PSelection::Pruned), basins_(context.trace, N),
+          point_(static_cast<std::size_t>(N))
     {}
 
     void Run()
@@ -52,7 +50,7 @@ public:
         while (!gate_.Over()) {
             const int i = gate_.Made();
             if (i >= LT_ && LocalDue(i)) {
-                const int start = LocalStart();
+                const int start = basins_.Take(globalCount_);
                 if (start >= 0) {
                     Refine(start);
                     continue;
@@ -70,7 +68,7 @@ public:
             value = trace_.Values[start_];
             return true;
         }
-        return Trial(x, value);
+        return Trial(x, value, false);
     }
 
     bool Over() const { return gate_.Over(); }
@@ -85,19 +83,17 @@ private:
         else
             selector_.Choose(context_.sequence, trace_, i, best_, point_.data());
         double value = 0.0;
-        if (Trial(point_.data(), value)) {
-            pending_.insert(Later(pending_, value), i);
+        if (Trial(point_.data(), value, true))
             ++globalCount_;
-        }
     }
 
-    bool Trial(const double* x, double& value)
+    bool Trial(const double* x, double& value, bool global)
     {
         const int t = gate_.Made();
         if (!gate_.Evaluate(x, value))
             return false;
         selector_.Add(trace_.Points[t], value);
-        byValue_.insert(Later(byValue_, value), t);
+        basins_.Add(t, global);
         best_ = std::min(best_, value);
         return true;
     }
@@ -108,49 +104,6 @@ private:
         return globalCount_ >= kGlobalShare * i && trials_ - i >= 2 * N_ + 2;
     }
 
-    // Halves, so that a box wider than the largest double has one.
-    double HalfWidth(int k) const { return trace_.Upper[k] / 2 - trace_.Lower[k] / 2; }
-
-    // Squared distance of trials a and b, each coordinate scaled to the box.
-    double ScaledDistance2(int a, int b) const
-    {
-        double s = 0.0;
-        for (int k = 0; k < N_; ++k) {
-            const double half = HalfWidth(k);
-            const double d =
-                half > 0.0 ? (trace_.Points[a][k] / 2 - trace_.Points[b][k] / 2) / half : 0.0;
-            s += d * d;
-        }
-        return s;
-    }
-
-    // Where a trial of this value goes among trials kept from the lowest value up, the earlier
-    // of equal ones first.
-    std::vector<int>::iterator Later(std::vector<int>& trials, double value)
-    {
-        return std::upper_bound(trials.begin(), trials.end(), value,
-                                [this](double v, int t) { return v < trace_.Values[t]; });
-    }
-
-    // The best global trial not refined yet with no better trial within the basin distance, or
-    // -1. One that has a better trial close has it for good: it is not looked at again.
-    int LocalStart()
-    {
-        const double n = std::max(globalCount_, 2);
-        const double radius = kBasinScale * std::pow(std::log(n) / n, 1.0 / N_) * std::sqrt(N_);
-        const double radius2 = radius * radius;
-        while (!pending_.empty()) {
-            const int t = pending_.front();
-            pending_.erase(pending_.begin());
-            bool alone = true;
-            for (auto u = byValue_.begin(); alone && trace_.Values[*u] < trace_.Values[t]; ++u)
-                alone = !(ScaledDistance2(t, *u) < radius2);
-            if (alone)
-                return t;
-        }
-        return -1;
-    }
-
     void Refine(int start);
 
     RunContext& context_;
@@ -158,9 +111,8 @@ private:
     const int N_, LT_, trials_;
     LibraryTrials gate_;
     PSelector selector_;
+    BasinStarts basins_;
     std::vector<double> point_;
-    // Global trials that may start a local phase, and every trial, from the lowest value up.
-    std::vector<int> pending_, byValue_;
     int globalCount_ = 0;
     int start_ = 0;
     double best_ = r1mach(2);
@@ -183,7 +135,7 @@ void PWithLocalPhase::Refine(int start)
     const double step = std::min(0.5, scale * std::pow(std::log(n) / n, 1.0 / N_));
     std::vector<double> dx(static_cast<std::size_t>(N_)), tolerance(dx.size());
     for (int k = 0; k < N_; ++k) {
-        const double half = HalfWidth(k);
+        const double half = HalfWidth(trace_, k);
         dx[k] = 2.0 * step * half;
         tolerance[k] = 2.0 * kLocalTolerance * half;
     }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
@@ -30,6 +31,7 @@
 #include "params/window/param.h"
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
+#include "widgets/PresentationSize.h"
 #include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
@@ -66,9 +68,11 @@ TBayes::TBayes(MainWindowSetup setup)
       errors_(setup.errors ? setup.errors : ownErrors_.get()),
       messages_(setup.messages ? setup.messages : &ownBoxes_),
       questions_(setup.questions ? setup.questions : &ownQuestions_),
+      restart_(std::move(setup.restart)),
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
+    ApplyStoredPresentationScale();
     setWindowTitle(QStringLiteral("Sodrava"));
     // Its subwindows and dialogs take it from here.
     setWindowIcon(ProgramIcon());
@@ -116,7 +120,7 @@ TBayes::TBayes(MainWindowSetup setup)
                                        &TBayes::Parametrai1Click);
     // In both languages, so that a reader of either finds it.
     Kalba1 = MainMenu1->addMenu(QStringLiteral("&Kalba / Language"));
-    AddLanguageItems(*Kalba1, [this] { ShowMessage(messages_, ChangeAtNextStart()); });
+    AddLanguageItems(*Kalba1, [this] { LanguageChosen(); });
     Run = MainMenu1->addAction(QTr("Pradėti skaičiavimus(&RUN)"), this,
                                &TBayes::RunClick);
     Palyginti1 = MainMenu1->addAction(QTr("Pa&lyginti metodus…"), this,
@@ -130,6 +134,31 @@ TBayes::TBayes(MainWindowSetup setup)
     // A function is chosen in the menu, in its dialogs or in "Parametrai"'s file.
     connect(Funkcija1, &QMenu::triggered, this, &TBayes::ShowChoice);
     ShowChoice();
+    AddPresentationKeys();
+}
+
+void TBayes::AddPresentationKeys()
+{
+    const auto add = [this](const QKeySequence& keys, int direction) {
+        auto* shortcut = new QShortcut(keys, this);
+        // In every window of the program, its dialogs too.
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, direction] { ChangePresentationSize(direction); });
+    };
+    add(QKeySequence::ZoomIn, 1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);  // the plus key without Shift
+    add(QKeySequence::ZoomOut, -1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+}
+
+void TBayes::ChangePresentationSize(int direction)
+{
+    const double scale =
+        direction == 0 ? 1.0 : NextPresentationScale(PresentationScale(), direction);
+    SetPresentationScale(scale);
+    const FloatFlagsGuard textLayout;
+    StatusBar1->showMessage(QTr("Pristatymo dydis: %1 %").arg(qRound(scale * 100)));
 }
 
 void TBayes::ShowChoice()
@@ -145,6 +174,9 @@ void TBayes::ShowChoice()
         // A file the run will refuse: the run says why, the method alone is shown meanwhile.
     }
     Choice1->setText(text);
+    // An open "Parametrai" checks IT and LT against the method the next run takes.
+    for (TParametrai* dialog : findChildren<TParametrai*>())
+        dialog->UseMethod(CheckedMethod());
 }
 
 TBayes::~TBayes() = default;
@@ -199,7 +231,10 @@ void TBayes::LPmin1Click() { CheckOnly(LPmin1); }
 
 void TBayes::Parametrai1Click()
 {
-    Guarded(*errors_, [this] { new TParametrai(this); });  // the main window owns it
+    Guarded(*errors_, [this] {
+        auto* dialog = new TParametrai(this);  // the main window owns it
+        dialog->UseMethod(CheckedMethod());
+    });
 }
 
 void TBayes::Ieiti1Click() { close(); }
@@ -342,6 +377,19 @@ bool TBayes::MayLeaveComparisons()
             question = asked;
     }
     return question.isEmpty() || questions_->Ask(question);
+}
+
+void TBayes::LanguageChosen()
+{
+    // Every text is made with its window: the program starts again to speak the new language.
+    if (!restart_ || run_.Running()) {
+        ShowMessage(messages_, ChangeAtNextStart());
+        return;
+    }
+    if (questions_->Ask(
+            QTr("Kalba pasikeis paleidus programą iš naujo. Paleisti ją iš naujo dabar?")) &&
+        close())
+        restart_();
 }
 
 void TBayes::closeEvent(QCloseEvent* event)

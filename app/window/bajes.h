@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,6 +38,9 @@ struct MainWindowSetup {
     std::optional<char> decimalSeparator; // the user's, from the system's regional settings
     MessagePresenter* messages = nullptr; // boxes over the main window (see UseMessageBoxes)
     Question* questions = nullptr;        // before results are lost; boxes over it if null
+    // Starts the program again, for a language chosen in the menu to speak at once; without it
+    // the choice takes effect at the next start.
+    std::function<void()> restart = nullptr;
 };
 
 // The main window: an MDI frame with the method choice, the parameters dialog and the run start.
@@ -77,7 +81,7 @@ public:
     QMenu* KitiMetodai1;  // "&Kiti metodai": the methods without an item of their own
     FunctionMenu* Funkcija1;
     QAction* Parametrai1;
-    QMenu* Kalba1;  // "&Kalba / Language": the language at the next start
+    QMenu* Kalba1;  // "&Kalba / Language": the language now or at the next start
     QAction* Run;
     QAction* Palyginti1;
     QAction* Ieiti1;
@@ -110,7 +114,11 @@ private:
     void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
+    void LanguageChosen();
     void ShowChoice();
+    // Ctrl+plus / Ctrl+minus / Ctrl+0: every window larger, smaller, as designed.
+    void AddPresentationKeys();
+    void ChangePresentationSize(int direction);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
@@ -119,6 +127,7 @@ private:
     MessagePresenter* messages_;
     QuestionBox ownQuestions_{this};
     Question* questions_;
+    std::function<void()> restart_;
     std::filesystem::path nrfile_;
     char decimalSeparator_;
     MainFields fields_;

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QProcess>
+#include <utility>
 
 #include "app/window/bajes.h"
 #include "language/window/DesktopLanguage.h"
@@ -10,7 +12,13 @@ int main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("sodrava"));
     sodrava::UseDesktopLanguage(application);
 
-    sodrava::TBayes Bayes;
+    sodrava::MainWindowSetup setup;
+    setup.restart = [] {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                QCoreApplication::arguments().mid(1));
+        QCoreApplication::quit();
+    };
+    sodrava::TBayes Bayes(std::move(setup));
     Bayes.show();
     return QApplication::exec();
 }

@@ -21,7 +21,8 @@ void SetChosenLanguage(const QString& language);
 void UseDesktopLanguage(QCoreApplication& application);
 
 // The menu's items: the locale's language, Lietuvių, English. A choice is kept and `chosen`
-// called; it takes effect at the next start, as ChangeAtNextStart says.
+// called; the texts change when the program starts next, as ChangeAtNextStart says where the
+// program is not started again at once.
 void AddLanguageItems(QMenu& menu, const std::function<void()>& chosen);
 MessageBox ChangeAtNextStart();
 

@@ -179,6 +179,7 @@ void TParametrai::ShowVariables(const ConfigFile& settings)
         chosen = !settings.ReadText("F", "").empty();
     } catch (const SettingValueError&) {
     }
+    leastVariables_ = LeastVariables(!chosen);
     if (chosen)
         SpinEdit3->SetRange(kLeastVariables, kMaxVariables);
     SpinEdit3->SetValue(settings.ReadInteger("N", 3));
@@ -257,9 +258,24 @@ QString TParametrai::CellRefusal(int column, int row) const
     return refusal ? QString::fromStdString(*refusal) : QString();
 }
 
+void TParametrai::UseMethod(Method method)
+{
+    method_ = method;
+    CheckBudgets();
+}
+
 QString TParametrai::BudgetRefusal() const
 {
     const int IT = SpinEdit1->Value(), LT = SpinEdit2->Value();
+    if (method_) {
+        // The run start's own check, at an N every method takes: what it refuses is IT and LT.
+        try {
+            TraitsOf(*method_).checkSettings(IT, LT, leastVariables_, leastVariables_);
+            return {};
+        } catch (const SettingsError& error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
     if (IT >= 0 && LT >= 0 && !OverflowsPointStore(IT, LT))
         return {};
     return QString::fromStdString(
@@ -293,8 +309,12 @@ void TParametrai::CheckBudgets()
 
 std::optional<std::pair<std::string, std::string>> TParametrai::FirstRefusal() const
 {
-    if (const QString budgets = BudgetRefusal(); !budgets.isEmpty())
-        return std::pair{std::string("IT"), budgets.toStdString()};
+    if (const QString budgets = BudgetRefusal(); !budgets.isEmpty()) {
+        // A refusal names its keys as "IT = 0", "LT = 1" or both.
+        const bool onlyLT =
+            !budgets.contains(QStringLiteral("IT =")) && budgets.contains(QStringLiteral("LT ="));
+        return std::pair{std::string(onlyLT ? "LT" : "IT"), budgets.toStdString()};
+    }
     const int n = SpinEdit3->Value();
     for (int i = 1; i <= n; ++i)
         for (int column = 0; column < kColumns; ++column)

@@ -6,8 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "app/MethodTraits.h"
 #include "widgets/QtMessages.h"
 #include "widgets/Question.h"
+#include "methods/SettingsRefusal.h"
 #include "params/ConfigFile.h"
 
 class QPushButton;
@@ -35,8 +37,11 @@ public:
     QString Cell(int column, int row) const;
     // Why the run start will not read the cell, as it will say it; empty when it reads.
     QString CellRefusal(int column, int row) const;
-    // The same for the budgets: IT and LT that no method takes together.
+    // The same for the budgets: IT and LT as the chosen method's own check refuses them, or, with
+    // no method chosen, IT and LT that no method takes together.
     QString BudgetRefusal() const;
+    // The method the next run takes, whose limits IT and LT are checked against.
+    void UseMethod(Method method);
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -63,6 +68,8 @@ private:
     std::optional<std::pair<std::string, std::string>> FirstRefusal() const;
 
     ConfigFile config_;
+    std::optional<Method> method_;
+    int leastVariables_ = kOwnFunctionVariables;
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
     QuestionBox ownQuestions_{this};

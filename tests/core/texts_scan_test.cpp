@@ -247,7 +247,6 @@ Catalogue ReadCatalogue()
 const std::set<std::pair<std::string, std::string>> kNotShown = {
     {"methods/pagmo/PagmoEvolve.cpp", "nežinomas algoritmas"},
     {"language/window/DesktopLanguage.cpp", "Lietuvių"},
-    {"app/window/bajes.cpp", "&Kalba / Language"},
     {"app/MethodTable.cpp", "no method of value "},
     {"numerics/Errors.cpp", "Floating point division by zero"},
     {"numerics/Errors.cpp", "Invalid floating point operation"},
@@ -258,7 +257,6 @@ const std::set<std::pair<std::string, std::string>> kNotShown = {
     {"numerics/SequenceData.cpp", "File access denied"},
     {"numerics/SequenceData.cpp", "Disk read error"},
     {"numerics/SequenceData.cpp", "Invalid numeric input"},
-    {"params/ConfigFile.cpp", "' is not a valid floating point value"},
     {"results/window/isved.cpp", "' is not a valid integer value"},
     {"methods/ExkorLineSearch.cpp", "WARNING: bounds are too small or too large"},
     {"methods/ExkorLineSearch.cpp", "WARNING: variation of function is too small or too large"},

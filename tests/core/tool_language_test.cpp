@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "support/TestSupport.h"
@@ -51,6 +53,29 @@ TEST(ToolLanguageTest, RunErrorsAndTheToolsOwnTextsFollowTheLocale)
     };
     for (const auto& c : cases) {
         const Said said = RunBatch(c.environment, arguments, dir);
+        EXPECT_EQ(said.code, 1) << c.environment;
+        EXPECT_EQ(said.err, c.said) << c.environment;
+    }
+}
+
+// The system's reason after the colon speaks as the tool's own text before it.
+TEST(ToolLanguageTest, TheSystemsReasonFollowsTheLocale)
+{
+    TempDir dir;
+    const std::string missing = (dir / "none" / "bkonfig.ini").string();
+    const std::string english =
+        "error: cannot read " + missing + ": " + std::strerror(ENOENT) + "\n";
+    const struct {
+        const char* environment;
+        std::string said;
+    } cases[] = {
+        {"", english},
+        {"LANG=en_US.UTF-8", english},
+        {"LANG=lt_LT.UTF-8",
+         "klaida: nepavyko perskaityti " + missing + ": Nėra tokio failo ar aplanko\n"},
+    };
+    for (const auto& c : cases) {
+        const Said said = RunBatch(c.environment, "--method lpmin --config '" + missing + "'", dir);
         EXPECT_EQ(said.code, 1) << c.environment;
         EXPECT_EQ(said.err, c.said) << c.environment;
     }

@@ -105,6 +105,32 @@ TEST_F(MainWindow, TheLanguageItemKeepsTheChoiceForTheNextStart)
     EXPECT_TRUE(bayes->Kalba1->actions()[2]->isChecked()) << "the menu shows the kept choice";
 }
 
+// With a way to start again, a choice offers to start the program again at once in it; a no
+// keeps the choice for the next start.
+TEST_F(MainWindow, TheLanguageItemStartsTheProgramAgainWhenTheUserSaysSo)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(config.Path()));
+    int restarts = 0;
+    MainWindowSetup setup{&errors, test::GoldenFile("nrfile.txt"), '.', &boxes, &questions};
+    setup.restart = [&restarts] { ++restarts; };
+    bayes = std::make_unique<TBayes>(std::move(setup));
+    bayes->show();
+    QAction* english = bayes->Kalba1->actions()[2];
+    for (const bool answer : {false, true}) {
+        questions.answer = answer;
+        english->trigger();
+        EXPECT_EQ(ChosenLanguage(), QStringLiteral("en"));
+        EXPECT_EQ(restarts, answer ? 1 : 0);
+        EXPECT_EQ(bayes->isVisible(), !answer) << "closed, with its place kept, to start again";
+    }
+    EXPECT_EQ(
+        questions.asked,
+        QStringList(2, QStringLiteral("Kalba pasikeis paleidus programą iš naujo. Paleisti ją iš "
+                                      "naujo dabar?")));
+    EXPECT_TRUE(boxes.boxes.empty()) << "no box saying the next start";
+}
+
 // A method added to the table reaches the menu without a list of its own.
 TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
 {
@@ -425,6 +451,21 @@ TEST_F(MainWindow, ASettingsFileThatIsAPipeIsRefusedUnread)
     EXPECT_EQ(errors.texts, (std::vector<std::string>{message, message}));
     EXPECT_TRUE(bayes->findChildren<TParametrai*>().empty());
     EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
+// "Parametrai" checks IT and LT against the chosen method, also one chosen while it is open.
+TEST_F(MainWindow, ParametraiChecksTheBudgetsOfTheChosenMethod)
+{
+    WriteSettings("[Parametrai]\nIT=0\nLT=5\nN=3\n");
+    bayes->Choose(Method::NloptBobyqa);
+    bayes->Parametrai1->trigger();
+    const QList<TParametrai*> dialogs = bayes->findChildren<TParametrai*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0]->BudgetRefusal().contains(QStringLiteral("BOBYQA (NLopt)")))
+        << dialogs[0]->BudgetRefusal().toStdString();
+    bayes->Choose(Method::Mig1);
+    EXPECT_EQ(dialogs[0]->BudgetRefusal(), QString());
+    dialogs[0]->close();
 }
 
 TEST_F(MainWindow, ParametraiOpensAnotherDialogEachTime)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RunStart.h"
 #include "params/ProfileFile.h"
 #include "params/window/SpinEdit.h"
 #include "gui/GuiSupport.h"
@@ -443,6 +444,60 @@ TEST_F(ParamTest, BudgetsNoMethodTakesAreMarkedAndTheirSaveAsked)
     Click(Button(dialog, "BitBtn1"));
     EXPECT_EQ(questions_.asked.size(), 1);
     EXPECT_NE(Contents().find("IT=14995\n"), std::string::npos);
+}
+
+// With a method chosen, IT and LT are marked exactly when its run would refuse them, with the
+// run's own words, and the save asks naming the key the refusal is about.
+TEST_F(ParamTest, BudgetsAreCheckedByTheChosenMethodsOwnLimits)
+{
+    struct Case {
+        Method method;
+        const char* IT;
+        const char* LT;
+        const char* refusedKey;  // null: the run takes them
+    };
+    const Case cases[] = {
+        {Method::Mig1, "15000", "0", "IT"},     // past Mig1's 14999, within the slots
+        {Method::Exkor, "20", "1", "LT"},       // Exkor's grid needs LT >= 2
+        {Method::NloptBobyqa, "0", "5", "IT"},  // a library method makes at least one trial
+        {Method::NloptBobyqa, "100", "20000", nullptr},  // and does not read LT
+        {Method::Bayes, "20", "5", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(TraitsOf(c.method).name) + " IT " + c.IT + " LT " + c.LT);
+        const QPointer<TParametrai> dialog = Open();
+        dialog->UseMethod(c.method);
+        TypeInto(SpinBox(dialog, "SpinEdit1"), QString::fromLatin1(c.IT));
+        TypeInto(SpinBox(dialog, "SpinEdit2"), QString::fromLatin1(c.LT));
+        // What the run start says of the same settings.
+        SearchTrace trace;
+        trace.IT = std::stoi(c.IT);
+        MainFields fields;
+        fields.LT = std::stoi(c.LT);
+        fields.N = 3;
+        std::string refused;
+        try {
+            CheckRunSettings(c.method, trace, fields);
+        } catch (const SettingsError& error) {
+            refused = error.what();
+        }
+        EXPECT_EQ(refused.empty(), c.refusedKey == nullptr) << refused;
+        EXPECT_EQ(dialog->BudgetRefusal().toStdString(), refused);
+        EXPECT_EQ(Spin(dialog, "SpinEdit2")->toolTip().toStdString(), refused);
+        questions_.asked.clear();
+        questions_.answer = false;
+        Click(Button(dialog, "BitBtn1"));
+        if (c.refusedKey) {
+            ASSERT_EQ(questions_.asked.size(), 1);
+            EXPECT_TRUE(
+                questions_.asked[0].contains(QStringLiteral("Langelio %1 ").arg(c.refusedKey)))
+                << questions_.asked[0].toStdString();
+            dialog->close();
+        } else {
+            EXPECT_TRUE(questions_.asked.empty());
+        }
+        QTest::qWait(0);
+    }
 }
 
 // A loaded value in another code page goes back byte for byte.
