@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringList>
 #include <QStyle>
@@ -30,6 +31,7 @@
 #include "params/window/param.h"
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
+#include "widgets/PresentationSize.h"
 #include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
@@ -70,6 +72,7 @@ TBayes::TBayes(MainWindowSetup setup)
       nrfile_(setup.nrfile.empty() ? SequenceFilePath() : std::move(setup.nrfile)),
       decimalSeparator_(setup.decimalSeparator.value_or(UserDecimalSeparator()))
 {
+    ApplyStoredPresentationScale();
     setWindowTitle(QStringLiteral("Sodrava"));
     // Its subwindows and dialogs take it from here.
     setWindowIcon(ProgramIcon());
@@ -131,6 +134,31 @@ TBayes::TBayes(MainWindowSetup setup)
     // A function is chosen in the menu, in its dialogs or in "Parametrai"'s file.
     connect(Funkcija1, &QMenu::triggered, this, &TBayes::ShowChoice);
     ShowChoice();
+    AddPresentationKeys();
+}
+
+void TBayes::AddPresentationKeys()
+{
+    const auto add = [this](const QKeySequence& keys, int direction) {
+        auto* shortcut = new QShortcut(keys, this);
+        // In every window of the program, its dialogs too.
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, direction] { ChangePresentationSize(direction); });
+    };
+    add(QKeySequence::ZoomIn, 1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);  // the plus key without Shift
+    add(QKeySequence::ZoomOut, -1);
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+}
+
+void TBayes::ChangePresentationSize(int direction)
+{
+    const double scale =
+        direction == 0 ? 1.0 : NextPresentationScale(PresentationScale(), direction);
+    SetPresentationScale(scale);
+    const FloatFlagsGuard textLayout;
+    StatusBar1->showMessage(QTr("Pristatymo dydis: %1 %").arg(qRound(scale * 100)));
 }
 
 void TBayes::ShowChoice()

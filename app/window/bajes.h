@@ -116,6 +116,9 @@ private:
     bool MayLeaveComparisons();
     void LanguageChosen();
     void ShowChoice();
+    // Ctrl+plus / Ctrl+minus / Ctrl+0: every window larger, smaller, as designed.
+    void AddPresentationKeys();
+    void ChangePresentationSize(int direction);
 
     std::unique_ptr<ErrorBoxSink> ownErrors_;
     ErrorSink* errors_;
