@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QEventLoop>
