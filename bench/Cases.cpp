@@ -51,6 +51,7 @@ std::string BayesPathCase(bool general)
 }
 
 std::string DesktopCase(Method method) { return std::string("Desktop/") + TraitsOf(method).name; }
+std::string DesktopFunctionViewCase() { return DesktopCase(Method::Mig1) + "/function-view"; }
 
 std::string SettingsCase(const char* what)
 {

@@ -24,6 +24,7 @@ std::string BayesPathCase(bool general);         // "BayesSelection/fast", ".../
 std::string BayesPCase(bool pruned, int IT);     // "BayesP/pruned/2000", "BayesP/straightforward/2000"
 std::string PGrowthCase(bool local, int N, int IT);  // "BayesPGrowth/bayes-pl/N3/3000"
 std::string DesktopCase(Method method);          // "Desktop/Mig1": full capacity, beside a tenth
+std::string DesktopFunctionViewCase();           // the same of Mig1 with "Funkcijos vaizdas" open
 std::string ExportCase(bool jpeg, int points);   // "Export/JPEG/15000", "Export/BMP/0"
 // A full-capacity Mig1 run, N 3, on the catalogue's sin-product or through the echo program.
 std::string ProgramRunCase(bool program);        // "ProgramRun/Mig1/program", ".../sin-product"

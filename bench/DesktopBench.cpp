@@ -3,6 +3,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "Cases.h"
 #include "Registration.h"
 #include "app/window/bajes.h"
+#include "contours/window/FunctionView.h"
 #include "numerics/SequenceData.h"
 #include "numerics/Task.h"
 #include "params/ConfigFile.h"
@@ -74,7 +76,8 @@ Desktop& TheDesktop()
 void Choose(TBayes& window, Method method) { window.Choose(method); }
 
 // One click, from the click to its return; the run's window is closed again afterwards.
-double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)
+// functionView: the run is to have "Funkcijos vaizdas" open beside it.
+double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size, bool functionView)
 {
     WriteSettings(ConfigFilePath(), size.IT, size.LT, 3);
     desktop.errors.texts.clear();
@@ -87,6 +90,8 @@ double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)
         state.SkipWithError(desktop.errors.texts.front().c_str());
     else if (!results || results->Trace().TrialCount < size.IT)
         state.SkipWithError("the run made fewer trials than its budget");
+    else if (functionView && !results->findChild<FunctionView*>())
+        state.SkipWithError("Funkcijos vaizdas did not open with the run");
     if (results)
         results->BitBtn1Click();
     Settle();
@@ -95,19 +100,22 @@ double TimedRun(benchmark::State& state, Desktop& desktop, RunSize size)
 
 // Full-capacity runs, each beside runs a tenth of its size made right before it: a machine that
 // slows down for a while then slows both sizes alike, and the growth stays what the program does.
-void DesktopRuns(benchmark::State& state, Method method)
+// functionView: each run with "Funkcijos vaizdas" open beside it.
+void DesktopRuns(benchmark::State& state, Method method, bool functionView)
 {
     constexpr int kTenthRuns = 3;
     Desktop& desktop = TheDesktop();
     Choose(desktop.window, method);
+    ChooseFunctionView(functionView);
+    const auto chosen = qScopeGuard([] { ChooseFunctionView(false); });
     const bool ownPeak = ResetPeakResident();
     double tenth = 0.0, full = 0.0;
     for (auto _ : state) {
         for (int run = 0; run < kTenthRuns && !state.error_occurred(); ++run)
-            tenth += TimedRun(state, desktop, TenthCapacity(method));
+            tenth += TimedRun(state, desktop, TenthCapacity(method), functionView);
         if (state.error_occurred())
             break;
-        const double seconds = TimedRun(state, desktop, FullCapacity(method));
+        const double seconds = TimedRun(state, desktop, FullCapacity(method), functionView);
         if (state.error_occurred())
             break;
         full += seconds;
@@ -235,9 +243,12 @@ void RegisterDesktopCases()
     benchmark::RegisterBenchmark(SettingsCase("dialog-save").c_str(), DialogSave);
     // A full-capacity run takes most of a second: several of them, so that no single one decides.
     for (const Method method : kMethods)
-        benchmark::RegisterBenchmark(DesktopCase(method).c_str(), DesktopRuns, method)
+        benchmark::RegisterBenchmark(DesktopCase(method).c_str(), DesktopRuns, method, false)
             ->UseManualTime()
             ->MinTime(4.0);
+    benchmark::RegisterBenchmark(DesktopFunctionViewCase().c_str(), DesktopRuns, Method::Mig1, true)
+        ->UseManualTime()
+        ->MinTime(4.0);
     for (const bool jpeg : {true, false})
         for (const int points : {0, kPoints})
             Repeated(benchmark::RegisterBenchmark(ExportCase(jpeg, points).c_str(), Export, jpeg,

@@ -170,6 +170,10 @@ std::vector<Row> TargetRows(const Measurements& m)
                             std::to_string(FullCapacity(method).IT) + " / IT " +
                             std::to_string(TenthCapacity(method).IT),
                         Counter(m, DesktopCase(method), kGrowth), Bound::AtMost, 12.0});
+    rows.push_back({"Desktop Mig1 IT " + std::to_string(FullCapacity(Method::Mig1).IT) +
+                        ": with \"Funkcijos vaizdas\" open / without",
+                    TimeRatio(m, DesktopFunctionViewCase(), DesktopCase(Method::Mig1)),
+                    Bound::AtMost, 1.3});
     rows.push_back({"Mig1 IT " + std::to_string(FullCapacity(Method::Mig1).IT) +
                         ", N 3: through the echo program, per trial above sin-product",
                     MicrosecondsPerTrialAbove(m, ProgramRunCase(true), ProgramRunCase(false)),

@@ -95,11 +95,12 @@ int Merge(const CompareOptions& options, std::ostream& out, std::ostream& err)
     }
 }
 
-// The runs a resumed comparison already has, by job number: those of the folder's journal, or,
-// without one, those its files hold. Throws Error when the folder is of another comparison.
+// The runs a resumed comparison already has, by job number: those of the folder's journal
+// (their trials left there, in `store`), or, without one, those its files hold. Throws Error when
+// the folder is of another comparison.
 std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
-                                         const ComparisonPlan& plan,
-                                         const std::vector<Job>& jobs)
+                                         const ComparisonPlan& plan, const std::vector<Job>& jobs,
+                                         std::shared_ptr<const TrialStore>& store)
 {
     std::map<std::size_t, RunRecord> runs;
     ComparisonPlan theirs;
@@ -107,6 +108,7 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
     if (std::optional<JournalContents> journal = ReadJournal(folder)) {
         theirs = ParsePlan(journal->plan, folder / kJournalFile);
         runs = std::move(journal->runs);
+        store = journal->store;
     } else if (std::filesystem::exists(folder / kPlanFile)) {
         theirs = ReadPlan(folder / kPlanFile);
         written = ReadRuns(folder, plan.points);
@@ -130,10 +132,12 @@ std::map<std::size_t, RunRecord> Resumed(const std::filesystem::path& folder,
     }
     // A record of a job outside the slice, or with points of another size, is not ours.
     for (auto it = runs.begin(); it != runs.end();) {
+        const RunRecord& run = it->second;
+        const std::size_t points = run.stored ? run.stored->points : run.points.size();
         const bool fits =
             it->first < jobs.size() && plan.shard.Holds(it->first) &&
-            it->second.points.size() ==
-                (plan.points ? it->second.values.size() * std::size_t(jobs[it->first].dim) : 0);
+            points ==
+                (plan.points ? std::size_t(run.Trials()) * std::size_t(jobs[it->first].dim) : 0);
         if (!fits)
             throw Error(Format(TrTool("%1: jo žurnale yra kito palyginimo paleidimas"),
                                folder.string()));
@@ -282,12 +286,13 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     std::optional<Journal> journal;
     try {
         folder.emplace(options.output, options.wait);
+        std::shared_ptr<const TrialStore> old;
         if (options.resume)
-            finished = Resumed(options.output, plan, jobs);
+            finished = Resumed(options.output, plan, jobs, old);
         // The journal's plan is the one a resume must find: its slice, not its files.
         ComparisonPlan journalled = plan;
         journalled.options.clear();
-        journal.emplace(options.output, PlanText(journalled), finished);
+        journal.emplace(options.output, PlanText(journalled), finished, kJournalFile, old);
     } catch (const std::exception& error) {
         err << TrTool("klaida: ") << error.what() << '\n';
         return 1;

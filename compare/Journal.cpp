@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 #include "compare/Engine.h"
@@ -80,23 +78,6 @@ std::string RunBytes(std::size_t job, const RunRecord& run)
     return Framed(payload);
 }
 
-// The next whole record's bytes; empty at the end or at a record cut short or damaged.
-std::optional<std::string_view> NextRecord(std::string_view& bytes)
-{
-    std::uint32_t length = 0;
-    std::uint64_t checksum = 0;
-    std::string_view rest = bytes;
-    if (!Take(rest, length) || !Take(rest, checksum) || rest.size() < length)
-        return std::nullopt;
-    const std::string_view payload = rest.substr(0, length);
-    Fnv1a hash;
-    hash.Add(payload);
-    if (hash.Value() != checksum)
-        return std::nullopt;
-    bytes.remove_prefix(kFrame + length);
-    return payload;
-}
-
 bool ParseRun(std::string_view payload, std::size_t& job, RunRecord& run)
 {
     std::uint64_t index = 0, trials = 0, points = 0;
@@ -114,38 +95,56 @@ bool ParseRun(std::string_view payload, std::size_t& job, RunRecord& run)
 // Moves the run's trials to the record at `offset`.
 void Release(RunRecord& run, std::uint64_t offset)
 {
-    run.stored = StoredTrials{offset, run.Trials(), run.FinalBest()};
+    const std::size_t points = run.stored ? run.stored->points : run.points.size();
+    run.stored = StoredTrials{offset, run.Trials(), run.FinalBest(), points};
     // Moved out, not cleared: a cleared vector keeps its memory.
     std::vector<double>().swap(run.values);
     std::vector<double>().swap(run.best);
     std::vector<double>().swap(run.points);
 }
 
-// The runs' trials as the journal holds them, read with pread so that threads share nothing.
+// A journal's records, read with pread so that threads share nothing.
 class JournalTrials : public TrialStore {
 public:
-    explicit JournalTrials(const std::filesystem::path& file)
-        : file_(file), handle_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
+    explicit JournalTrials(FileHandle handle, const std::filesystem::path& file)
+        : file_(file), handle_(std::move(handle))
+    {}
+
+    // The payload of the whole record at `offset`; empty at the end or at a record cut short
+    // or damaged.
+    std::optional<std::string> RecordAt(std::uint64_t offset) const
     {
-        if (!handle_.IsOpen())
-            throw Error(Format(Tr("Nepavyko perskaityti %1"), file_.string()));
+        std::string frame(kFrame, '\0');
+        std::uint32_t length = 0;
+        std::uint64_t checksum = 0;
+        if (!ReadAt(offset, frame))
+            return std::nullopt;
+        std::memcpy(&length, frame.data(), sizeof length);
+        std::memcpy(&checksum, frame.data() + sizeof length, sizeof checksum);
+        // A damaged length must not make room for what is not there.
+        struct stat status {};
+        if (::fstat(handle_.Get(), &status) != 0 ||
+            offset + kFrame + length > std::uint64_t(status.st_size))
+            return std::nullopt;
+        std::string payload(length, '\0');
+        if (!ReadAt(offset + kFrame, payload))
+            return std::nullopt;
+        Fnv1a hash;
+        hash.Add(payload);
+        if (hash.Value() != checksum)
+            return std::nullopt;
+        return payload;
     }
 
     RunRecord Load(const RunRecord& run) const override
     {
         RunRecord loaded;
         loaded.job = run.job;
-        std::uint32_t length = 0;
-        std::string bytes(kFrame, '\0');
+        loaded.targets = run.targets;
         std::size_t job = 0;
-        const bool read = ReadAt(run.stored->offset, bytes) &&
-                          (std::memcpy(&length, bytes.data(), sizeof length), true) &&
-                          (bytes.resize(kFrame + length), ReadAt(run.stored->offset, bytes));
-        std::string_view view = bytes;
-        const std::optional<std::string_view> payload = read ? NextRecord(view) : std::nullopt;
+        const std::optional<std::string> payload = RecordAt(run.stored->offset);
         if (!payload || !ParseRun(*payload, job, loaded) || loaded.Trials() != run.stored->trials)
             throw Error(Format(Tr("Nepavyko perskaityti %1"), file_.string()));
-        loaded.targets = run.targets;
         return loaded;
     }
 
@@ -168,38 +167,48 @@ private:
     FileHandle handle_;
 };
 
+std::shared_ptr<const JournalTrials> OpenJournal(const std::filesystem::path& file)
+{
+    FileHandle handle(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!handle.IsOpen())
+        return nullptr;
+    return std::make_shared<const JournalTrials>(std::move(handle), file);
+}
+
 }  // namespace
 
 std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
 {
     const std::filesystem::path file = folder / kJournalFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::shared_ptr<const JournalTrials> journal = OpenJournal(file);
+    if (!journal) {
         if (errno == ENOENT)
             return std::nullopt;
         throw Error(Format(Tr("Nepavyko perskaityti %1"), file.string()));
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string all = text.str();
-    std::string_view bytes = all;
-    const std::optional<std::string_view> header = NextRecord(bytes);
+    const std::optional<std::string> header = journal->RecordAt(0);
     if (!header || !header->starts_with(kMagic))
         throw Error(Format(TrTool("%1: ne sodrava-compare žurnalas"), file.string()));
     JournalContents contents;
-    contents.plan = std::string(header->substr(kMagic.size()));
-    while (const std::optional<std::string_view> payload = NextRecord(bytes)) {
+    contents.plan = header->substr(kMagic.size());
+    contents.store = journal;
+    // One record in memory at a time: each run keeps only where its trials are.
+    std::uint64_t offset = kFrame + header->size();
+    while (const std::optional<std::string> payload = journal->RecordAt(offset)) {
         std::size_t job = 0;
         RunRecord run;
         if (!ParseRun(*payload, job, run))
             break;
+        Release(run, offset);
         contents.runs[job] = std::move(run);
+        offset += kFrame + payload->size();
     }
     return contents;
 }
 
 Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
-                 std::map<std::size_t, RunRecord>& runs, const std::string& name)
+                 std::map<std::size_t, RunRecord>& runs, const std::string& name,
+                 const std::shared_ptr<const TrialStore>& from)
     : file_(folder / name), synced_(std::chrono::steady_clock::now())
 {
     std::vector<std::uint64_t> offsets;
@@ -209,7 +218,7 @@ Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
         replacement.Write(header);
         size_ = header.size();
         for (const auto& [job, run] : runs) {
-            const std::string bytes = RunBytes(job, run);
+            const std::string bytes = RunBytes(job, run.stored ? from->Load(run) : run);
             replacement.Write(bytes);
             offsets.push_back(size_);
             size_ += bytes.size();
@@ -219,7 +228,9 @@ Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
     handle_.Reset(::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     if (!handle_.IsOpen())
         throw WriteError(file_, errno);
-    store_ = std::make_shared<JournalTrials>(file_);
+    store_ = OpenJournal(file_);
+    if (!store_)
+        throw Error(Format(Tr("Nepavyko perskaityti %1"), file_.string()));
     auto offset = offsets.begin();
     for (auto& [job, run] : runs)
         Release(run, *offset++);
@@ -240,7 +251,7 @@ void Journal::Keep(std::size_t job, RunRecord& run)
     Release(run, size_);
     size_ += bytes.size();
     const auto now = std::chrono::steady_clock::now();
-    if (now - synced_ >= std::chrono::seconds(1)) {
+    if (durable_ && now - synced_ >= std::chrono::seconds(1)) {
         ::fdatasync(handle_.Get());
         synced_ = now;
     }
@@ -252,6 +263,10 @@ void Journal::Remove()
     ::unlink(file_.c_str());
 }
 
-void Journal::Unname() { ::unlink(file_.c_str()); }
+void Journal::Unname()
+{
+    ::unlink(file_.c_str());
+    durable_ = false;  // no one reads it after a kill
+}
 
 }  // namespace sodrava::compare

@@ -15,10 +15,12 @@ namespace sodrava::compare {
 
 inline constexpr const char* kJournalFile = "comparison.journal";
 
-// What a journal holds: the plan it was started for, and the finished runs by job number.
+// What a journal holds: the plan it was started for, and the finished runs by job number, their
+// trials left in the journal and read from `store`.
 struct JournalContents {
     std::string plan;
     std::map<std::size_t, RunRecord> runs;
+    std::shared_ptr<const TrialStore> store;
 };
 
 // The journal of a comparison folder, read back. Each record carries its length and a checksum:
@@ -33,9 +35,11 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder);
 class Journal {
 public:
     // Starts the folder's journal (or the file `name` in it) with the plan and the runs a resumed
-    // comparison brings, replacing an old one whole; their trials move into it. Throws WriteError.
+    // comparison brings (those stored in `from`, an old journal, read from there), replacing an
+    // old one whole; their trials move into it. Throws WriteError.
     Journal(const std::filesystem::path& folder, const std::string& plan,
-            std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile);
+            std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile,
+            const std::shared_ptr<const TrialStore>& from = {});
 
     // Appends the run and moves its trials into the journal. Throws WriteError.
     void Keep(std::size_t job, RunRecord& run);
@@ -51,6 +55,7 @@ private:
     FileHandle handle_;
     std::uint64_t size_ = 0;
     std::shared_ptr<const TrialStore> store_;
+    bool durable_ = true;
     std::chrono::steady_clock::time_point synced_;
 };
 

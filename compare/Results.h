@@ -38,6 +38,7 @@ struct StoredTrials {
     std::uint64_t offset = 0;
     int trials = 0;
     double finalBest = 0.0;
+    std::size_t points = 0;  // doubles
 };
 
 // The runtimes of a run to each of the targets, measured from `fstar`: worked out as the run

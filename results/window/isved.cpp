@@ -85,6 +85,10 @@ QString FinishedRunText(int trials)
         .arg(trials);
 }
 
+bool FunctionViewChosen() { return DesktopSettings().value(kFunctionViewKey, false).toBool(); }
+
+void ChooseFunctionView(bool chosen) { DesktopSettings().setValue(kFunctionViewKey, chosen); }
+
 TIsvedimas::TIsvedimas(ErrorSink& errors, MessagePresenter& messages, char decimalSeparator,
                        QWidget* parent)
     : QWidget(parent), errors_(errors), messages_(messages), decimalSeparator_(decimalSeparator)
@@ -229,7 +233,7 @@ void TIsvedimas::BuildChart()
     connect(RodytiGeriausia1, &QAction::toggled, this, &TIsvedimas::ShowBestSoFar);
     FunkcijosVaizdas1 = PopupMenu1->addAction(QTr("&Funkcijos vaizdas"));
     FunkcijosVaizdas1->setCheckable(true);
-    FunkcijosVaizdas1->setChecked(DesktopSettings().value(kFunctionViewKey, false).toBool());
+    FunkcijosVaizdas1->setChecked(FunctionViewChosen());
     FunkcijosVaizdas1->setEnabled(false);
     connect(FunkcijosVaizdas1, &QAction::triggered, this, &TIsvedimas::ShowFunctionView);
     Pakartoti1 = PopupMenu1->addAction(QTr("&Pakartoti žingsniais"));
@@ -555,7 +559,7 @@ void TIsvedimas::ShowFunctionView(bool shown)
 {
     const FloatFlagsGuard showing;
     FunkcijosVaizdas1->setChecked(shown);
-    DesktopSettings().setValue(kFunctionViewKey, shown);
+    ChooseFunctionView(shown);
     if (!shown) {
         if (functionView_)
             functionView_->close();
@@ -567,7 +571,7 @@ void TIsvedimas::ShowFunctionView(bool shown)
                                      windowTitle(), this);
     connect(functionView_, &FunctionView::Closed, this, [this] {
         FunkcijosVaizdas1->setChecked(false);
-        DesktopSettings().setValue(kFunctionViewKey, false);
+        ChooseFunctionView(false);
     });
     functionView_->resize(functionView_->sizeHint());
     // Room for the frame a window manager puts around it, not known before it shows.

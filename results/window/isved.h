@@ -31,6 +31,10 @@ QString StoppedRunText(int trials);
 // What they say of a run that made all its trials.
 QString FinishedRunText(int trials);
 
+// Whether the next results windows open "Funkcijos vaizdas" with a run that it can show.
+bool FunctionViewChosen();
+void ChooseFunctionView(bool chosen);
+
 class FunctionView;
 class PaceBar;
 class Panel;

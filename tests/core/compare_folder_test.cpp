@@ -107,7 +107,7 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
         for (const auto& [job, run] : read->runs)
             runs.push_back(job);
         EXPECT_EQ(runs, c.runs);
-        const RunRecord& first = read->runs.at(0);
+        const RunRecord first = read->store->Load(read->runs.at(0));
         EXPECT_EQ(first.values, a.values);
         EXPECT_EQ(first.points, a.points);
         EXPECT_EQ(first.best, (std::vector<double>{3.5, 1.25, 1.25, -0.0}));
@@ -122,6 +122,12 @@ TEST(CompareJournal, ATornOrDamagedLastRecordIsDroppedTheOthersReadBackExactly)
     EXPECT_EQ(ReadJournal(dir.Path())->runs.size(), 2u);
     EXPECT_EQ(again.Trials()->Load(resumed.at(0)).values, a.values);
     EXPECT_EQ(again.Trials()->Load(more).values, b.values);
+    // One started from a journal read back copies its runs' trials from the old file.
+    std::optional<JournalContents> read = ReadJournal(dir.Path());
+    Journal copied(dir.Path(), "methods=mig1\n", read->runs, kJournalFile, read->store);
+    EXPECT_EQ(copied.Trials()->Load(read->runs.at(0)).points, a.points);
+    EXPECT_EQ(copied.Trials()->Load(read->runs.at(3)).values, b.values);
+    EXPECT_EQ(ReadJournal(dir.Path())->runs.size(), 2u);
     again.Remove();
     EXPECT_FALSE(ReadJournal(dir.Path()));
     test::WriteFile(dir / kJournalFile, "not a journal");

@@ -544,7 +544,10 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     const compare::RunRecord& last = result.runs.back();
     const compare::RunRecord alone =
         compare::RunOneJob(window->Inputs()[std::size_t(last.job.run)], test::GoldenFile("nrfile.txt"), false);
-    EXPECT_EQ(alone.values, last.values);
+    // The window holds where the trials are, not the trials.
+    EXPECT_TRUE(last.stored && last.values.empty());
+    compare::RunRecord loaded;
+    EXPECT_EQ(alone.values, compare::WithTrials(result, last, loaded).values);
     for (const compare::RunRecord& run : result.runs)
         EXPECT_EQ(run.Trials(), alone.Trials()) << run.job.run;
     folder.answer = config / "partial";
@@ -657,8 +660,9 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
     ASSERT_NE(job, nullptr);
     const SearchTrace& trace = replay->Trace();
     ASSERT_EQ(trace.TrialCount, job->Trials());
+    compare::RunRecord loaded;
     EXPECT_EQ(std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
-              job->values);
+              compare::WithTrials(window->Result(), *job, loaded).values);
 }
 
 TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedOne)

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -19,6 +20,7 @@
 
 #include "app/window/bajes.h"
 #include "compare/window/ComparisonWindow.h"
+#include "contours/window/FunctionView.h"
 #include "compare/window/GroupSelector.h"
 #include "compare/window/SettingsForm.h"
 #include "language/Language.h"
@@ -72,8 +74,8 @@ QAction* Item(const QMenu& menu, const QString& part)
     throw std::runtime_error("no menu item " + part.toStdString());
 }
 
-// The main window after a Bayes run, a library method's results with the best so far, and a
-// finished comparison.
+// The main window after a Bayes run, a library method's results with the best so far, the
+// function view of a run and a finished comparison.
 void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
 {
     // The user's own settings and window places stay out of the pictures and untouched, and
@@ -108,6 +110,30 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
         QCoreApplication::processEvents();
         // With its frame and caption, as the user sees it.
         Save(*results->parentWidget(), folder / ("results-best-so-far" + suffix + ".png"));
+    }
+    {
+        WriteSettings(config, "[Parametrai]\nIT=120\nLT=10\nN=2\nF=branin\nXZ1=-5\nXV1=10\nXZ2=0\n"
+                              "XV2=15\n");
+        TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
+        window.show();
+        window.BayesP1->trigger();
+        window.Run->trigger();
+        errors.Check();
+        TIsvedimas* results = window.CurrentResults();
+        results->FunkcijosVaizdas1->trigger();
+        auto* view = results->findChild<FunctionView*>();
+        if (view == nullptr)
+            throw std::runtime_error("no function view");
+        // Its grid comes from a thread of its own.
+        QElapsedTimer waited;
+        waited.start();
+        while (!view->Settled() && waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            view->Follow();
+        }
+        QCoreApplication::processEvents();
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+        Save(frame != nullptr ? *frame : *view, folder / ("function-view" + suffix + ".png"));
     }
     {
         TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
