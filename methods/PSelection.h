@@ -1,19 +1,22 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "app/SearchTrace.h"
 #include "numerics/SequenceData.h"
 
 namespace sodrava {
 
+struct PCandidateBound;
 class PTrialColumns;
 class PTrialTree;
 
 // How the P-algorithm finds the candidate with the largest criterion. All choose the same
-// candidate bit for bit. Pruned gives a candidate up once it cannot win, and for a few variables
-// and many trials passes over the trials a k-d tree shows cannot matter; Tree does so from the
-// first trial on; Straightforward evaluates every candidate-trial pair (the reference that tests
-// and benchmarks compare with).
+// candidate bit for bit. Pruned takes the candidates further by turns, the most promising first,
+// and gives a candidate up once a trial shows it cannot win; for a few variables and many trials
+// a k-d tree passes over the trials that cannot matter. Tree uses the tree from the first trial
+// on; Straightforward evaluates every candidate-trial pair (the reference that tests and
+// benchmarks compare with).
 enum class PSelection { Pruned, Tree, Straightforward };
 
 // The P-algorithm's choice of a trial: among N * min(50, max(10, i)) random points of the box,
@@ -40,7 +43,9 @@ private:
     const PSelection selection_;
     std::unique_ptr<PTrialColumns> columns_;
     std::unique_ptr<PTrialTree> tree_;
-    std::unique_ptr<double[]> candidate_;
+    std::vector<double> candidates_;
+    std::vector<PCandidateBound> heap_;
+    std::vector<int> seen_;
 };
 
 }  // namespace sodrava

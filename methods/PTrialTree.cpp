@@ -112,11 +112,35 @@ double PTrialTree::Bound(int node, const double* x, double y) const
     return s / (nodes_[node].highest - y);
 }
 
-double PTrialTree::Criterion(const double* x, double y, double toBeat) const
+void PTrialTree::LowerInLeaf(const Node& leaf, const double* x, double y, double& r) const
 {
-    double r = kInfinity;
+    const std::size_t count = leaf.values.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const double* p = leaf.points.data() + k * N_;
+        double s = 0.0;
+        for (int j = 0; j < N_; ++j) {
+            const double d = x[j] - p[j];
+            s += d * d;
+        }
+        const double q = s / (leaf.values[k] - y);
+        r = q < r ? q : r;
+    }
+}
+
+void PTrialTree::LowerInLeaf(const double* x, double y, double& r) const
+{
     if (nodes_.empty())
-        return r;
+        return;
+    int node = 0;
+    while (nodes_[node].left >= 0)
+        node = x[nodes_[node].axis] < nodes_[node].split ? nodes_[node].left : nodes_[node].right;
+    LowerInLeaf(nodes_[node], x, y, r);
+}
+
+bool PTrialTree::Lower(const double* x, double y, double& r, double toBeat) const
+{
+    if (nodes_.empty())
+        return true;
     // Nearer children first; a bound no smaller than the minimum so far is passed over (a NaN
     // bound is not).
     std::vector<std::pair<double, int>>& stack = stack_;
@@ -129,19 +153,9 @@ double PTrialTree::Criterion(const double* x, double y, double toBeat) const
             continue;
         const Node& n = nodes_[node];
         if (n.left < 0) {
-            const std::size_t count = n.values.size();
-            for (std::size_t k = 0; k < count; ++k) {
-                const double* p = n.points.data() + k * N_;
-                double s = 0.0;
-                for (int j = 0; j < N_; ++j) {
-                    const double d = x[j] - p[j];
-                    s += d * d;
-                }
-                const double q = s / (n.values[k] - y);
-                r = q < r ? q : r;
-            }
+            LowerInLeaf(n, x, y, r);
             if (r <= toBeat)
-                return -kInfinity;
+                return false;
             continue;
         }
         std::pair<double, int> near{Bound(n.left, x, y), n.left},
@@ -153,7 +167,7 @@ double PTrialTree::Criterion(const double* x, double y, double toBeat) const
         if (!(near.first >= r))
             stack.push_back(near);
     }
-    return r;
+    return true;
 }
 
 }  // namespace sodrava

@@ -16,9 +16,13 @@ public:
     // A trial goes down to its leaf, widening the boxes on its way; a full leaf is split.
     void Add(const double* x, double value);
 
-    // The minimum, or -infinity as soon as it is known to be at most `toBeat`. A NaN quotient
-    // (infinity over infinity) never replaces the minimum.
-    double Criterion(const double* x, double y, double toBeat) const;
+    // Lowers r to the quotients of the trials until it is at most `toBeat` or no trial can lower
+    // it further; returns whether the latter (r is then the minimum over all trials). A NaN
+    // quotient (infinity over infinity) never replaces the minimum.
+    bool Lower(const double* x, double y, double& r, double toBeat) const;
+
+    // Lowers r to the quotients of the trials in x's leaf only.
+    void LowerInLeaf(const double* x, double y, double& r) const;
 
 private:
     struct Node {
@@ -33,6 +37,7 @@ private:
     void Widen(int node, const double* x, double value);
     void Split(int node);
     double Bound(int node, const double* x, double y) const;
+    void LowerInLeaf(const Node& leaf, const double* x, double y, double& r) const;
 
     const int N_;
     std::vector<Node> nodes_;

@@ -31,6 +31,8 @@ double Flat(const double*) { return 2.5; }
 double Huge(const double* x) { return 1e300 * (x[0] + 2.0); }
 double Quadrant(const double* x) { return (x[0] > 0.0) + 2.0 * (x[1] > 0.0) + 4.0 * (x[2] > 0.0); }
 
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
 struct SameTrialsCase {
     const char* name;
     int IT, LT;
@@ -52,6 +54,11 @@ const SameTrialsCase kSameTrials[] = {
     {"sin_product_six_variables", 300, 10, -1.5, 1.5, 6, SinProduct},
     {"sin_product_seven_variables", 300, 10, -1.5, 1.5, 7, SinProduct},
     {"bowl_twelve_variables", 200, 0, 0.0, 1.0, 12, Bowl},
+    {"sin_product_twenty_variables", 160, 10, -1.5, 1.5, 20, SinProduct},
+    // Each coordinate takes one of five doubles, so candidates coincide and criteria tie: the
+    // earliest of the largest must win whatever order the candidates are examined in.
+    {"ties_in_a_box_four_doubles_wide", 150, 4, 1.0, 1.0 + 4 * kEpsilon, 3, SinProduct},
+    {"ties_two_variables_flat", 120, 0, 1.0, 1.0 + 8 * kEpsilon, 2, Flat},
 };
 
 class BayesPSameTrials : public ::testing::TestWithParam<SameTrialsCase> {};
