@@ -59,6 +59,7 @@
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
+#include "gui/ShownRun.h"
 #include "widgets/DesktopSettings.h"
 #include "widgets/RangeSpin.h"
 #include "results/window/PaceBar.h"
@@ -576,7 +577,10 @@ TEST_F(Comparison, StopAnswersAtOnceAndKeepsAConsistentPartialResult)
     const compare::RunRecord& last = result.runs.back();
     const compare::RunRecord alone =
         compare::RunOneJob(window->Inputs()[std::size_t(last.job.run)], test::GoldenFile("nrfile.txt"), false);
-    EXPECT_EQ(alone.values, last.values);
+    // The window holds where the trials are, not the trials.
+    EXPECT_TRUE(last.stored && last.values.empty());
+    compare::RunRecord loaded;
+    EXPECT_EQ(alone.values, compare::WithTrials(result, last, loaded).values);
     for (const compare::RunRecord& run : result.runs)
         EXPECT_EQ(run.Trials(), alone.Trials()) << run.job.run;
     folder.answer = config / "partial";
@@ -689,28 +693,9 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
     ASSERT_NE(job, nullptr);
     const SearchTrace& trace = replay->Trace();
     ASSERT_EQ(trace.TrialCount, job->Trials());
+    compare::RunRecord loaded;
     EXPECT_EQ(std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
-              job->values);
-}
-
-// What a results window shows at the end of its run.
-struct ShownRun {
-    std::vector<double> values;
-    QString best, current;
-    QImage projection, plot;
-    QList<QPointF> series;
-    bool operator==(const ShownRun&) const = default;
-};
-
-ShownRun Shown(const TIsvedimas& window)
-{
-    const SearchTrace& trace = window.Trace();
-    return {std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
-            window.Edit1->text(),
-            window.Edit2->text(),
-            window.Image2->Canvas().Bitmap(),
-            window.Image3->Canvas().Bitmap(),
-            window.Series1->points()};
+              compare::WithTrials(window->Result(), *job, loaded).values);
 }
 
 TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedOne)
@@ -732,7 +717,7 @@ TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedO
     TIsvedimas* unpaced = replay({});
     ASSERT_NE(unpaced, nullptr);
     EXPECT_EQ(unpaced->Pace(), nullptr);  // full speed: today's replay
-    const ShownRun expected = Shown(*unpaced);
+    const test::ShownRun expected = test::Shown(*unpaced);
     ASSERT_GT(expected.values.size(), 5u);
 
     // The slowest speed; the replay is paused before its first trial, by a click on its button.
@@ -777,7 +762,7 @@ TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedO
     }
     EXPECT_EQ(seriesAt[0], 0);  // paused before its first trial was drawn
     EXPECT_FALSE(paced->PaceBar1->isVisible());
-    EXPECT_TRUE(Shown(*paced) == expected);
+    EXPECT_TRUE(test::Shown(*paced) == expected);
 }
 
 TEST_F(Comparison, APausedReplayEndsAtItsStopButton)
