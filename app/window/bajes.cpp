@@ -32,6 +32,7 @@
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "widgets/PresentationSize.h"
+#include "widgets/RunInput.h"
 #include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
@@ -141,8 +142,9 @@ void TBayes::AddPresentationKeys()
 {
     const auto add = [this](const QKeySequence& keys, int direction) {
         auto* shortcut = new QShortcut(keys, this);
-        // In every window of the program, its dialogs too.
+        // In every window of the program, its dialogs too, and while a run goes on.
         shortcut->setContext(Qt::ApplicationShortcut);
+        RunInputGate::LetThrough(shortcut);
         connect(shortcut, &QShortcut::activated, this,
                 [this, direction] { ChangePresentationSize(direction); });
     };
@@ -271,11 +273,15 @@ TIsvedimas* TBayes::NewResultsWindow()
 void TBayes::RunClick()
 {
     ShowChoice();
-    run_.BeginRun();
-    Guarded(*errors_, [this] {
-        TIsvedimas* window = NewResultsWindow();
-        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
+    RunInNewWindow([this](TIsvedimas& window) {
+        RunIn(window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
+}
+
+void TBayes::RunInNewWindow(const std::function<void(TIsvedimas&)>& run)
+{
+    run_.BeginRun();
+    Guarded(*errors_, [&] { run(*NewResultsWindow()); });
     if (run_.EndRun())
         close();
 }
@@ -303,17 +309,24 @@ void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
-    run_.BeginRun();
-    Guarded(*errors_, [&] {
-        TIsvedimas* window = NewResultsWindow();
-        window->SetReplayedRun(input.job.run);
+    RunInNewWindow([&](TIsvedimas& window) {
+        window.SetReplayedRun(input.job.run);
         // At full speed the replay is drawn as a live run is, with nothing added.
         if (speed < TrialPace::kFullSpeed)
-            window->PaceTrials(speed);
-        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
+            window.PaceTrials(speed);
+        RunIn(window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
-    if (run_.EndRun())
-        close();
+}
+
+void TBayes::ReplayRun(Method method, const ConfigFile& config)
+{
+    if (run_.Running())
+        return;
+    RunInNewWindow([&](TIsvedimas& window) {
+        window.PaceTrials(0);
+        window.Pace()->SetPaused(true);
+        RunIn(window, method, config);
+    });
 }
 
 void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
@@ -362,6 +375,12 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     }
     if (failure)
         std::rethrow_exception(failure);
+    // The settings as the run read them: the same trials again, whatever the file holds by then.
+    if (!window.Trace().Stopped) {
+        window.Pakartoti1->setEnabled(true);
+        connect(&window, &TIsvedimas::ReplayAsked, this,
+                [this, method, config] { ReplayRun(method, config); });
+    }
 }
 
 bool TBayes::MayLeaveComparisons()

@@ -57,6 +57,7 @@
 #include "compare/window/FolderPrompt.h"
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
+#include "gui/ShownRun.h"
 #include "widgets/RangeSpin.h"
 #include "results/window/PaceBar.h"
 #include "results/window/PlotImage.h"
@@ -664,26 +665,6 @@ TEST_F(Comparison, DoubleClickReplaysTheRunInAResultsWindowWithTheSameTrials)
               compare::WithTrials(window->Result(), *job, loaded).values);
 }
 
-// What a results window shows at the end of its run.
-struct ShownRun {
-    std::vector<double> values;
-    QString best, current;
-    QImage projection, plot;
-    QList<QPointF> series;
-    bool operator==(const ShownRun&) const = default;
-};
-
-ShownRun Shown(const TIsvedimas& window)
-{
-    const SearchTrace& trace = window.Trace();
-    return {std::vector<double>(trace.Values.begin(), trace.Values.begin() + trace.TrialCount),
-            window.Edit1->text(),
-            window.Edit2->text(),
-            window.Image2->Canvas().Bitmap(),
-            window.Image3->Canvas().Bitmap(),
-            window.Series1->points()};
-}
-
 TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedOne)
 {
     ComparisonWindow* window = Open(Small());
@@ -703,7 +684,7 @@ TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedO
     TIsvedimas* unpaced = replay({});
     ASSERT_NE(unpaced, nullptr);
     EXPECT_EQ(unpaced->Pace(), nullptr);  // full speed: today's replay
-    const ShownRun expected = Shown(*unpaced);
+    const test::ShownRun expected = test::Shown(*unpaced);
     ASSERT_GT(expected.values.size(), 5u);
 
     // The slowest speed; the replay is paused before its first trial, by a click on its button.
@@ -748,7 +729,7 @@ TEST_F(Comparison, APacedReplayHoldsWhilePausedStepsOneTrialAndEndsAsTheUnpacedO
     }
     EXPECT_EQ(seriesAt[0], 0);  // paused before its first trial was drawn
     EXPECT_FALSE(paced->PaceBar1->isVisible());
-    EXPECT_TRUE(Shown(*paced) == expected);
+    EXPECT_TRUE(test::Shown(*paced) == expected);
 }
 
 TEST_F(Comparison, APausedReplayEndsAtItsStopButton)
