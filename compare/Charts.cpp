@@ -6,6 +6,7 @@
 #include "charts/MethodStyle.h"
 #include "compare/Bootstrap.h"
 #include "compare/Statistics.h"
+#include "compare/Summary.h"
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
 #include "language/Tr.h"
@@ -136,6 +137,17 @@ charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& f
     return chart;
 }
 
+charts::Chart ConvergenceChart(const ComparisonResult& result, const std::string& function, int dim,
+                               const Reference& reference, charts::Scale gapScale)
+{
+    std::vector<RunRecord> runs;
+    RunRecord loaded;
+    for (const RunRecord& run : result.runs)
+        if (run.job.function == function && run.job.dim == dim && run.Trials() > 0)
+            runs.push_back(WithTrials(result, run, loaded));
+    return ConvergenceChart(runs, function, dim, reference, gapScale);
+}
+
 charts::Chart FixedBudgetChart(const ComparisonResult& result, const std::string& function, int dim)
 {
     charts::Chart chart;
@@ -227,8 +239,7 @@ charts::Chart ErtDimensionChart(const ComparisonResult& result, int target)
                     run.Trials() > 0 &&
                     std::find(functions.begin(), functions.end(), run.job.function) !=
                         functions.end())
-                    runtimes.push_back(
-                        RuntimeToTarget(run.best, result.references[i].fstar, Target(k)));
+                    runtimes.push_back(RuntimeOf(result, i, k));
             }
             if (runtimes.empty())
                 continue;

@@ -21,6 +21,11 @@ charts::Chart ConvergenceChart(const std::vector<RunRecord>& runs, const std::st
                                int dim, const Reference& reference,
                                charts::Scale gapScale = charts::Scale::Log);
 
+// The same for the runs of a comparison's result, reading the trials of that function's only.
+charts::Chart ConvergenceChart(const ComparisonResult& result, const std::string& function, int dim,
+                               const Reference& reference,
+                               charts::Scale gapScale = charts::Scale::Log);
+
 // Per method, the fraction of (run, target) pairs reached against the budget, on one function
 // and dimension or, with function "all" and dim 0, over every function.
 charts::Chart EcdfChart(const std::vector<EcdfPoint>& ecdf, const std::string& function, int dim);

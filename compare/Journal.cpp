@@ -251,7 +251,7 @@ void Journal::Keep(std::size_t job, RunRecord& run)
     Release(run, size_);
     size_ += bytes.size();
     const auto now = std::chrono::steady_clock::now();
-    if (now - synced_ >= std::chrono::seconds(1)) {
+    if (durable_ && now - synced_ >= std::chrono::seconds(1)) {
         ::fdatasync(handle_.Get());
         synced_ = now;
     }
@@ -263,6 +263,10 @@ void Journal::Remove()
     ::unlink(file_.c_str());
 }
 
-void Journal::Unname() { ::unlink(file_.c_str()); }
+void Journal::Unname()
+{
+    ::unlink(file_.c_str());
+    durable_ = false;  // no one reads it after a kill
+}
 
 }  // namespace sodrava::compare

@@ -55,6 +55,7 @@ private:
     FileHandle handle_;
     std::uint64_t size_ = 0;
     std::shared_ptr<const TrialStore> store_;
+    bool durable_ = true;
     std::chrono::steady_clock::time_point synced_;
 };
 

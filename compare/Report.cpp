@@ -100,8 +100,7 @@ std::vector<Runtime> RuntimesOf(const ComparisonResult& result, const SummaryRow
     for (std::size_t i = 0; i < result.runs.size(); ++i) {
         const RunRecord& run = result.runs[i];
         if (Of(run, row) && run.Trials() > 0)
-            runtimes.push_back(RuntimeToTarget(run.best, result.references[i].fstar,
-                                               Target(kSummaryTargets[target])));
+            runtimes.push_back(RuntimeOf(result, i, kSummaryTargets[target]));
     }
     return runtimes;
 }
@@ -327,7 +326,7 @@ std::string PerFunction(const ComparisonResult& result)
     for (const GroupKey& group : Groups(result)) {
         const Reference reference = RowsOf(result, group).front()->reference;
         text += "<h2>" + Html(GroupTitle(group.function, group.dim)) + "</h2>\n<div class=\"charts\">\n";
-        text += Figure(ConvergenceChart(result.runs, group.function, group.dim, reference));
+        text += Figure(ConvergenceChart(result, group.function, group.dim, reference));
         text += Figure(EcdfChart(result.ecdf, group.function, group.dim));
         text += Figure(FixedBudgetChart(result, group.function, group.dim));
         text += "</div>\n" + TestMatrix(result, group);

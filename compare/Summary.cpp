@@ -191,6 +191,16 @@ void MeasureTargets(RunRecord& run, const MinimumLookup& known)
         run.targets = TargetRuntimes{*fstar, RuntimesToTargets(run.best, *fstar)};
 }
 
+Runtime RuntimeOf(const ComparisonResult& result, std::size_t i, int k)
+{
+    const RunRecord& run = result.runs[i];
+    const double fstar = result.references[i].fstar;
+    if (run.targets && SameBits(run.targets->fstar, fstar))
+        return run.targets->runtimes[std::size_t(k)];
+    RunRecord loaded;
+    return RuntimeToTarget(WithTrials(result, run, loaded).best, fstar, Target(k));
+}
+
 Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& known,
                        const Job& job)
 {

@@ -22,6 +22,10 @@ Reference ReferenceFor(const std::vector<RunRecord>& runs, const MinimumLookup& 
 // done as each run ends, so that the summary need not read the trials again.
 void MeasureTargets(RunRecord& run, const MinimumLookup& known);
 
+// The runtime of run `i` of the result to target k: as measured when it ended, or from its
+// trials.
+Runtime RuntimeOf(const ComparisonResult& result, std::size_t i, int k);
+
 // The summary rows, the runtime distributions and the pairwise tests of the runs (in job order),
 // each group in the order its first run appears. A group pools the instances of its function as
 // COCO does: every run measured from its own instance's reference. The trials of stored runs are

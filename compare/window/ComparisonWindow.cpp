@@ -18,7 +18,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "language/Tr.h"
@@ -27,9 +31,11 @@
 #include "app/MethodTraits.h"
 #include "compare/Engine.h"
 #include "compare/JobList.h"
+#include "compare/Journal.h"
 #include "compare/OutputFolder.h"
 #include "compare/Plan.h"
 #include "compare/Report.h"
+#include "compare/Summary.h"
 #include "compare/Writers.h"
 #include "compare/window/ChartFile.h"
 #include "compare/window/ChartWidget.h"
@@ -106,10 +112,22 @@ public:
         : inputs_(inputs)
     {
         settings.stop = &stop_;
+        // The runs' trials wait in a file of their own, nameless, so that the window holds what
+        // it shows; without one they stay in memory.
+        try {
+            std::map<std::size_t, compare::RunRecord> none;
+            trials_.emplace(std::filesystem::temp_directory_path(), "", none,
+                            ".sodrava-comparison." + std::to_string(::getpid()));
+            trials_->Unname();
+        } catch (const std::exception&) {
+            trials_.reset();
+        }
         ComparisonWindow* target = &window;
         thread_ = std::thread([this, settings, target] {
             compare::EngineOutcome outcome = compare::RunJobs(
-                inputs_, settings, [target](std::size_t index, const compare::RunRecord& record) {
+                inputs_, settings, [this, target](std::size_t index, compare::RunRecord& record) {
+                    if (trials_)
+                        trials_->Keep(index, record);
                     QMetaObject::invokeMethod(
                         target, [target, index, record] { target->Receive(index, record); },
                         Qt::QueuedConnection);
@@ -132,10 +150,15 @@ public:
 
     void Cancel() { stop_.Request(); }
     bool Cancelled() const { return stop_.Requested(); }
+    std::shared_ptr<const compare::TrialStore> Trials() const
+    {
+        return trials_ ? trials_->Trials() : nullptr;
+    }
 
 private:
     const std::vector<compare::JobInput>& inputs_;  // the window's, unchanged while jobs run
     StopRequest stop_;
+    std::optional<compare::Journal> trials_;
     std::thread thread_;
 };
 
@@ -153,6 +176,8 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
       questions_(setup.questions ? setup.questions : &ownQuestions_)
 {
     setWindowTitle(QTr("Palyginimas"));
+    // A window of its own: inside the main window it could not show all of itself.
+    setWindowFlag(Qt::Window);
     summaryModel_ = new CsvTableModel(this);
     testsModel_ = new CsvTableModel(this);
     runsModel_ = new CsvTableModel(this);
@@ -160,7 +185,6 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
     redrawTimer_.setSingleShot(true);
     connect(&redrawTimer_, &QTimer::timeout, this, &ComparisonWindow::Redraw);
     SetRunning(false);
-    resize(980, 640);
     RunInputGate::LetThrough(this);
 }
 
@@ -223,7 +247,11 @@ void ComparisonWindow::StartClick()
         compare::EngineSettings settings;
         settings.nrfile = nrfile_;
         settings.workers = options.jobs;
+        settings.prepare = [known = known_](compare::RunRecord& record) {
+            compare::MeasureTargets(record, known);
+        };
         jobs_ = std::make_unique<Jobs>(*this, inputs_, settings);
+        result_.store = jobs_->Trials();
     });
 }
 
@@ -276,8 +304,8 @@ void ComparisonWindow::closeEvent(QCloseEvent* event)
     // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
     jobs_.reset();
     event->accept();
-    if (const QWidget* frame = parentWidget())
-        DesktopSettings().setValue(kSizeKey, frame->size());
+    if (parentWidget())  // opened by the main window
+        DesktopSettings().setValue(kSizeKey, size());
 }
 
 void ComparisonWindow::BuildLayout()
@@ -334,6 +362,9 @@ void ComparisonWindow::BuildLayout()
                                 settingsArea->verticalScrollBar()->sizeHint().width());
     settingsArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     layout->addWidget(settingsArea, 0);
+    // Tall enough for all the settings; a screen too low for that bounds it (TBayes).
+    const QMargins margins = layout->contentsMargins();
+    resize(980, std::max(640, column->sizeHint().height() + margins.top() + margins.bottom()));
 
     auto* right = new QVBoxLayout;
     JobProgressBar = new QProgressBar(this);
@@ -512,7 +543,7 @@ void ComparisonWindow::Redraw()
     QElapsedTimer cost;
     cost.start();
     // The runs move through the statistics and back: nothing is copied.
-    result_ = compare::Summarise(std::move(result_.runs), known_);
+    result_ = compare::Summarise(std::move(result_.runs), known_, result_.store);
     RefreshSelectors();
     RefreshCharts();
     RefreshTables();
@@ -536,7 +567,7 @@ void ComparisonWindow::RefreshCharts()
             if (row.function == group->function && row.dim == group->dim)
                 reference = row.reference;
         ConvergenceView->SetChart(compare::ConvergenceChart(
-            result_.runs, group->function, group->dim, reference,
+            result_, group->function, group->dim, reference,
             LogGap->isChecked() ? charts::Scale::Log : charts::Scale::Linear));
     } else {
         ConvergenceView->SetChart({});
