@@ -44,7 +44,9 @@ std::string SystemErrorText(int error)
     for (const auto& [value, lithuanian] : kTexts)
         if (value == error)
             return TrTool(lithuanian);
-    return std::strerror(error);
+    // strerror may hand back a buffer the next call frees, and workers call this too.
+    char buffer[128];
+    return strerror_r(error, buffer, sizeof buffer);
 }
 
 }  // namespace sodrava

@@ -73,7 +73,7 @@ bool LetThroughWidget(const QWidget* widget)
 
 }  // namespace
 
-void RunInputGate::LetThrough(QWidget* window) { window->setProperty(kApartFromRuns, true); }
+void RunInputGate::LetThrough(QObject* window) { window->setProperty(kApartFromRuns, true); }
 
 RunInputGate::RunInputGate(QWidget* runWindow, QWidget* stopButton, std::function<void()> stop)
     : runWindow_(runWindow), stopButton_(stopButton), stop_(std::move(stop))
@@ -107,8 +107,8 @@ bool RunInputGate::eventFilter(QObject* receiver, QEvent* event)
     if (!IsUserInput(*event))
         return false;
     auto* widget = qobject_cast<QWidget*>(receiver);
-    if (!widget)
-        return !receiver->isWindowType();  // a window passes input on to its widgets
+    if (!widget)  // a window passes input on to its widgets
+        return !receiver->isWindowType() && !receiver->property(kApartFromRuns).toBool();
     // A message box of the run waits for its answer.
     if (Within(QApplication::activeModalWidget(), widget) || LetThroughWidget(widget))
         return false;

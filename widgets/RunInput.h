@@ -15,8 +15,8 @@ namespace sodrava {
 class RunInputGate : public QObject {
 public:
     // A window that touches no run (its work goes on threads of its own) keeps taking input
-    // while a run goes on, and so do its frame and popups.
-    static void LetThrough(QWidget* window);
+    // while a run goes on, and so do its frame and popups; so does a shortcut let through.
+    static void LetThrough(QObject* window);
 
     // runWindow: the results window of the run; stopButton: may be null; stop: what Esc does.
     RunInputGate(QWidget* runWindow, QWidget* stopButton, std::function<void()> stop);

@@ -32,6 +32,7 @@
 #include "widgets/DesktopSettings.h"
 #include "widgets/Faces.h"
 #include "widgets/PresentationSize.h"
+#include "widgets/RunInput.h"
 #include "widgets/ProgramIcon.h"
 #include "results/window/isved.h"
 
@@ -141,8 +142,9 @@ void TBayes::AddPresentationKeys()
 {
     const auto add = [this](const QKeySequence& keys, int direction) {
         auto* shortcut = new QShortcut(keys, this);
-        // In every window of the program, its dialogs too.
+        // In every window of the program, its dialogs too, and while a run goes on.
         shortcut->setContext(Qt::ApplicationShortcut);
+        RunInputGate::LetThrough(shortcut);
         connect(shortcut, &QShortcut::activated, this,
                 [this, direction] { ChangePresentationSize(direction); });
     };
@@ -271,11 +273,15 @@ TIsvedimas* TBayes::NewResultsWindow()
 void TBayes::RunClick()
 {
     ShowChoice();
-    run_.BeginRun();
-    Guarded(*errors_, [this] {
-        TIsvedimas* window = NewResultsWindow();
-        RunIn(*window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
+    RunInNewWindow([this](TIsvedimas& window) {
+        RunIn(window, CheckedMethod(), ConfigFile(ConfigFilePath(), decimalSeparator_));
     });
+}
+
+void TBayes::RunInNewWindow(const std::function<void(TIsvedimas&)>& run)
+{
+    run_.BeginRun();
+    Guarded(*errors_, [&] { run(*NewResultsWindow()); });
     if (run_.EndRun())
         close();
 }
@@ -283,37 +289,62 @@ void TBayes::RunClick()
 void TBayes::Palyginti1Click()
 {
     Guarded(*errors_, [this] {
-        auto* window = new ComparisonWindow(ComparisonWindowSetup{
-            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_, questions_});
-        QMdiSubWindow* frame = MdiArea->addSubWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto* window =
+            new ComparisonWindow(ComparisonWindowSetup{errors_, ConfigFilePath(), nrfile_,
+                                                       decimalSeparator_, messages_, questions_},
+                                 this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
-        frame->show();
-        // At the size the last one was closed with.
-        frame->resize(
-            DesktopSettings().value(ComparisonWindow::kSizeKey, frame->size()).toSize());
-        // All of it in sight, its own scroll bars taking up what the area cannot show.
-        const QRect area = MdiArea->viewport()->rect();
-        if (!area.contains(frame->geometry()))
-            frame->setGeometry(QRect(area.topLeft(), frame->size().boundedTo(area.size())));
+        PlaceComparison(*window);
+        window->show();
     });
+}
+
+void TBayes::PlaceComparison(ComparisonWindow& window) const
+{
+    const QScreen* screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), window.size());
+    // Room for the title bar and the border the window manager adds.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = (area.size() - QSize(frame, frame)).expandedTo(QSize(1, 1));
+    window.resize(DesktopSettings()
+                      .value(ComparisonWindow::kSizeKey, window.size())
+                      .toSize()
+                      .boundedTo(room));
+    // Below and to the right of the latest one still open, back to the centre where it would
+    // leave the screen.
+    QPoint place = Centred(area, window.size());
+    for (const ComparisonWindow* other :
+         findChildren<ComparisonWindow*>(Qt::FindDirectChildrenOnly))
+        if (other != &window && other->isVisible())
+            place = other->pos() + QPoint(frame, frame);
+    if (!area.contains(QRect(place, window.size() + QSize(frame, frame))))
+        place = Centred(area, window.size());
+    window.move(place);
 }
 
 void TBayes::ReplayJob(const compare::JobInput& input, int speed)
 {
     if (run_.Running())
         return;
-    run_.BeginRun();
-    Guarded(*errors_, [&] {
-        TIsvedimas* window = NewResultsWindow();
-        window->SetReplayedRun(input.job.run);
+    RunInNewWindow([&](TIsvedimas& window) {
+        window.SetReplayedRun(input.job.run);
         // At full speed the replay is drawn as a live run is, with nothing added.
         if (speed < TrialPace::kFullSpeed)
-            window->PaceTrials(speed);
-        RunIn(*window, input.job.method, ConfigFile::FromText(input.settings, '.'));
+            window.PaceTrials(speed);
+        RunIn(window, input.job.method, ConfigFile::FromText(input.settings, '.'));
     });
-    if (run_.EndRun())
-        close();
+}
+
+void TBayes::ReplayRun(Method method, const ConfigFile& config)
+{
+    if (run_.Running())
+        return;
+    RunInNewWindow([&](TIsvedimas& window) {
+        window.PaceTrials(0);
+        window.Pace()->SetPaused(true);
+        RunIn(window, method, config);
+    });
 }
 
 void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
@@ -362,6 +393,12 @@ void TBayes::RunIn(TIsvedimas& window, Method method, const ConfigFile& config)
     }
     if (failure)
         std::rethrow_exception(failure);
+    // The settings as the run read them: the same trials again, whatever the file holds by then.
+    if (!window.Trace().Stopped) {
+        window.Pakartoti1->setEnabled(true);
+        connect(&window, &TIsvedimas::ReplayAsked, this,
+                [this, method, config] { ReplayRun(method, config); });
+    }
 }
 
 bool TBayes::MayLeaveComparisons()

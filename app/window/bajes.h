@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,6 +28,7 @@ namespace sodrava {
 
 class FunctionMenu;
 class TIsvedimas;
+class ComparisonWindow;
 namespace compare {
 struct JobInput;
 }
@@ -109,9 +111,15 @@ private:
     void CheckOnly(QAction* item);
     QAction* AddMethodItem(QMenu* menu, const QString& text, Method method);
     TIsvedimas* NewResultsWindow();
+    // Its size as last closed, all of it on the screen.
+    void PlaceComparison(ComparisonWindow& window) const;
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
+    // A run in a results window of its own, as RunIn makes it; the run items wait meanwhile.
+    void RunInNewWindow(const std::function<void(TIsvedimas&)>& run);
     void RunIn(TIsvedimas& window, Method method, const ConfigFile& config);
+    // The finished run of a window again, with its settings, from before its first trial.
+    void ReplayRun(Method method, const ConfigFile& config);
     // Whether the user lets go of what the comparison windows would lose.
     bool MayLeaveComparisons();
     void LanguageChosen();

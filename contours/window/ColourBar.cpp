@@ -48,15 +48,23 @@ QStringList ColourBar::Labels() const
     return labels;
 }
 
+QStringList ColourBar::Heading() const
+{
+    QStringList lines{QTr("Reikšmė")};
+    if (levels_.logarithmic)
+        lines << QTr("log. skalė");
+    return lines;
+}
+
 void ColourBar::paintEvent(QPaintEvent*)
 {
     const FloatFlagsGuard painting;
     QPainter painter(this);
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QRect(0, 4, width(), metrics.height()), Qt::AlignLeft, QTr("Reikšmė"));
-    if (levels_.logarithmic)
-        painter.drawText(QRect(0, 4 + metrics.height(), width(), metrics.height()), Qt::AlignLeft,
-                         QTr("log. skalė"));
+    const QStringList heading = Heading();
+    for (int i = 0; i < heading.size(); ++i)
+        painter.drawText(QRect(0, 4 + i * metrics.height(), width(), metrics.height()),
+                         Qt::AlignLeft, heading[i]);
     const int bands = levels_.Bands();
     if (bands == 0)
         return;

@@ -15,6 +15,8 @@ public:
     const ContourLevels& Levels() const { return levels_; }
     // The labels the bar shows, from the bottom up.
     QStringList Labels() const;
+    // The lines above it: what the colours stand for, and the scale when it is logarithmic.
+    QStringList Heading() const;
 
     QSize sizeHint() const override { return {96, 380}; }
 

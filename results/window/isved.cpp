@@ -236,6 +236,9 @@ void TIsvedimas::BuildChart()
     FunkcijosVaizdas1->setChecked(FunctionViewChosen());
     FunkcijosVaizdas1->setEnabled(false);
     connect(FunkcijosVaizdas1, &QAction::triggered, this, &TIsvedimas::ShowFunctionView);
+    Pakartoti1 = PopupMenu1->addAction(QTr("&Pakartoti žingsniais"));
+    Pakartoti1->setEnabled(false);
+    connect(Pakartoti1, &QAction::triggered, this, &TIsvedimas::ReplayAsked);
     connect(Chart1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
     connect(SaugotiBMPformatu1, &QAction::triggered, this, &TIsvedimas::SaugotiBMPformatu1Click);

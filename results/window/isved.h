@@ -121,7 +121,12 @@ public:
     QAction* SaugotiJPGformatu1;
     QAction* RodytiGeriausia1;  // after the two: the best so far, a legend, axis titles, the count
     QAction* FunkcijosVaizdas1;    // "Funkcijos vaizdas", once a run begins that it can draw
+    QAction* Pakartoti1;           // "Pakartoti žingsniais", once a run has made all its trials
     SaveDialog SaveDialog1{this};  // shared by both items: it keeps the chosen name
+
+signals:
+    // Pakartoti1: the run again, its trials shown one at a time.
+    void ReplayAsked();
 
 public slots:
     void BitBtn1Click();

@@ -162,8 +162,10 @@ TEST_F(TrTest, TheSystemsReasonsAreLithuanianUnderLtAndTheCLibrarysOtherwise)
 {
     for (const char* language : {"", "en", "de"}) {
         UseLanguage(language);
-        for (int error = 1; error < 134; ++error)
-            EXPECT_EQ(SystemErrorText(error), std::strerror(error)) << language << " " << error;
+        for (int error = 1; error < 134; ++error) {
+            const std::string cLibrarys = std::strerror(error);
+            EXPECT_EQ(SystemErrorText(error), cLibrarys) << language << " " << error;
+        }
     }
     UseLanguage("lt");
     std::set<std::string> texts;

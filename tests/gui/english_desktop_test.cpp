@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTest>
 #include <set>
 
 #include "app/window/FunctionDialogs.h"
@@ -20,6 +21,8 @@
 #include "compare/window/ChartWidget.h"
 #include "compare/window/ComparisonWindow.h"
 #include "compare/window/SettingsForm.h"
+#include "contours/window/ColourBar.h"
+#include "contours/window/FunctionView.h"
 #include "gui/MainWindowFixture.h"
 #include "language/Language.h"
 #include "params/window/param.h"
@@ -214,7 +217,7 @@ TEST_F(EnglishDesktop, ARunItsRefusalsAndItsFileDialogSpeakEnglish)
 TEST_F(EnglishDesktop, TheComparisonWindowSpeaksEnglish)
 {
     bayes->Palyginti1Click();
-    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    auto* window = Comparisons().back();
     ASSERT_NE(window, nullptr);
     compare::CompareOptions options;
     options.methods = {"mig1", "lpmin"};
@@ -232,6 +235,27 @@ TEST_F(EnglishDesktop, TheComparisonWindowSpeaksEnglish)
     const auto dialog = test::ReadFileDialog([&] { window->SaveDataClick(); });
     for (const QString& text : QStringList{dialog.title} + dialog.buttons + dialog.labels)
         Add(text, QStringLiteral("folder dialog"));
+    ExpectNoLithuanian();
+}
+
+TEST_F(EnglishDesktop, TheFunctionViewSpeaksEnglish)
+{
+    WriteSettings("[Parametrai]\nIT=60\nLT=5\nN=2\nF=rosenbrock\nXZ1=-2\nXV1=2\nXZ2=-1\nXV2=3\n");
+    bayes->Run->trigger();
+    ASSERT_NE(bayes->CurrentResults(), nullptr);
+    bayes->CurrentResults()->FunkcijosVaizdas1->trigger();
+    auto* view = bayes->CurrentResults()->findChild<FunctionView*>();
+    ASSERT_NE(view, nullptr);
+    Add(bayes->CurrentResults()->FunkcijosVaizdas1->text(), QStringLiteral("chart menu"));
+    AddWidget(*view, QStringLiteral("function view, computing"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        view->Follow();
+        return view->Settled();
+    }));
+    ASSERT_TRUE(view->Bar->Levels().logarithmic);
+    AddWidget(*view, QStringLiteral("function view"));
+    for (const QString& line : view->Bar->Heading())
+        Add(line, QStringLiteral("colour bar"));
     ExpectNoLithuanian();
 }
 

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
+#include <QTest>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,10 +29,13 @@
 #include "language/window/DesktopLanguage.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
+#include "gui/ShownRun.h"
 #include "numerics/Errors.h"
 #include "params/NumberText.h"
 #include "params/window/param.h"
+#include "results/window/PaceBar.h"
 #include "results/window/PlotImage.h"
+#include "results/window/TrialPace.h"
 #include "results/window/StringGrid.h"
 #include "results/window/isved.h"
 #include "support/BatchSupport.h"
@@ -149,6 +154,43 @@ TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
     std::sort(reached.begin(), reached.end());
     std::sort(all.begin(), all.end());
     EXPECT_EQ(reached, all);
+}
+
+// A finished run again, one trial at a time from before its first, with the settings it ran
+// with, ending as it ended. Bayes projects its trials itself, Mig1 marks each.
+TEST_F(MainWindow, AFinishedRunReplaysStepByStepWithItsOwnSettings)
+{
+    const std::string settings = "[Parametrai]\nIT=40\nLT=4\nN=3\n";
+    for (QAction* item : {bayes->Bajesas1, bayes->Ex1}) {
+        WriteSettings(settings);
+        item->trigger();
+        bayes->RunClick();
+        TIsvedimas* run = bayes->CurrentResults();
+        ASSERT_TRUE(run->Pakartoti1->isEnabled());
+        const test::ShownRun expected = test::Shown(*run);
+        WriteSettings("[Parametrai]\nIT=12\nN=2\n");
+        std::vector<int> heldAt;
+        QTimer::singleShot(0, [&] {
+            TIsvedimas* replay = bayes->CurrentResults();
+            QObject::connect(replay->Pace(), &TrialPace::Held, replay, [&heldAt, replay] {
+                heldAt.push_back(replay->Trace().TrialCount);
+                QTimer::singleShot(0, replay, [&heldAt, replay] {
+                    if (heldAt.size() < 3) {
+                        QTest::mouseClick(replay->PaceBar1->StepButton, Qt::LeftButton);
+                    } else {
+                        replay->PaceBar1->Speed->SetSpeed(TrialPace::kFullSpeed);
+                        QTest::mouseClick(replay->PaceBar1->PauseButton, Qt::LeftButton);
+                    }
+                });
+            });
+        });
+        run->Pakartoti1->trigger();
+        TIsvedimas* replay = bayes->CurrentResults();
+        ASSERT_NE(replay, run);
+        EXPECT_EQ(heldAt, (std::vector<int>{0, 1, 2}));
+        EXPECT_TRUE(test::Shown(*replay) == expected);
+        EXPECT_TRUE(replay->Pakartoti1->isEnabled());
+    }
 }
 
 TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/window/bajes.h"
 #include "compare/window/ComparisonWindow.h"
 #include "gui/MainWindowFixture.h"
+#include "results/window/TrialPace.h"
 #include "results/window/isved.h"
 #include "support/TestSupport.h"
 #include "widgets/PresentationSize.h"
@@ -46,6 +48,8 @@ protected:
         std::vector<QWidget*> windows{bayes.get()};
         for (QMdiSubWindow* frame : Windows())
             windows.push_back(frame);
+        for (ComparisonWindow* comparison : Comparisons())
+            windows.push_back(comparison);
         return windows;
     }
 
@@ -66,9 +70,9 @@ TEST_F(Presentation, CtrlPlusScalesEveryWindowAndCtrl0GivesBackItsPixels)
 {
     bayes->RunClick();
     bayes->Palyginti1Click();
-    ASSERT_EQ(Windows().size(), 2u);
+    ASSERT_EQ(Windows().size(), 1u);
     ASSERT_NE(qobject_cast<TIsvedimas*>(Windows()[0]->widget()), nullptr);
-    ASSERT_NE(qobject_cast<ComparisonWindow*>(Windows()[1]->widget()), nullptr);
+    ASSERT_EQ(Comparisons().size(), 1u);
     const std::vector<QImage> designed = Pictures();
     std::vector<QSize> sizes;
     for (QWidget* window : Shown())
@@ -126,6 +130,30 @@ TEST_F(Presentation, IsKeptBesideTheLanguageForTheNextStart)
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0]->grab().devicePixelRatio(), 1.5);
     Press(Qt::Key_0);
+}
+
+// A class watching a paused replay: the teacher makes it larger meanwhile.
+TEST_F(Presentation, ChangesWhileAReplayIsPaused)
+{
+    bayes->RunClick();
+    TIsvedimas* run = bayes->CurrentResults();
+    std::vector<double> scales;
+    QTimer::singleShot(0, [&] {
+        TIsvedimas* replay = bayes->CurrentResults();
+        QObject::connect(replay->Pace(), &TrialPace::Held, replay, [&, replay] {
+            QTimer::singleShot(0, replay, [&, replay] {
+                Press(Qt::Key_Plus);
+                scales.push_back(PresentationScale());
+                Press(Qt::Key_0);
+                scales.push_back(PresentationScale());
+                replay->Pace()->SetSpeed(TrialPace::kFullSpeed);
+                replay->Pace()->SetPaused(false);
+            });
+        });
+    });
+    run->Pakartoti1->trigger();
+    EXPECT_NE(bayes->CurrentResults(), run);
+    EXPECT_EQ(scales, (std::vector<double>{1.25, 1.0}));
 }
 
 TEST(PresentationScales, StepWithinTheOfferedRange)

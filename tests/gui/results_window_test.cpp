@@ -101,8 +101,8 @@ TEST_F(ResultsWindow, StartsWithItsDesignTextsAndWhiteFramedPlots)
     EXPECT_FALSE(window.Series1->pointsVisible());
     EXPECT_EQ(window.Series1->count(), 0);
     // The two exports first; after them, apart, the views for a class, off at first, the
-    // function's own waiting for a run that can show it.
-    ASSERT_EQ(window.PopupMenu1->actions().size(), 5);
+    // function's own waiting for a run that can show it, the replay for a run that has ended.
+    ASSERT_EQ(window.PopupMenu1->actions().size(), 6);
     EXPECT_EQ(window.PopupMenu1->actions()[0], window.SaugotiBMPformatu1);
     EXPECT_EQ(window.PopupMenu1->actions()[1], window.SaugotiJPGformatu1);
     EXPECT_TRUE(window.PopupMenu1->actions()[2]->isSeparator());
@@ -111,6 +111,8 @@ TEST_F(ResultsWindow, StartsWithItsDesignTextsAndWhiteFramedPlots)
     EXPECT_EQ(window.PopupMenu1->actions()[4], window.FunkcijosVaizdas1);
     EXPECT_FALSE(window.FunkcijosVaizdas1->isChecked());
     EXPECT_FALSE(window.FunkcijosVaizdas1->isEnabled());
+    EXPECT_EQ(window.PopupMenu1->actions()[5], window.Pakartoti1);
+    EXPECT_FALSE(window.Pakartoti1->isEnabled());
     EXPECT_FALSE(window.Series2->isVisible());
     EXPECT_EQ(window.SaugotiBMPformatu1->text(), QStringLiteral("Saugoti &BMP formatu"));
     EXPECT_EQ(window.SaugotiJPGformatu1->text(), QStringLiteral("Saugoti &JPG formatu"));
