@@ -4,12 +4,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +24,7 @@
 #include "compare/window/GroupSelector.h"
 #include "compare/window/SettingsForm.h"
 #include "language/Language.h"
+#include "results/window/TrialPace.h"
 #include "results/window/isved.h"
 #include "widgets/QtMessages.h"
 
@@ -75,7 +76,7 @@ QAction* Item(const QMenu& menu, const QString& part)
 }
 
 // The main window after a Bayes run, a library method's results with the best so far, the
-// function view of a run and a finished comparison.
+// function view of a run, a replay held between two trials and a finished comparison.
 void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
 {
     // The user's own settings and window places stay out of the pictures and untouched, and
@@ -136,13 +137,41 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
         Save(frame != nullptr ? *frame : *view, folder / ("function-view" + suffix + ".png"));
     }
     {
+        WriteSettings(config, "[Parametrai]\nIT=60\nLT=10\nN=2\nF=branin\nXZ1=-5\nXV1=10\nXZ2=0\n"
+                              "XV2=15\n");
         TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
-        window.resize(1024, 740);
+        window.show();
+        window.Bajesas1->trigger();
+        window.Run->trigger();
+        errors.Check();
+        TIsvedimas* run = window.CurrentResults();
+        // Its replay stepped to trial 25 and held there, as a class follows it.
+        QTimer::singleShot(0, [&] {
+            TIsvedimas* replay = window.CurrentResults();
+            replay->Pace()->SetSpeed(2);
+            QObject::connect(replay->Pace(), &TrialPace::Held, replay, [&, replay] {
+                QTimer::singleShot(0, replay, [&, replay] {
+                    if (replay->Trace().TrialCount < 25) {
+                        replay->Pace()->Step();
+                        return;
+                    }
+                    Save(*replay->parentWidget(), folder / ("replay-paused" + suffix + ".png"));
+                    replay->Pace()->SetSpeed(TrialPace::kFullSpeed);
+                    replay->Pace()->SetPaused(false);
+                });
+            });
+        });
+        run->Pakartoti1->trigger();
+        errors.Check();
+    }
+    {
+        TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
         window.show();
         window.Palyginti1Click();
-        QMdiSubWindow* frame = window.MdiArea->subWindowList().back();
-        frame->showMaximized();
-        auto* comparison = qobject_cast<ComparisonWindow*>(frame->widget());
+        auto* comparison = window.findChild<ComparisonWindow*>();
+        if (!comparison)
+            throw std::runtime_error("no comparison window");
+        comparison->resize(1024, 740);
         compare::CompareOptions options;
         options.methods = {"lpmin", "bayes"};
         options.functions = {"branin", "hartmann3"};
@@ -161,7 +190,7 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
         QComboBox* function = comparison->ConvergenceFunction->Function;
         function->setCurrentIndex(function->findText(QStringLiteral("hartmann3")));
         QCoreApplication::processEvents();
-        Save(window, folder / ("comparison" + suffix + ".png"));
+        Save(*comparison, folder / ("comparison" + suffix + ".png"));
     }
 }
 
