@@ -289,20 +289,38 @@ void TBayes::RunInNewWindow(const std::function<void(TIsvedimas&)>& run)
 void TBayes::Palyginti1Click()
 {
     Guarded(*errors_, [this] {
-        auto* window = new ComparisonWindow(ComparisonWindowSetup{
-            errors_, ConfigFilePath(), nrfile_, decimalSeparator_, messages_, questions_});
-        QMdiSubWindow* frame = MdiArea->addSubWindow(window);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto* window =
+            new ComparisonWindow(ComparisonWindowSetup{errors_, ConfigFilePath(), nrfile_,
+                                                       decimalSeparator_, messages_, questions_},
+                                 this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
         connect(window, &ComparisonWindow::ReplayRequested, this, &TBayes::ReplayJob);
-        frame->show();
-        // At the size the last one was closed with.
-        frame->resize(
-            DesktopSettings().value(ComparisonWindow::kSizeKey, frame->size()).toSize());
-        // All of it in sight, its own scroll bars taking up what the area cannot show.
-        const QRect area = MdiArea->viewport()->rect();
-        if (!area.contains(frame->geometry()))
-            frame->setGeometry(QRect(area.topLeft(), frame->size().boundedTo(area.size())));
+        PlaceComparison(*window);
+        window->show();
     });
+}
+
+void TBayes::PlaceComparison(ComparisonWindow& window) const
+{
+    const QScreen* screen = this->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), window.size());
+    // Room for the title bar and the border the window manager adds.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize room = (area.size() - QSize(frame, frame)).expandedTo(QSize(1, 1));
+    window.resize(DesktopSettings()
+                      .value(ComparisonWindow::kSizeKey, window.size())
+                      .toSize()
+                      .boundedTo(room));
+    // Below and to the right of the latest one still open, back to the centre where it would
+    // leave the screen.
+    QPoint place = Centred(area, window.size());
+    for (const ComparisonWindow* other :
+         findChildren<ComparisonWindow*>(Qt::FindDirectChildrenOnly))
+        if (other != &window && other->isVisible())
+            place = other->pos() + QPoint(frame, frame);
+    if (!area.contains(QRect(place, window.size() + QSize(frame, frame))))
+        place = Centred(area, window.size());
+    window.move(place);
 }
 
 void TBayes::ReplayJob(const compare::JobInput& input, int speed)

@@ -28,6 +28,7 @@ namespace sodrava {
 
 class FunctionMenu;
 class TIsvedimas;
+class ComparisonWindow;
 namespace compare {
 struct JobInput;
 }
@@ -110,6 +111,8 @@ private:
     void CheckOnly(QAction* item);
     QAction* AddMethodItem(QMenu* menu, const QString& text, Method method);
     TIsvedimas* NewResultsWindow();
+    // Its size as last closed, all of it on the screen.
+    void PlaceComparison(ComparisonWindow& window) const;
     // Where a new results window of the given outer size goes.
     QPoint NextPlace(const QSize& size, int step) const;
     // A run in a results window of its own, as RunIn makes it; the run items wait meanwhile.

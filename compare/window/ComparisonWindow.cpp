@@ -176,6 +176,8 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
       questions_(setup.questions ? setup.questions : &ownQuestions_)
 {
     setWindowTitle(QTr("Palyginimas"));
+    // A window of its own: inside the main window it could not show all of itself.
+    setWindowFlag(Qt::Window);
     summaryModel_ = new CsvTableModel(this);
     testsModel_ = new CsvTableModel(this);
     runsModel_ = new CsvTableModel(this);
@@ -183,7 +185,6 @@ ComparisonWindow::ComparisonWindow(ComparisonWindowSetup setup, QWidget* parent)
     redrawTimer_.setSingleShot(true);
     connect(&redrawTimer_, &QTimer::timeout, this, &ComparisonWindow::Redraw);
     SetRunning(false);
-    resize(980, 640);
     RunInputGate::LetThrough(this);
 }
 
@@ -303,8 +304,8 @@ void ComparisonWindow::closeEvent(QCloseEvent* event)
     // Closed is stopped: the jobs end here, not whenever the window happens to be deleted.
     jobs_.reset();
     event->accept();
-    if (const QWidget* frame = parentWidget())
-        DesktopSettings().setValue(kSizeKey, frame->size());
+    if (parentWidget())  // opened by the main window
+        DesktopSettings().setValue(kSizeKey, size());
 }
 
 void ComparisonWindow::BuildLayout()
@@ -361,6 +362,9 @@ void ComparisonWindow::BuildLayout()
                                 settingsArea->verticalScrollBar()->sizeHint().width());
     settingsArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     layout->addWidget(settingsArea, 0);
+    // Tall enough for all the settings; a screen too low for that bounds it (TBayes).
+    const QMargins margins = layout->contentsMargins();
+    resize(980, std::max(640, column->sizeHint().height() + margins.top() + margins.bottom()));
 
     auto* right = new QVBoxLayout;
     JobProgressBar = new QProgressBar(this);

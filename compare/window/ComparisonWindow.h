@@ -48,7 +48,7 @@ struct ComparisonWindowSetup {
     Question* questions = nullptr;         // before a close loses results; its own boxes if null
 };
 
-// The MDI child "Palyginimas": the settings of a comparison, its progress and, as its jobs
+// The window "Palyginimas": the settings of a comparison, its progress and, as its jobs
 // finish, the convergence curves, the runtime distributions, the summary with the pairwise
 // tests, and the runs. Each window owns its comparison.
 class ComparisonWindow : public QWidget {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/window/bajes.h"
+#include "compare/window/ComparisonWindow.h"
 #include "gui/GuiSupport.h"
 #include "numerics/Errors.h"
 #include "support/BatchSupport.h"
@@ -50,6 +51,11 @@ protected:
     void UseGolden(const std::string& name) { WriteSettings(ReadFile(GoldenFile(name))); }
 
     QList<QMdiSubWindow*> Windows() const { return bayes->MdiArea->subWindowList(); }
+    // In the order they were opened; a closed one is listed until it is deleted.
+    QList<ComparisonWindow*> Comparisons() const
+    {
+        return bayes->findChildren<ComparisonWindow*>(Qt::FindDirectChildrenOnly);
+    }
 
     TempDir config;
     RecordingErrors errors;

@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -58,6 +60,7 @@
 #include "compare/window/SettingsForm.h"
 #include "gui/MainWindowFixture.h"
 #include "gui/ShownRun.h"
+#include "widgets/DesktopSettings.h"
 #include "widgets/RangeSpin.h"
 #include "results/window/PaceBar.h"
 #include "results/window/PlotImage.h"
@@ -113,7 +116,7 @@ protected:
     ComparisonWindow* Open(const compare::CompareOptions& options)
     {
         bayes->Palyginti1Click();
-        auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+        auto* window = Comparisons().back();
         EXPECT_NE(window, nullptr);
         window->SetPrompts(picture, folder);
         window->Settings->SetOptions(options);
@@ -180,20 +183,19 @@ TEST_F(Comparison, OpensFromTheMainMenuBeforeExitSeveralAtOnce)
 
     bayes->Palyginti1Click();
     bayes->Palyginti1Click();
-    ASSERT_EQ(Windows().size(), 2);
-    for (QMdiSubWindow* frame : Windows()) {
-        EXPECT_EQ(frame->widget()->windowTitle(), QStringLiteral("Palyginimas"));
+    ASSERT_EQ(Comparisons().size(), 2);
+    for (ComparisonWindow* window : Comparisons()) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Palyginimas"));
         // No "0 / 1" before a comparison has a count.
-        EXPECT_FALSE(
-            qobject_cast<ComparisonWindow*>(frame->widget())->JobProgressBar->isTextVisible());
+        EXPECT_FALSE(window->JobProgressBar->isTextVisible());
     }
-    EXPECT_NE(Windows()[0]->widget(), Windows()[1]->widget());
+    EXPECT_TRUE(Windows().isEmpty());
 }
 
 TEST_F(Comparison, ShowsTheProgramsIconNotTheToolkitsLogo)
 {
     bayes->Palyginti1Click();
-    const QIcon icon = Windows().back()->windowIcon();
+    const QIcon icon = Comparisons().back()->windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_FALSE(icon.pixmap(16).isNull());  // the picture itself is built in
     EXPECT_EQ(icon.cacheKey(), bayes->windowIcon().cacheKey());
@@ -202,19 +204,19 @@ TEST_F(Comparison, ShowsTheProgramsIconNotTheToolkitsLogo)
 TEST_F(Comparison, OpensAtTheSizeTheLastOneWasClosedWith)
 {
     bayes->Palyginti1Click();
-    const QSize first = Windows().back()->size();
+    const QSize first = Comparisons().back()->size();
     const QSize chosen(first.width() - 50, first.height() - 40);
-    Windows().back()->resize(chosen);
-    ASSERT_TRUE(Windows().back()->close());
+    Comparisons().back()->resize(chosen);
+    ASSERT_TRUE(Comparisons().back()->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bayes->Palyginti1Click();
-    EXPECT_EQ(Windows().back()->size(), chosen);
+    EXPECT_EQ(Comparisons().back()->size(), chosen);
 }
 
 TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
 {
     bayes->Palyginti1Click();
-    ASSERT_TRUE(Windows().back()->close());  // nothing to lose: no question
+    ASSERT_TRUE(Comparisons().back()->close());  // nothing to lose: no question
     EXPECT_TRUE(questions.asked.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -240,7 +242,7 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     ASSERT_TRUE(!finished.isEmpty() || finished.wait(120000));
     ASSERT_FALSE(window->Result().runs.empty());
     questions.asked.clear();
-    EXPECT_FALSE(Windows().back()->close());
+    EXPECT_FALSE(Comparisons().back()->close());
     EXPECT_EQ(questions.asked, QStringList{QStringLiteral("Palyginimas neišsaugotas: išeiti?")});
 
     folder.answer = config / "saved";
@@ -251,37 +253,68 @@ TEST_F(Comparison, AsksBeforeAQuitOrACloseLosesItsResults)
     EXPECT_FALSE(bayes->isVisible());
 }
 
-// At the main window's own size every button can be brought into sight, and the settings keep
-// their width whichever tab is shown.
-TEST_F(Comparison, EveryButtonReachableAtTheDefaultSizeAndTheSettingsKeepTheirWidth)
+// Beside the main window at its first size, as a window of its own: each one, the second too and
+// one remembered larger than the screen, lies wholly on the screen with every button in reach,
+// and the settings keep their width whichever tab is shown.
+TEST_F(Comparison, OpensAsItsOwnWindowWithEveryButtonOnTheScreen)
 {
     ASSERT_EQ(bayes->size(), QSize(TBayes::kWidth, TBayes::kHeight));
-    ComparisonWindow* window = Open(Small());
+    ComparisonWindow* first = Open(Small());
+    ASSERT_TRUE(RunToEnd(*first));
+    DesktopSettings().setValue(ComparisonWindow::kSizeKey, QSize(500, 400));
+    bayes->Palyginti1Click();
+    bayes->Palyginti1Click();
+    DesktopSettings().setValue(ComparisonWindow::kSizeKey, QSize(5000, 4000));
+    bayes->Palyginti1Click();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(RunToEnd(*window));
-    QWidget* viewport = bayes->MdiArea->viewport();
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-    ASSERT_GE(buttons.size(), 4);
-    for (QPushButton* button : buttons) {
-        QWidget* scrolled = button;
-        while (scrolled && !qobject_cast<QScrollArea*>(scrolled))
-            scrolled = scrolled->parentWidget();
-        QRect shown = viewport->rect();
-        if (auto* area = qobject_cast<QScrollArea*>(scrolled)) {
-            area->ensureWidgetVisible(button, 0, 0);
-            shown &= QRect(area->viewport()->mapTo(viewport, QPoint()), area->viewport()->size());
+    const QList<ComparisonWindow*> windows = Comparisons();
+    ASSERT_EQ(windows.size(), 4);
+    EXPECT_TRUE(Windows().isEmpty());
+    // One that fits steps down from the one before, not over it.
+    const int step = bayes->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    EXPECT_EQ(windows[2]->pos(), windows[1]->pos() + QPoint(step, step));
+    for (ComparisonWindow* window : windows) {
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        ASSERT_GE(buttons.size(), 4);
+        for (QPushButton* button : buttons) {
+            QWidget* scrolled = button;
+            while (scrolled && !qobject_cast<QScrollArea*>(scrolled))
+                scrolled = scrolled->parentWidget();
+            QRect shown = window->rect();
+            if (auto* area = qobject_cast<QScrollArea*>(scrolled)) {
+                area->ensureWidgetVisible(button, 0, 0);
+                shown &= QRect(area->viewport()->mapTo(window, QPoint()), area->viewport()->size());
+            }
+            const QRect place(button->mapTo(window, QPoint()), button->size());
+            EXPECT_TRUE(button->isVisible() && shown.contains(place))
+                << button->text().toStdString() << " at " << place.y() << ".." << place.bottom()
+                << ", shown " << shown.y() << ".." << shown.bottom();
         }
-        const QRect place(button->mapTo(viewport, QPoint()), button->size());
-        EXPECT_TRUE(button->isVisible() && shown.contains(place))
-            << button->text().toStdString() << " at " << place.y() << ".." << place.bottom()
-            << ", shown " << shown.y() << ".." << shown.bottom();
     }
-    const int width = window->Settings->width();
-    for (int tab = window->Tabs->count() - 1; tab >= 0; --tab) {
-        window->Tabs->setCurrentIndex(tab);
+    const int width = first->Settings->width();
+    for (int tab = first->Tabs->count() - 1; tab >= 0; --tab) {
+        first->Tabs->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        EXPECT_EQ(window->Settings->width(), width) << tab;
+        EXPECT_EQ(first->Settings->width(), width) << tab;
     }
+}
+
+// At its own first size every setting shows at once.
+TEST_F(Comparison, ItsFirstSizeHoldsAllTheSettingsWithoutScrolling)
+{
+    ComparisonWindow window(ComparisonWindowSetup{&errors, config / "sodrava" / "bkonfig.ini",
+                                                  test::GoldenFile("nrfile.txt"), '.', &boxes,
+                                                  &questions});
+    window.show();
+    QCoreApplication::processEvents();
+    const QList<QScrollArea*> areas = window.findChildren<QScrollArea*>();
+    ASSERT_FALSE(areas.isEmpty());
+    const QScrollArea* settings = areas.front();
+    ASSERT_TRUE(settings->isAncestorOf(window.StartButton));
+    EXPECT_EQ(settings->verticalScrollBar()->maximum(), 0) << window.height();
 }
 
 // The tables speak Lithuanian in headings that fit, each with its file's column name in the tip.
@@ -327,7 +360,7 @@ TEST_F(Comparison, TablesHaveLithuanianHeadingsThatFitAndTipTheFileNames)
 TEST_F(Comparison, DataFolderDialogSpeaksLithuanian)
 {
     bayes->Palyginti1Click();
-    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    auto* window = Comparisons().back();
     ASSERT_NE(window, nullptr);
     const auto [title, buttons, labels] = test::ReadFileDialog([&] { window->SaveDataClick(); });
     EXPECT_EQ(title, QStringLiteral("Pasirinkti aplanką"));
@@ -367,7 +400,7 @@ TEST(FolderDialogTest, TakesAFolderThatIsThereOrTheNameOfOneNotMadeYet)
 TEST_F(Comparison, SpinBoxesNeverDropATypedValue)
 {
     bayes->Palyginti1Click();
-    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    auto* window = Comparisons().back();
     ASSERT_NE(window, nullptr);
     SettingsForm& form = *window->Settings;
     struct Case {
@@ -411,7 +444,7 @@ TEST_F(Comparison, SettingsStartFromTheSettingsFileAndTheComparisonDefaults)
 {
     WriteSettings("[Parametrai]\nIT=250\nLT=7\nN=4\nF=formula\nFX=x1*x1\n");
     bayes->Palyginti1Click();
-    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    auto* window = Comparisons().back();
     ASSERT_NE(window, nullptr);
     const compare::CompareOptions options = window->Settings->Options();
     // The system's own methods, as sodrava-compare takes them by default.
@@ -591,7 +624,7 @@ TEST_F(Comparison, ClosingMidComparisonEndsItsJobsBeforeTheWindowGoes)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_GT(threads(), before);
     const QPointer<ComparisonWindow> alive(window);
-    ASSERT_TRUE(Windows().back()->close());
+    ASSERT_TRUE(Comparisons().back()->close());
     EXPECT_FALSE(window->Running());
     // A joined thread can stay listed for a moment while the kernel tears it down; a worker
     // still running would stay far longer, its jobs take minutes.

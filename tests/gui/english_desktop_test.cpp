@@ -217,7 +217,7 @@ TEST_F(EnglishDesktop, ARunItsRefusalsAndItsFileDialogSpeakEnglish)
 TEST_F(EnglishDesktop, TheComparisonWindowSpeaksEnglish)
 {
     bayes->Palyginti1Click();
-    auto* window = qobject_cast<ComparisonWindow*>(Windows().back()->widget());
+    auto* window = Comparisons().back();
     ASSERT_NE(window, nullptr);
     compare::CompareOptions options;
     options.methods = {"mig1", "lpmin"};

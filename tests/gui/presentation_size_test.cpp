@@ -48,6 +48,8 @@ protected:
         std::vector<QWidget*> windows{bayes.get()};
         for (QMdiSubWindow* frame : Windows())
             windows.push_back(frame);
+        for (ComparisonWindow* comparison : Comparisons())
+            windows.push_back(comparison);
         return windows;
     }
 
@@ -68,9 +70,9 @@ TEST_F(Presentation, CtrlPlusScalesEveryWindowAndCtrl0GivesBackItsPixels)
 {
     bayes->RunClick();
     bayes->Palyginti1Click();
-    ASSERT_EQ(Windows().size(), 2u);
+    ASSERT_EQ(Windows().size(), 1u);
     ASSERT_NE(qobject_cast<TIsvedimas*>(Windows()[0]->widget()), nullptr);
-    ASSERT_NE(qobject_cast<ComparisonWindow*>(Windows()[1]->widget()), nullptr);
+    ASSERT_EQ(Comparisons().size(), 1u);
     const std::vector<QImage> designed = Pictures();
     std::vector<QSize> sizes;
     for (QWidget* window : Shown())

@@ -282,16 +282,15 @@ TEST_F(ResultsWindows, OpenAsNormalChildrenWhileAnotherIsMaximised)
     bayes->Run->trigger();
     const QSize fixed = Windows().back()->size();
     bayes->Palyginti1Click();
-    QMdiSubWindow* comparison = Windows().back();
+    ComparisonWindow* comparison = Comparisons().back();
     comparison->showMaximized();
     ASSERT_TRUE(comparison->isMaximized());
     for (int run = 0; run < 3; ++run) {
-        bayes->MdiArea->setActiveSubWindow(comparison);
+        comparison->activateWindow();
         bayes->Run->trigger();
         QCoreApplication::processEvents();
+        EXPECT_EQ(Windows().size(), run + 2);
         for (QMdiSubWindow* frame : Windows()) {
-            if (frame == comparison)
-                continue;
             EXPECT_FALSE(frame->isMaximized()) << run;
             EXPECT_EQ(frame->size(), fixed) << run;
             EXPECT_TRUE(frame->windowFlags() & Qt::WindowTitleHint) << run;

@@ -134,7 +134,7 @@ TEST_F(RunInput, ReachesAComparisonWindowButNotTheMainMenuDuringARun)
     const bool wasChecked = method->isChecked();
     bayes->Ex1->trigger();
     bayes->Run->trigger();
-    ASSERT_EQ(Windows().size(), 2);
+    ASSERT_EQ(Windows().size(), 1);
 
     TIsvedimas window(errors, boxes, '.');
     {
@@ -147,7 +147,7 @@ TEST_F(RunInput, ReachesAComparisonWindowButNotTheMainMenuDuringARun)
     QCoreApplication::processEvents();
     EXPECT_EQ(comparison->Tabs->currentIndex(), 1);
     EXPECT_NE(method->isChecked(), wasChecked);
-    EXPECT_EQ(Windows().size(), 2);  // the RUN was dropped
+    EXPECT_EQ(Windows().size(), 1);  // the RUN was dropped
     EXPECT_TRUE(errors.texts.empty()) << errors.texts.front();
 }
 

@@ -3,8 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -84,13 +82,12 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bayes));
 
     QTest::keyClick(&bayes, Qt::Key_L, Qt::AltModifier);
-    ASSERT_FALSE(bayes.MdiArea->subWindowList().isEmpty()) << "Alt+L opened no window";
-    QMdiSubWindow* frame = bayes.MdiArea->subWindowList().back();
-    auto* window = qobject_cast<ComparisonWindow*>(frame->widget());
-    ASSERT_NE(window, nullptr);
+    auto* window = bayes.findChild<ComparisonWindow*>();
+    ASSERT_NE(window, nullptr) << "Alt+L opened no window";
     bayes.resize(1024, 740);
     bayes.move(0, 0);
-    frame->showMaximized();
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     compare::CompareOptions options = window->Settings->Options();
     options.methods = {"bayes", "lpmin"};
     options.functions = {"hartmann3", "program"};
@@ -117,13 +114,13 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
     const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> closing(connection,
                                                                                 &xcb_disconnect);
     QTabBar* tabs = window->Tabs->tabBar();
-    const QPoint ecdfTab = tabs->mapTo(&bayes, tabs->tabRect(1).center());
+    const QPoint ecdfTab = tabs->mapTo(window, tabs->tabRect(1).center());
 
     QSignalSpy finished(window, &ComparisonWindow::Finished);
     ticker.start(5);
     QTest::mouseClick(window->StartButton, Qt::LeftButton);
     ASSERT_TRUE(window->Running());
-    ClickThroughTheServer(connection, xcb_window_t(bayes.winId()), ecdfTab);
+    ClickThroughTheServer(connection, xcb_window_t(window->winId()), ecdfTab);
     ASSERT_TRUE(finished.wait(120000));
     ticker.stop();
 
@@ -136,10 +133,10 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
     QTest::qWait(100);
     EXPECT_TRUE(window->SummaryTable->isVisible());
     EXPECT_EQ(window->SummaryTable->model()->rowCount(), 4);
-    // The whole program as the server shows it, the curves in front, for the README.
+    // The window as the server shows it, the curves in front, for the README.
     window->Tabs->setCurrentIndex(0);
     QTest::qWait(100);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(bayes.winId());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(window->winId());
     EXPECT_FALSE(shot.isNull());
     shot.save(QString::fromStdString(std::string(SODRAVA_BINARY_DIR) + "/comparison-window.png"));
 }

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -167,12 +166,12 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
     }
     {
         TBayes window(MainWindowSetup{&errors, nrfile, '.', &boxes});
-        window.resize(1024, 740);
         window.show();
         window.Palyginti1Click();
-        QMdiSubWindow* frame = window.MdiArea->subWindowList().back();
-        frame->showMaximized();
-        auto* comparison = qobject_cast<ComparisonWindow*>(frame->widget());
+        auto* comparison = window.findChild<ComparisonWindow*>();
+        if (!comparison)
+            throw std::runtime_error("no comparison window");
+        comparison->resize(1024, 740);
         compare::CompareOptions options;
         options.methods = {"lpmin", "bayes"};
         options.functions = {"branin", "hartmann3"};
@@ -191,7 +190,7 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
         QComboBox* function = comparison->ConvergenceFunction->Function;
         function->setCurrentIndex(function->findText(QStringLiteral("hartmann3")));
         QCoreApplication::processEvents();
-        Save(window, folder / ("comparison" + suffix + ".png"));
+        Save(*comparison, folder / ("comparison" + suffix + ".png"));
     }
 }
 
