@@ -72,10 +72,15 @@ public:
     }
 
     // f_k - y for every trial, in the order of the columns.
+    // Those of the trials added since the last call, or all when y or the order changed.
     const double* Gaps(double y)
     {
-        for (int k = 0; k < count_; ++k)
+        if (!(y == gapsOf_))
+            gapsDone_ = 0;
+        for (int k = gapsDone_; k < count_; ++k)
             gaps_[k] = values_[k] - y;
+        gapsOf_ = y;
+        gapsDone_ = count_;
         return gaps_.data();
     }
 
@@ -100,6 +105,7 @@ private:
         for (int k = 0; k < count_; ++k)
             hits_[k] /= 2;
         sorted_ = count_;
+        gapsDone_ = 0;
     }
 
     int N_;
@@ -113,6 +119,8 @@ private:
     int count_ = 0;
     int sorted_ = 0;
     int selections_ = 0;
+    double gapsOf_ = 0.0;
+    int gapsDone_ = 0;
 };
 
 // A candidate's criterion is at most its bound; once it has met every trial, it equals it.
