@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -216,11 +217,28 @@ std::string Fixed(double v, int decimals)
     return s;
 }
 
-std::string DecadeLabel(int k)
+// As a class writes it: "10⁻⁸", not "1e-8".
+std::string PowerOfTen(int k)
 {
-    if (k >= -2 && k <= 3)
-        return Fixed(std::pow(10.0, k), -k);
-    return "1e" + std::to_string(k);
+    static constexpr std::array<const char*, 10> kRaised{"⁰", "¹", "²", "³", "⁴",
+                                                         "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string text = k < 0 ? "10⁻" : "10";
+    for (const char digit : std::to_string(k < 0 ? -k : k))
+        text += kRaised[static_cast<std::size_t>(digit - '0')];
+    return text;
+}
+
+// A value between decades among powers of ten: "1.5·10⁴".
+std::string TimesPowerOfTen(double v)
+{
+    const int k = int(FloorDecade(v));
+    std::string mantissa = Fixed(v / std::pow(10.0, k), 3);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+    }
+    return mantissa + "·" + PowerOfTen(k);
 }
 
 struct Tick {
@@ -236,11 +254,16 @@ std::vector<Tick> Ticks(const AxisMap& axis)
         const int first = int(std::lround(axis.floorUnit ? axis.low + 1.0 : std::ceil(axis.low)));
         const int last = int(std::floor(axis.high));
         const int step = std::max(1, (last - first) / 8 + ((last - first) % 8 ? 1 : 0));
+        // Whole numbers up to a million (trials, ERT) read plainly; an axis reaching below 1 or
+        // beyond reads every label as a power of ten, so that no axis mixes the two.
+        const bool powers = first < 0 || last > 6;
         for (int k = first; k <= last; k += step)
-            ticks.push_back({std::pow(10.0, k), DecadeLabel(k)});
+            ticks.push_back(
+                {std::pow(10.0, k), powers ? PowerOfTen(k) : Fixed(std::pow(10.0, k), 0)});
         // An axis that ends between decades (at a budget) says where, unless too near the last.
         if (const double end = std::pow(10.0, axis.high); axis.high - last > 0.3 && end < 1e15)
-            ticks.push_back({end, Fixed(std::round(end), 0)});
+            ticks.push_back(
+                {end, powers ? TimesPowerOfTen(std::round(end)) : Fixed(std::round(end), 0)});
     } else if (axis.scale == Scale::Linear) {
         const double step = NiceStep(axis.high - axis.low);
         const int decimals = int(-std::floor(std::log10(step) + 1e-9));

@@ -20,6 +20,7 @@
 #include "compare/ProgressLine.h"
 #include "compare/Report.h"
 #include "compare/Summary.h"
+#include "compare/TrialsStream.h"
 #include "compare/Writers.h"
 
 namespace sodrava::compare {
@@ -35,10 +36,10 @@ std::string TableNumber(double value)
 
 // Writes the folder and the summary table; names what the folder holds that is not ours.
 void WriteOutputs(const std::filesystem::path& folder, const ComparisonPlan& plan,
-                  const ComparisonResult& result, bool report, std::ostream& out,
-                  std::ostream& err)
+                  const ComparisonResult& result, bool report, std::ostream& out, std::ostream& err,
+                  const ReadyFiles& ready = {})
 {
-    for (const std::filesystem::path& kept : WriteFolder(folder, plan, result))
+    for (const std::filesystem::path& kept : WriteFolder(folder, plan, result, ready))
         err << Format(TrTool("pastaba: %1 parašė ne sodrava-compare; paliktas vietoje\n"),
                       kept.string());
     // From the folder as written, as sodrava-report would make it.
@@ -305,6 +306,22 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
             numbers.push_back(j);
         }
 
+    // trials.csv as the jobs finish, each run after every one before it in the slice.
+    std::vector<std::size_t> position(jobs.size());
+    std::vector<Job> order;
+    for (std::size_t p = 0; p < slice.size(); ++p) {
+        position[slice[p]] = p;
+        order.push_back(jobs[slice[p]]);
+    }
+    std::optional<TrialsStream> stream;
+    try {
+        stream.emplace(options.output, std::move(order), options.points, journal->Trials());
+        for (const auto& [number, run] : finished)
+            stream->Finished(position[number], run);
+    } catch (const std::exception&) {
+        stream.reset();  // the folder's write makes the file and says what is wrong
+    }
+
     std::optional<ProgressLine> progress;
     if (!options.quiet)
         progress.emplace(err, environment.stderrIsTerminal, static_cast<int>(inputs.size()));
@@ -319,6 +336,8 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     // Each run's trials go to the journal as it ends: memory holds the runs under way.
     EngineOutcome outcome = RunJobs(inputs, settings, [&](std::size_t index, RunRecord& record) {
         journal->Keep(numbers[index], record);
+        if (stream)
+            stream->Finished(position[numbers[index]], record);
         trials += record.Trials();
         ++done;
         if (progress)
@@ -345,8 +364,13 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         for (auto& [number, run] : finished)
             runs.push_back(std::move(run));
         const bool whole = runs.size() == slice.size();
+        ReadyFiles ready;
+        if (stream && whole)
+            if (std::shared_ptr<FileReplacement> trials = stream->Take())
+                ready["trials.csv"] = std::move(trials);
+        stream.reset();
         const ComparisonResult result = Summarise(std::move(runs), plan.Known(), journal->Trials());
-        WriteOutputs(options.output, plan, result, options.report, out, err);
+        WriteOutputs(options.output, plan, result, options.report, out, err, ready);
         if (whole)
             journal->Remove();
     } catch (const std::exception& error) {

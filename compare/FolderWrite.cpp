@@ -174,7 +174,8 @@ bool DigitsAfter(const std::string& name, const std::string& prefix)
 // What a killed write leaves: the temporary files of the folder's own files, its plan and its
 // journal (".NAME.tmpDIGITS", named just before their rename) and the trees an earlier writer
 // built beside ioh/ (".ioh.newDIGITS"). The folder's lock keeps any other writer of them out.
-void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& ours)
+void RemoveStrays(const std::filesystem::path& folder, const std::set<std::string>& ours,
+                  const ReadyFiles& ready)
 {
     std::map<std::filesystem::path, std::set<std::string>> prefixes;  // by folder
     prefixes[folder].insert(std::string(".") + kIohFolder + ".new");
@@ -189,8 +190,12 @@ void RemoveStrays(const std::filesystem::path& folder, const std::set<std::strin
         std::vector<std::filesystem::path> strays;
         for (const auto& entry : std::filesystem::directory_iterator(where, error)) {
             const std::string name = entry.path().filename().string();
-            if (std::any_of(names.begin(), names.end(),
-                            [&](const std::string& prefix) { return DigitsAfter(name, prefix); }))
+            const bool kept = std::any_of(ready.begin(), ready.end(), [&](const auto& file) {
+                return file.second->Temporary().filename() == entry.path().filename();
+            });
+            if (!kept && std::any_of(names.begin(), names.end(), [&](const std::string& prefix) {
+                    return DigitsAfter(name, prefix);
+                }))
                 strays.push_back(entry.path());
         }
         for (const auto& stray : strays)
@@ -198,8 +203,12 @@ void RemoveStrays(const std::filesystem::path& folder, const std::set<std::strin
     }
 }
 
-void WriteFile(const std::filesystem::path& path, const OutputFile& file)
+void WriteFile(const std::filesystem::path& path, const OutputFile& file, const ReadyFiles& ready)
 {
+    if (const auto it = ready.find(file.path.generic_string()); it != ready.end()) {
+        it->second->Commit(false);
+        return;
+    }
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error)
@@ -237,7 +246,8 @@ void SyncFolders(const std::filesystem::path& folder, const std::vector<OutputFi
 
 std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& folder,
                                                const ComparisonPlan& plan,
-                                               const ComparisonResult& result)
+                                               const ComparisonResult& result,
+                                               const ReadyFiles& ready)
 {
     const std::vector<OutputFile> files = ComparisonFiles(result, plan.points);
     std::set<std::string> mine;
@@ -251,7 +261,7 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
     std::set<std::string> ours = last;
     ours.insert(mine.begin(), mine.end());
     // Garbage whatever follows, and not to be taken for a user's files.
-    RemoveStrays(folder, ours);
+    RemoveStrays(folder, ours, ready);
     std::vector<std::filesystem::path> foreign = Foreign(folder, last, mine);
 
     ComparisonPlan written = plan;
@@ -267,7 +277,8 @@ std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& fold
         if (!mine.count(file))
             RemoveOld(folder, file);
     // Side by side: most of the files are small and wait on the disk.
-    InParallel(files.size(), [&](std::size_t i) { WriteFile(folder / files[i].path, files[i]); });
+    InParallel(files.size(),
+               [&](std::size_t i) { WriteFile(folder / files[i].path, files[i], ready); });
     SyncFolders(folder, files);
     written.written.clear();
     for (const OutputFile& file : files)

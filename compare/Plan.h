@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "compare/Summary.h"
 #include "compare/Writers.h"
 #include "numerics/Errors.h"
+#include "params/AtomicFile.h"
 
 namespace sodrava::compare {
 
@@ -116,9 +119,12 @@ MergeShards(const std::vector<std::filesystem::path>& folders, const RunRead& re
 // listed and this one does not make are removed, nothing else: returns what the folder holds
 // under the writer's subfolders that it did not write (a user's files, left in place).
 // Refuses, before anything changes, a subfolder that is a link or a file of the user's in the
-// way of one of its own. Throws WriteError or Error.
+// way of one of its own. A file in `ready` (by its path in the folder) was written already and is
+// only put in place. Throws WriteError or Error.
+using ReadyFiles = std::map<std::string, std::shared_ptr<FileReplacement>>;
 std::vector<std::filesystem::path> WriteFolder(const std::filesystem::path& folder,
                                                const ComparisonPlan& plan,
-                                               const ComparisonResult& result);
+                                               const ComparisonResult& result,
+                                               const ReadyFiles& ready = {});
 
 }  // namespace sodrava::compare

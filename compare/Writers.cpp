@@ -93,13 +93,32 @@ std::string RunsCsv(const ComparisonResult& result)
     return text;
 }
 
-namespace {
+TrialsLayout LayoutOf(const std::vector<Job>& jobs, bool points)
+{
+    TrialsLayout layout;
+    for (const Job& job : jobs) {
+        layout.instances = layout.instances || job.instance > 0;
+        if (points)
+            layout.columns = std::max(layout.columns, job.dim);
+    }
+    return layout;
+}
 
-// The rows of one run appended to `out`: the job's columns made once, the best's text again only
-// where it changes, every number straight into the buffer.
-void AppendTrialRows(const RunRecord& run, bool instances, bool points, int columns,
+std::string TrialsHeader(const TrialsLayout& layout)
+{
+    std::string header = JobHeader(layout.instances) + ",trial,value,best";
+    for (int k = 1; k <= layout.columns; ++k)
+        header += ",x" + std::to_string(k);
+    return header + '\n';
+}
+
+// The job's columns made once, the best's text again only where it changes, every number
+// straight into the buffer.
+void AppendTrialRows(const RunRecord& run, const TrialsLayout& layout, bool points,
                      std::string& out)
 {
+    const bool instances = layout.instances;
+    const int columns = layout.columns;
     const std::string job = JobColumns(run.job, instances) + ',';
     const bool hasPoints = points && run.points.size() == run.values.size() * run.job.dim;
     // The widest row: the job, a trial number and a number per value, best and point.
@@ -127,19 +146,13 @@ void AppendTrialRows(const RunRecord& run, bool instances, bool points, int colu
     }
 }
 
-}  // namespace
-
 void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink, int threads)
 {
-    int columns = 0;
-    if (points)
-        for (const RunRecord& run : result.runs)
-            columns = std::max(columns, run.job.dim);
-    const bool instances = HasInstances(result);
-    std::string header = JobHeader(instances) + ",trial,value,best";
-    for (int k = 1; k <= columns; ++k)
-        header += ",x" + std::to_string(k);
-    sink(header + '\n');
+    std::vector<Job> jobs;
+    for (const RunRecord& run : result.runs)
+        jobs.push_back(run.job);
+    const TrialsLayout layout = LayoutOf(jobs, points);
+    sink(TrialsHeader(layout));
     // Runs in blocks of some 65,000 trials, a wave of blocks made side by side and handed on
     // in order: the text in memory stays a few blocks whatever the number of runs.
     constexpr std::size_t kBlockTrials = 1 << 16;
@@ -160,8 +173,8 @@ void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink&
             texts[i].clear();
             RunRecord loaded;
             for (std::size_t r = blocks[b + i].first; r < blocks[b + i].second; ++r)
-                AppendTrialRows(WithTrials(result, result.runs[r], loaded), instances, points,
-                                columns, texts[i]);
+                AppendTrialRows(WithTrials(result, result.runs[r], loaded), layout, points,
+                                texts[i]);
         }, wave);
         for (std::size_t i = 0; i < count; ++i)
             sink(texts[i]);

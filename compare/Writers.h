@@ -21,6 +21,17 @@ using TextSink = std::function<void(std::string_view)>;
 // pieces are made on up to `threads` threads.
 void WriteTrialsCsv(const ComparisonResult& result, bool points, const TextSink& sink,
                     int threads = 1);
+// What shapes trials.csv beyond its rows: an instance column, and the point columns.
+struct TrialsLayout {
+    bool instances = false;
+    int columns = 0;
+    friend bool operator==(const TrialsLayout&, const TrialsLayout&) = default;
+};
+TrialsLayout LayoutOf(const std::vector<Job>& jobs, bool points);
+std::string TrialsHeader(const TrialsLayout& layout);
+// The rows of one run (with its trials) appended to `out`.
+void AppendTrialRows(const RunRecord& run, const TrialsLayout& layout, bool points,
+                     std::string& out);
 std::string TrialsCsv(const ComparisonResult& result, bool points);
 // One row per method, function and dim (see SummaryRow).
 std::string SummaryCsv(const ComparisonResult& result);

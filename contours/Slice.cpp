@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/SearchTrace.h"
+#include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
 #include "numerics/FloatFlags.h"
 
@@ -44,6 +45,8 @@ std::optional<SliceGrid> EvaluateSlice(RunObjective& f, const SlicePlane& plane,
             double value = std::numeric_limits<double>::quiet_NaN();
             try {
                 value = f.Value(x.data());
+            } catch (const ExternalProgramError&) {
+                throw;
             } catch (const FunctionError&) {
                 // A node the function refuses is left blank, as one it gives no number for.
             }
@@ -86,14 +89,16 @@ SlicePlane PlaneThroughBest(const SearchTrace& trace, int bestTrial, int across,
 
 bool SliceOffered(const std::optional<FunctionSettings>& function, int N)
 {
-    return function && N >= 2 && function->name != kProgramName;
+    return function && N >= 2;
 }
 
+bool SliceCallsProgram(const FunctionSettings& function) { return function.name == kProgramName; }
+
 std::unique_ptr<RunObjective> MakeSliceObjective(const FunctionSettings& function, Method method,
-                                                 int N)
+                                                 int N, const StopRequest* stop)
 {
     if (!function.MethodsOwn())
-        return MakeRunObjective(function, N);
+        return MakeRunObjective(function, N, ObjectiveHost{{{}, stop}});
     FunctionSettings own;
     own.name = method == Method::Lpmin || method == Method::Exkor ? "cos-sum" : "sin-product";
     return MakeRunObjective(own, N);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/MethodTraits.h"
+#include "app/StopRequest.h"
 #include "functions/Catalogue.h"
 #include "functions/FunctionSettings.h"
 #include "functions/RunObjective.h"
@@ -37,8 +38,10 @@ struct SliceGrid {
     double At(int column, int row) const { return values[row * plane.columns + column]; }
 };
 
-// Evaluates every node with f; none when `stop` asks before the last row. The floating-point
-// status is given back as it was found, so the view's arithmetic never reaches a run's checks.
+// Evaluates every node with f; none when `stop` asks before the last row. A node the function
+// refuses is blank; a program that fails ends the grid (its ExternalProgramError). The
+// floating-point status is given back as it was found, so the view's arithmetic never reaches a
+// run's checks.
 std::optional<SliceGrid> EvaluateSlice(RunObjective& f, const SlicePlane& plane,
                                        std::stop_token stop = {});
 
@@ -61,13 +64,15 @@ SlicePlane PlaneThroughBest(const SearchTrace& trace, int bestTrial, int across,
                             int resolution);
 
 // Whether the function of a run can be drawn over a plane: two variables at least, and a function
-// whose values cost nothing but arithmetic (never an external program, whose every node would be
-// a call). `function` is none when the run's objective came from elsewhere.
+// the settings name (none when the run's objective came from elsewhere).
 bool SliceOffered(const std::optional<FunctionSettings>& function, int N);
+// Whether each node is a call of an external program, to be drawn only when the user agrees.
+bool SliceCallsProgram(const FunctionSettings& function);
 
 // A function of its own for the view, equal to the run's: built afresh so that nothing of it is
-// shared with the run. The method's own function is the catalogue's formula it computes.
+// shared with the run (a program is started again for it). The method's own function is the
+// catalogue's formula it computes. `stop` ends the wait for a program's answer.
 std::unique_ptr<RunObjective> MakeSliceObjective(const FunctionSettings& function, Method method,
-                                                 int N);
+                                                 int N, const StopRequest* stop = nullptr);
 
 }  // namespace sodrava

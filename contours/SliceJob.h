@@ -28,7 +28,8 @@ private:
     std::optional<SliceGrid> grid_;
     std::string failure_;
     std::atomic<bool> ready_{false};
-    std::jthread thread_;  // last: it goes first, before what it writes
+    StopRequest programStop_;  // a program's wait ends with the job
+    std::jthread thread_;      // last: it goes first, before what it writes
 };
 
 }  // namespace sodrava

@@ -86,6 +86,8 @@ public:
     void Commit(bool syncFolder = true);
     // The name is a pipe or a device: the bytes go straight to it.
     bool WritesThrough() const { return through_; }
+    // The temporary's name until Commit; empty while it has none.
+    const std::filesystem::path& Temporary() const { return named_; }
 
 private:
     void OpenTemporary(mode_t mode);

@@ -63,6 +63,11 @@ void Apply(double scale)
             windows.emplace_back(window, window->size());
     for (QScreen* screen : QGuiApplication::screens())
         QHighDpiScaling::setScreenFactor(screen, scale);
+    if (!qApp->property(kInEffect).isValid())
+        // A projector plugged in later takes the size too.
+        QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, [](QScreen* screen) {
+            QHighDpiScaling::setScreenFactor(screen, PresentationScale());
+        });
     qApp->setProperty(kInEffect, scale);
     for (const auto& [window, size] : windows) {
         window->windowHandle()->resize(size);

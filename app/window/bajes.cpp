@@ -431,7 +431,12 @@ void TBayes::LanguageChosen()
 
 void TBayes::closeEvent(QCloseEvent* event)
 {
-    // While a run goes the close waits for its end, and asks then.
+    // While a run goes the close waits for its end, and asks then; a paced replay, which could
+    // wait for ever, ends at full speed.
+    if (run_.Running() && current_ && current_->Pace()) {
+        current_->Pace()->SetSpeed(TrialPace::kFullSpeed);
+        current_->Pace()->SetPaused(false);
+    }
     if (!run_.Running() && !MayLeaveComparisons()) {
         event->ignore();
         return;

@@ -49,7 +49,10 @@ FunctionView::FunctionView(const SearchTrace& trace, FunctionSettings function, 
     ResolutionBox = new QComboBox(this);
     for (const int nodes : kResolutions)
         ResolutionBox->addItem(QStringLiteral("%1 × %1").arg(nodes), nodes);
-    ResolutionBox->setCurrentIndex(ResolutionBox->findData(kDefaultResolution));
+    const bool program = SliceCallsProgram(function_);
+    ResolutionBox->setCurrentIndex(
+        ResolutionBox->findData(program ? kProgramResolution : kDefaultResolution));
+    ResolutionBox->setEnabled(!program);
     Status = new QLabel(this);
     Note = new QLabel(QTr("Kiti kintamieji – kaip geriausiame iki šiol taške"), this);
     Note->setVisible(trace.N > 2);
@@ -87,6 +90,18 @@ FunctionView::FunctionView(const SearchTrace& trace, FunctionSettings function, 
 }
 
 FunctionView::~FunctionView() = default;
+
+QString FunctionView::ProgramQuestion(int N)
+{
+    const int calls = kProgramResolution * kProgramResolution;
+    return (N > 2 ? QTr("Funkcijos vaizdas kvies programą kiekviename tinklelio taške: %1 "
+                        "iškvietimų (%2 × %2) šalia paleidimo ir tiek pat kaskart, kai pasislenka "
+                        "geriausias taškas. Rodyti?")
+                  : QTr("Funkcijos vaizdas kvies programą kiekviename tinklelio taške: %1 "
+                        "iškvietimų (%2 × %2) šalia paleidimo. Rodyti?"))
+        .arg(calls)
+        .arg(kProgramResolution);
+}
 
 void FunctionView::ChooseCoordinates(QComboBox* changed)
 {

@@ -25,10 +25,15 @@ class FunctionView : public QWidget {
 public:
     static constexpr int kBands = 10;
     static constexpr int kDefaultResolution = 60;
+    // For a program, whose every node is a call: the grid the user agreed to, not to be changed.
+    static constexpr int kProgramResolution = 30;
 
     // trace: the run's, which outlives the view; caption: its results window's.
     FunctionView(const SearchTrace& trace, FunctionSettings function, Method method,
                  char decimalSeparator, const QString& caption, QWidget* parent = nullptr);
+
+    // What the user is asked before a program's view opens: how many calls a grid costs.
+    static QString ProgramQuestion(int N);
     ~FunctionView() override;
 
     // Takes a grid that is ready, the trials counted since and a best that moved; the view's

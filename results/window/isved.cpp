@@ -288,7 +288,11 @@ void TIsvedimas::BeginRun(Method method)
         series_->ShowLevel(*trace_.FStar);
     FormShow();
     FunkcijosVaizdas1->setEnabled(SliceOffered(trace_.Function, trace_.N));
-    if (FunkcijosVaizdas1->isEnabled() && FunkcijosVaizdas1->isChecked())
+    // A program's view costs calls: it opens only when asked for in this window.
+    const bool asked = FunkcijosVaizdas1->isEnabled() && SliceCallsProgram(*trace_.Function);
+    if (asked)
+        FunkcijosVaizdas1->setChecked(false);
+    else if (FunkcijosVaizdas1->isEnabled() && FunkcijosVaizdas1->isChecked())
         ShowFunctionView(true);
     // The window shows whole before the first trial, however long the trials take.
     RepaintNow(Repaint::Window);
@@ -558,6 +562,12 @@ void TIsvedimas::ShowBestSoFar(bool shown)
 void TIsvedimas::ShowFunctionView(bool shown)
 {
     const FloatFlagsGuard showing;
+    if (shown && !functionView_ && SliceOffered(trace_.Function, trace_.N) &&
+        SliceCallsProgram(*trace_.Function) &&
+        !questions_->Ask(FunctionView::ProgramQuestion(trace_.N))) {
+        FunkcijosVaizdas1->setChecked(false);
+        return;
+    }
     FunkcijosVaizdas1->setChecked(shown);
     ChooseFunctionView(shown);
     if (!shown) {

@@ -9,6 +9,7 @@
 #include "app/Progress.h"
 #include "widgets/HeldClose.h"
 #include "widgets/QtMessages.h"
+#include "widgets/Question.h"
 #include "app/SearchTrace.h"
 #include "app/StopRequest.h"
 #include "results/window/ProgressPlots.h"
@@ -86,6 +87,8 @@ public:
     void EndRun();
     // Why the run was refused or ended early, kept in the window's status line.
     void ShowEndReason(const QString& reason);
+    // Who answers before a program's function view opens (by default a box over the window).
+    void UseQuestions(Question& questions) { questions_ = &questions; }
 
     QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
 
@@ -184,6 +187,8 @@ private:
     std::unique_ptr<RunInputGate> gate_;
     std::unique_ptr<TrialPace> pace_;
     QElapsedTimer sinceDelivery_;
+    QuestionBox ownQuestions_{this};
+    Question* questions_ = &ownQuestions_;
     QPointer<FunctionView> functionView_;
 };
 

@@ -82,7 +82,7 @@ TEST(ChartLayout, GapsOfZeroLieOnALabelledFloorBelowTheLowestDecade)
     const Scene scene = Layout(Convergence(), 800, 500);
     const Text* floorLabel = FindText(scene, "0 (≤ 1e−8)");
     ASSERT_NE(floorLabel, nullptr);
-    const Text* lowest = FindText(scene, "1e-4");  // the band's lowest positive value
+    const Text* lowest = FindText(scene, "10⁻⁴");  // the band's lowest positive value
     ASSERT_NE(lowest, nullptr);
     const Path* line = SeriesLine(scene, MethodStyle("bayes"));
     ASSERT_NE(line, nullptr);
@@ -133,6 +133,65 @@ TEST(ChartLayout, ALogTrialAxisEndsAtTheBudgetAndSaysIt)
     chart.series[0].x = {1, 10, 100, 1000};
     const Scene decade = Layout(chart, 800, 500);
     EXPECT_NE(FindText(decade, "1000"), nullptr);
+}
+
+// The labels of one axis as the layout writes them, in order along it.
+std::vector<std::string> TickTexts(const Scene& scene, bool xAxis)
+{
+    std::vector<std::pair<double, std::string>> found;
+    for (const Item& item : scene.items)
+        if (const Text* t = std::get_if<Text>(&item); t && t->size == 11.0) {
+            if (xAxis && t->anchor == Anchor::Middle && t->at.y == 462.0)
+                found.emplace_back(t->at.x, t->text);
+            else if (!xAxis && t->anchor == Anchor::End && t->at.x == 68.0)
+                found.emplace_back(-t->at.y, t->text);
+        }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> texts;
+    for (const auto& [place, text] : found)
+        texts.push_back(text);
+    return texts;
+}
+
+// One style on an axis: whole numbers up to a million plainly, anything reaching below 1 or
+// beyond a million in powers of ten, the budget at the end of the axis in the same style.
+TEST(ChartLayout, EachAxisWritesItsLabelsInOneStyle)
+{
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::vector<double> x, y;
+        Texts xTexts, yTexts;
+    };
+    const Case cases[] = {
+        {"trials past 1000, gaps from 100 to 10",
+         {1, 10, 100, 1000, 50000},
+         {100, 80, 50, 20, 10},
+         {"1", "10", "100", "1000", "10000", "50000"},
+         {"10", "100"}},
+        {"gaps down to 1e-8",
+         {1, 10, 200},
+         {10, 1e-3, 1e-8},
+         {"1", "10", "100", "200"},
+         {"10⁻⁸", "10⁻⁶", "10⁻⁴", "10⁻²", "10⁰"}},  // every second decade of ten
+        {"a budget past a million",
+         {1, 1e3, 2.5e7},
+         {2, 1.5, 1},
+         {"10⁰", "10¹", "10²", "10³", "10⁴", "10⁵", "10⁶", "10⁷", "2.5·10⁷"},
+         {"1", "10"}},
+    };
+    for (const Case& c : cases) {
+        Chart chart;
+        chart.x = {"x", Scale::Log, {}, {}};
+        chart.y = {"y", Scale::Log, {}, {}};
+        chart.series.push_back({"Mig1", MethodStyle("mig1"), c.x, c.y, {}, {}, {}, {}, false});
+        const Scene scene = Layout(chart, 800, 500);
+        EXPECT_EQ(TickTexts(scene, true), c.xTexts) << c.name;
+        EXPECT_EQ(TickTexts(scene, false), c.yTexts) << c.name;
+        for (const bool xAxis : {true, false})
+            for (const std::string& text : TickTexts(scene, xAxis))
+                EXPECT_EQ(text.find('e'), std::string::npos) << c.name << ": " << text;
+    }
 }
 
 TEST(ChartLayout, TheLegendTakesTheCornerWhereNoDataLie)

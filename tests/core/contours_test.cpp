@@ -158,7 +158,7 @@ TEST(BestSoFarTest, FollowsTheLeastValueTheEarliestOfEqualOnesAndNeverNaN)
     EXPECT_EQ(best.Trial(), 4);
 }
 
-TEST(SliceOfferedTest, TwoVariablesAndAFunctionThatCostsNoCall)
+TEST(SliceOfferedTest, TwoVariablesAndAFunctionTheSettingsName)
 {
     FunctionSettings formula = Named("formula");
     formula.formula = "x1*x2";
@@ -167,13 +167,17 @@ TEST(SliceOfferedTest, TwoVariablesAndAFunctionThatCostsNoCall)
         int N;
         bool offered;
     } cases[] = {
-        {formula, 2, true},          {formula, 1, false},           {Named("branin"), 2, true},
-        {Named("bbob-f8"), 5, true}, {FunctionSettings{}, 3, true}, {Named("program"), 2, false},
-        {std::nullopt, 3, false},
+        {formula, 2, true},           {formula, 1, false},           {Named("branin"), 2, true},
+        {Named("bbob-f8"), 5, true},  {FunctionSettings{}, 3, true}, {Named("program"), 2, true},
+        {Named("program"), 1, false}, {std::nullopt, 3, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SliceOffered(c.function, c.N), c.offered)
             << (c.function ? c.function->name : "none") << " N = " << c.N;
+    // Only a program's nodes are calls the user is asked about.
+    EXPECT_TRUE(SliceCallsProgram(Named("program")));
+    for (const FunctionSettings& free : {formula, Named("branin"), FunctionSettings{}})
+        EXPECT_FALSE(SliceCallsProgram(free)) << free.name;
 }
 
 TEST(SliceObjectiveTest, TheMethodsOwnFunctionIsTheOneItsRunsMinimise)

@@ -188,7 +188,7 @@ TEST_F(FunctionViewTest, TheTwoCoordinatesAreChosenAndStayDifferent)
     EXPECT_FALSE(ViewOf(next.window));
 }
 
-TEST_F(FunctionViewTest, NotOfferedForOneVariableAProgramOrARefusedRun)
+TEST_F(FunctionViewTest, NotOfferedForOneVariableOrARefusedRun)
 {
     const struct {
         const char* what;
@@ -196,7 +196,6 @@ TEST_F(FunctionViewTest, NotOfferedForOneVariableAProgramOrARefusedRun)
         std::optional<FunctionSettings> function;
     } cases[] = {
         {"N = 1", 1, Formula("x1")},
-        {"program", 2, FunctionSettings{kProgramName, "", "cat", 60, 1}},
         {"objective given by the caller", 3, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -215,6 +214,50 @@ TEST_F(FunctionViewTest, NotOfferedForOneVariableAProgramOrARefusedRun)
     ASSERT_EQ(errors.texts.size(), 1u);  // refused: N below 2
     EXPECT_FALSE(bayes->CurrentResults()->FunkcijosVaizdas1->isEnabled());
     EXPECT_FALSE(ViewOf(*bayes->CurrentResults()));
+}
+
+// A program's view costs a call per node: it never opens by itself, and opens only when the user
+// agrees to the number of calls named; the program the run uses is not the one it calls.
+TEST_F(FunctionViewTest, AsksBeforeAProgramsViewAndSaysHowManyCalls)
+{
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=2\nF=program\n"
+                  "FP=while read -r a b; do echo \"$a\"; done\n");
+    bayes->Ex1->trigger();
+    bayes->Run->trigger();
+    ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
+    TIsvedimas& window = *bayes->CurrentResults();
+    window.UseQuestions(questions);
+    EXPECT_TRUE(window.FunkcijosVaizdas1->isEnabled());
+    EXPECT_EQ(window.Trace().TrialCount, 21);
+
+    questions.answer = false;
+    window.FunkcijosVaizdas1->trigger();
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(questions.asked[0].contains(QStringLiteral("900 iškvietimų (30 × 30)")))
+        << questions.asked[0].toStdString();
+    EXPECT_FALSE(ViewOf(window));
+    EXPECT_FALSE(window.FunkcijosVaizdas1->isChecked());
+
+    questions.answer = true;
+    window.FunkcijosVaizdas1->trigger();
+    FunctionView* view = ViewOf(window);
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->ResolutionBox->isEnabled());
+    ASSERT_TRUE(Settle(*view)) << view->Status->text().toStdString();
+    const SliceGrid& grid = *view->Map->Grid();
+    ASSERT_EQ(grid.values.size(), 900u);
+    for (int row = 0; row < 30; row += 7)
+        for (int column = 0; column < 30; column += 5) {
+            const std::vector<double> x = grid.plane.Node(column, row);
+            EXPECT_EQ(grid.At(column, row), x[0]) << column << ',' << row;
+        }
+    EXPECT_EQ(window.Trace().TrialCount, 21);
+
+    // Chosen, it still waits to be asked for with the next program's run.
+    bayes->Run->trigger();
+    EXPECT_FALSE(ViewOf(*bayes->CurrentResults()));
+    EXPECT_FALSE(bayes->CurrentResults()->FunkcijosVaizdas1->isChecked());
+    EXPECT_EQ(questions.asked.size(), 2);
 }
 
 // Every method's run and a comparison's replay show it; the grid's evaluations are no trials:

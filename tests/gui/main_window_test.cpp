@@ -193,6 +193,36 @@ TEST_F(MainWindow, AFinishedRunReplaysStepByStepWithItsOwnSettings)
     }
 }
 
+// Quitting during a paused replay does not wait for ever: the replay ends, then the program.
+TEST_F(MainWindow, QuittingDuringAPausedReplayEndsIt)
+{
+    WriteSettings("[Parametrai]\nIT=40\nLT=4\nN=3\n");
+    bayes->Ex1->trigger();
+    bayes->RunClick();
+    TIsvedimas* run = bayes->CurrentResults();
+    int holds = 0;
+    bool stuck = false;
+    QTimer::singleShot(0, [&] {
+        TIsvedimas* replay = bayes->CurrentResults();
+        QObject::connect(replay->Pace(), &TrialPace::Held, replay, [&] {
+            if (++holds == 1)
+                QTimer::singleShot(0, bayes.get(), [&] { bayes->Ieiti1->trigger(); });
+        });
+        // Not a time limit: only so that the fault fails the test instead of hanging it.
+        QTimer::singleShot(20000, replay, [&stuck, replay] {
+            stuck = true;
+            replay->Pace()->SetPaused(false);
+            replay->Pace()->SetSpeed(TrialPace::kFullSpeed);
+        });
+    });
+    run->Pakartoti1->trigger();
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(holds, 1);
+    EXPECT_FALSE(bayes->isVisible());
+    ASSERT_NE(bayes->CurrentResults(), run);
+    EXPECT_EQ(bayes->CurrentResults()->Trace().TrialCount, run->Trace().TrialCount);
+}
+
 TEST_F(MainWindow, EachNewMethodRunsFromItsItemIntoAWindowNamedAfterIt)
 {
     WriteSettings("[Parametrai]\nIT=40\nLT=4\nN=3\n");
