@@ -367,7 +367,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         ReadyFiles ready;
         if (stream && whole)
             if (std::shared_ptr<FileReplacement> trials = stream->Take())
-                ready["trials.csv"] = std::move(trials);
+                ready[kTrialsFile] = std::move(trials);
         stream.reset();
         const ComparisonResult result = Summarise(std::move(runs), plan.Known(), journal->Trials());
         WriteOutputs(options.output, plan, result, options.report, out, err, ready);

@@ -450,7 +450,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     }
 
     // trials.csv holds the runs' trials in the same order.
-    const auto trialsFile = folder / "trials.csv";
+    const auto trialsFile = folder / kTrialsFile;
     const bool runsHaveInstances = instances;
     auto trialsIn = open(trialsFile, "trial,value,best");
     if (instances != runsHaveInstances)

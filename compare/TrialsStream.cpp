@@ -5,7 +5,7 @@ namespace sodrava::compare {
 TrialsStream::TrialsStream(const std::filesystem::path& folder, std::vector<Job> jobs, bool points,
                            std::shared_ptr<const TrialStore> store)
     : jobs_(std::move(jobs)), points_(points), layout_(LayoutOf(jobs_, points)),
-      store_(std::move(store)), file_(std::make_shared<FileReplacement>(folder / "trials.csv")),
+      store_(std::move(store)), file_(std::make_shared<FileReplacement>(folder / kTrialsFile)),
       ready_(jobs_.size())
 {
     file_->Write(TrialsHeader(layout_));
