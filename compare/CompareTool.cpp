@@ -302,7 +302,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     std::vector<std::size_t> numbers;  // each input's job number
     for (std::size_t j : slice)
         if (!finished.count(j)) {
-            inputs.push_back(all[j]);
+            inputs.push_back(std::move(all[j]));  // the settings texts once, not twice
             numbers.push_back(j);
         }
 

@@ -504,10 +504,11 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     return runs;
 }
 
-std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder)
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder,
+                                                             const RunRead& read)
 {
     ComparisonPlan plan = ReadPlan(folder / kPlanFile);
-    std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
+    std::vector<RunRecord> runs = ReadRuns(folder, plan.points, read);
     for (RunRecord& run : runs) {
         run.job.budget = plan.BudgetAt(run.job.dim);
         run.job.lt = plan.lt;
