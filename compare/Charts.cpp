@@ -18,7 +18,7 @@ namespace sodrava::compare {
 namespace {
 
 constexpr const char* kTrials = TrKey("Bandymai");
-constexpr const char* kFloor = "0 (≤ 1e−8)";
+constexpr const char* kFloor = "0 (≤ 10⁻⁸)";  // as the decades beside it are written
 
 // The runs of each method on one function and dim, methods in the order of their first run.
 std::vector<std::pair<std::string, std::vector<const RunRecord*>>>

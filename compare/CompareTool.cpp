@@ -302,7 +302,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     std::vector<std::size_t> numbers;  // each input's job number
     for (std::size_t j : slice)
         if (!finished.count(j)) {
-            inputs.push_back(all[j]);
+            inputs.push_back(std::move(all[j]));  // the settings texts once, not twice
             numbers.push_back(j);
         }
 
@@ -367,7 +367,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
         ReadyFiles ready;
         if (stream && whole)
             if (std::shared_ptr<FileReplacement> trials = stream->Take())
-                ready["trials.csv"] = std::move(trials);
+                ready[kTrialsFile] = std::move(trials);
         stream.reset();
         const ComparisonResult result = Summarise(std::move(runs), plan.Known(), journal->Trials());
         WriteOutputs(options.output, plan, result, options.report, out, err, ready);

@@ -450,7 +450,7 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     }
 
     // trials.csv holds the runs' trials in the same order.
-    const auto trialsFile = folder / "trials.csv";
+    const auto trialsFile = folder / kTrialsFile;
     const bool runsHaveInstances = instances;
     auto trialsIn = open(trialsFile, "trial,value,best");
     if (instances != runsHaveInstances)
@@ -504,10 +504,11 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     return runs;
 }
 
-std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder)
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder,
+                                                             const RunRead& read)
 {
     ComparisonPlan plan = ReadPlan(folder / kPlanFile);
-    std::vector<RunRecord> runs = ReadRuns(folder, plan.points);
+    std::vector<RunRecord> runs = ReadRuns(folder, plan.points, read);
     for (RunRecord& run : runs) {
         run.job.budget = plan.BudgetAt(run.job.dim);
         run.job.lt = plan.lt;

@@ -96,7 +96,8 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
 
 // A comparison folder: its plan and its runs, each job with the plan's budget and LT. Throws
 // Error naming the file that cannot be read.
-std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder);
+std::pair<ComparisonPlan, std::vector<RunRecord>> ReadFolder(const std::filesystem::path& folder,
+                                                             const RunRead& read = {});
 
 // Every problem of a merge at once, and the commands that run the slices it lacks again.
 class MergeError : public Error {

@@ -1,12 +1,17 @@
 #include "compare/Report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "charts/SvgText.h"
 #include "compare/Bootstrap.h"
 #include "compare/Charts.h"
+#include "compare/Journal.h"
 #include "compare/Statistics.h"
 #include "compare/Summary.h"
 #include "functions/Catalogue.h"
@@ -363,8 +368,25 @@ std::string ReportHtml(const ComparisonPlan& plan, const ComparisonResult& resul
 
 void WriteReport(const std::filesystem::path& folder, const std::filesystem::path& output)
 {
-    auto [plan, runs] = ReadFolder(folder);
-    const ComparisonResult result = Summarise(std::move(runs), plan.Known());
+    // The runs' trials wait in a nameless file beside the report, read back per function; where
+    // there is no room for one, they stay in memory.
+    std::optional<Journal> trials;
+    try {
+        std::map<std::size_t, RunRecord> none;
+        const std::filesystem::path beside = output.parent_path();
+        trials.emplace(beside.empty() ? "." : beside, "", none,
+                       ".report." + std::to_string(::getpid()));
+        trials->Unname();
+    } catch (const std::exception&) {
+        trials.reset();
+    }
+    std::size_t count = 0;
+    auto [plan, runs] = ReadFolder(folder, [&](RunRecord& run) {
+        if (trials)
+            trials->Keep(count++, run);
+    });
+    const ComparisonResult result =
+        Summarise(std::move(runs), plan.Known(), trials ? trials->Trials() : nullptr);
     ReplaceFileAtomically(output, ReportHtml(plan, result));
 }
 

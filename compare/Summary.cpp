@@ -18,9 +18,8 @@ struct Group {
     std::string method;
     std::string function;
     int dim = 0;
-    std::vector<const RunRecord*> runs;
+    std::vector<RunRecord*> runs;
     std::vector<Reference> references;  // of each run
-    std::vector<std::vector<Runtime>> runtimes;  // of each run, to each target
 };
 
 template <class T, class Same>
@@ -48,26 +47,25 @@ std::vector<Runtime> RuntimesToTargets(const std::vector<double>& best, double f
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Each run's runtimes: as measured when it ended, or from its trials read back.
+// Each run's runtimes, kept in the run: as measured when it ended, or from its trials read back
+// where they were measured from another reference.
 void MeasureGroup(const ComparisonResult& result, Group& group)
 {
     RunRecord loaded;
     for (std::size_t i = 0; i < group.runs.size(); ++i) {
-        const RunRecord& run = *group.runs[i];
+        RunRecord& run = *group.runs[i];
         const double fstar = group.references[i].fstar;
-        if (run.targets && SameBits(run.targets->fstar, fstar))
-            group.runtimes.push_back(run.targets->runtimes);
-        else
-            group.runtimes.push_back(
-                RuntimesToTargets(WithTrials(result, run, loaded).best, fstar));
+        if (!run.targets || !SameBits(run.targets->fstar, fstar))
+            run.targets = TargetRuntimes{
+                fstar, RuntimesToTargets(WithTrials(result, run, loaded).best, fstar)};
     }
 }
 
 std::vector<Runtime> RuntimesAt(const Group& group, int k)
 {
     std::vector<Runtime> runtimes;
-    for (const std::vector<Runtime>& run : group.runtimes)
-        runtimes.push_back(run[std::size_t(k)]);
+    for (const RunRecord* run : group.runs)
+        runtimes.push_back(run->targets->runtimes[std::size_t(k)]);
     return runtimes;
 }
 
@@ -120,10 +118,9 @@ std::vector<Runtime> AllTargets(const Group& group)
     return pairs;
 }
 
-// `targets`: each group's (run, target) pairs. A method's pool over every function is counted,
-// not copied: the fraction is the same quotient of whole numbers.
-void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups,
-             const std::vector<std::vector<Runtime>>& targets, int budget)
+// Each group's (run, target) pairs one group at a time. A method's pool over every function is
+// counted, not copied: the fraction is the same quotient of whole numbers.
+void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups, int budget)
 {
     const std::vector<int> budgets = EcdfBudgets(budget);
     struct Pool {
@@ -134,7 +131,7 @@ void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups,
     std::vector<Pool> perMethod;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const Group& group = groups[g];
-        const std::vector<Runtime>& pairs = targets[g];
+        const std::vector<Runtime> pairs = AllTargets(group);
         auto& pool = FindOrAdd(
             perMethod, [&](const Pool& m) { return m.method == group.method; },
             Pool{group.method, std::vector<std::size_t>(budgets.size()), 0});
@@ -225,7 +222,7 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
     // One reference per function, dimension and instance, shared by every run on it.
     using Key = std::tuple<std::string, int, int>;
     std::vector<std::pair<Key, Reference>> references;
-    for (const RunRecord& run : result.runs) {
+    for (RunRecord& run : result.runs) {
         const Key key{run.job.function, run.job.dim, run.job.instance};
         const auto& [_, reference] = FindOrAdd(
             references, [&](const auto& r) { return r.first == key; },
@@ -240,20 +237,17 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
                 return g.method == TraitsOf(run.job.method).batchName && g.function == run.job.function &&
                        g.dim == run.job.dim;
             },
-            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}, {}});
+            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}});
         group.runs.push_back(&run);
         group.references.push_back(result.references.back());
     }
     // The groups' figures side by side: each reads only its own runs.
     result.summary.resize(groups.size());
-    std::vector<std::vector<Runtime>> targets(groups.size());
     InParallel(groups.size(), [&](std::size_t g) {
         MeasureGroup(result, groups[g]);
         result.summary[g] = SummaryOf(groups[g]);
-        targets[g] = AllTargets(groups[g]);
-        groups[g].runtimes = {};
     });
-    AddEcdf(result, groups, targets, budget);
+    AddEcdf(result, groups, budget);
     AddTests(result, groups);
     return result;
 }

@@ -5,8 +5,7 @@ namespace sodrava::compare {
 TrialsStream::TrialsStream(const std::filesystem::path& folder, std::vector<Job> jobs, bool points,
                            std::shared_ptr<const TrialStore> store)
     : jobs_(std::move(jobs)), points_(points), layout_(LayoutOf(jobs_, points)),
-      store_(std::move(store)), file_(std::make_shared<FileReplacement>(folder / "trials.csv")),
-      ready_(jobs_.size())
+      store_(std::move(store)), file_(std::make_shared<FileReplacement>(folder / kTrialsFile))
 {
     file_->Write(TrialsHeader(layout_));
     thread_ = std::thread([this] { Write(); });
@@ -27,10 +26,10 @@ void TrialsStream::Finished(std::size_t position, const RunRecord& run)
 {
     {
         const std::lock_guard lock(mutex_);
-        if (position >= ready_.size())
+        if (position >= jobs_.size())
             return;
-        ready_[position] = run;
-        ready_[position]->targets.reset();  // not needed here
+        RunRecord& kept = ready_[position] = run;
+        kept.targets.reset();  // not needed here
     }
     changed_.notify_one();
 }
@@ -40,12 +39,13 @@ void TrialsStream::Write()
     std::string text;
     constexpr std::size_t kPiece = 1 << 20;
     std::unique_lock lock(mutex_);
-    while (next_ < ready_.size()) {
-        changed_.wait(lock, [this] { return ending_ || ready_[next_]; });
-        if (!ready_[next_])
+    while (next_ < jobs_.size()) {
+        changed_.wait(lock, [this] { return ending_ || ready_.count(next_) > 0; });
+        const auto it = ready_.find(next_);
+        if (it == ready_.end())
             break;
-        const RunRecord run = std::move(*ready_[next_]);
-        ready_[next_].reset();
+        const RunRecord run = std::move(it->second);
+        ready_.erase(it);
         lock.unlock();
         try {
             AppendTrialRows(run.stored ? store_->Load(run) : run, layout_, points_, text);

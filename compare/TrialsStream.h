@@ -2,9 +2,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,8 +44,8 @@ private:
     std::shared_ptr<FileReplacement> file_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::optional<RunRecord>> ready_;  // finished runs not yet written
-    std::size_t next_ = 0;                         // the first run not yet written
+    std::map<std::size_t, RunRecord> ready_;  // finished runs not yet written, by position
+    std::size_t next_ = 0;                    // the first run not yet written
     bool ending_ = false;
     bool failed_ = false;
     std::thread thread_;

@@ -292,7 +292,7 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
 {
     std::vector<OutputFile> files = {
         {"runs.csv", Text(RunsCsv(result))},
-        {"trials.csv",
+        {kTrialsFile,
          [&result, points](const TextSink& sink) {
              WriteTrialsCsv(result, points, sink,
                             std::clamp(int(std::thread::hardware_concurrency()), 1, 8));

@@ -16,6 +16,8 @@ std::string RunsCsv(const ComparisonResult& result);
 // Receives a file's text piece by piece, in order.
 using TextSink = std::function<void(std::string_view)>;
 
+inline constexpr const char* kTrialsFile = "trials.csv";
+
 // method,function,dim,run,trial,value,best (trial from 0); with points also x1..xN, as many as
 // the largest dimension, empty beyond a run's own. Written in pieces, as it may be large; the
 // pieces are made on up to `threads` threads.

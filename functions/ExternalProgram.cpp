@@ -40,7 +40,7 @@ std::string Quoted(std::string_view answer)
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = '?';
-    return "„" + text + "“";
+    return InQuotes(text);
 }
 
 std::string HowItEnded(int status)

@@ -28,7 +28,7 @@ int CharacterAt(const std::string& text, int offset)
 std::string Quoted(std::string token)
 {
     token.erase(token.find_last_not_of(" \t") + 1);
-    return "„" + token + "“";
+    return InQuotes(token);
 }
 
 std::string WhatIsWrong(const mu::ParserError& error)

@@ -72,4 +72,9 @@ std::string FormatText(std::string_view text, std::span<const std::string> value
     return result;
 }
 
+std::string InQuotes(std::string_view text)
+{
+    return FormatText(Tr("„%1“"), std::array{std::string(text)});
+}
+
 }  // namespace sodrava

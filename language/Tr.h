@@ -34,6 +34,9 @@ inline std::string FormatValue(std::string_view value) { return std::string(valu
 template <std::integral Number>
 std::string FormatValue(Number value) { return std::to_string(value); }
 
+// A name or a value inside a message, in the language's quotation marks.
+std::string InQuotes(std::string_view text);
+
 template <class... Values>
 std::string Format(std::string_view text, const Values&... values)
 {

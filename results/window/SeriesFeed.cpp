@@ -1,18 +1,42 @@
 #include "results/window/SeriesFeed.h"
 
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QPen>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/FloatFlags.h"
 
 namespace sodrava {
 
+namespace {
+
+// Plain numbers, every label of an axis with the step's decimals: "%g" wrote "1e+06" beside
+// "500000".
+QString LabelFormat(int decimals)
+{
+    return QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f');
+}
+
+}  // namespace
+
 SeriesFeed::SeriesFeed(QLineSeries* series, QValueAxis* axisX, QValueAxis* axisY)
     : series_(series), axisX_(axisX), axisY_(axisY)
 {
+    for (QValueAxis* axis : {axisX, axisY})
+        axis->setLabelFormat(LabelFormat(0));
+    LayOutNow();
+}
+
+void SeriesFeed::LayOutNow() const
+{
+    // The chart lays out a new label format, and labels grown wider, only when the events are
+    // processed; a run paints before it processes them.
+    if (QChart* chart = series_->chart(); chart && chart->layout())
+        chart->layout()->activate();
 }
 
 bool SeriesFeed::Append(const double* values, int last)
@@ -49,18 +73,22 @@ SeriesFeed::Scale SeriesFeed::NiceScale(double low, double high, double leastSte
         }
     }
     const double min = std::floor(low / step) * step, max = std::ceil(high / step) * step;
-    return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1};
+    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1, decimals};
 }
 
-void SeriesFeed::Apply(QValueAxis* axis, const Scale& scale, Scale& applied)
+bool SeriesFeed::Apply(QValueAxis* axis, const Scale& scale, Scale& applied)
 {
     if (scale == applied)
-        return;
+        return false;
+    if (scale.decimals != applied.decimals)
+        axis->setLabelFormat(LabelFormat(scale.decimals));
     // The count first: a range change lays the axis out at once, a count change only when
     // the events are processed, which a run does not do before the next paint.
     axis->setTickCount(scale.ticks);
     axis->setRange(scale.min, scale.max);
     applied = scale;
+    return true;
 }
 
 void SeriesFeed::ShowLevel(double y)
@@ -91,8 +119,9 @@ void SeriesFeed::Flush()
     const double pad = high > low ? 0.0 : std::fmax(1.0, std::fabs(high));
     // Ticks at whole trial numbers.
     const Scale x = NiceScale(0.0, std::fmax(1.0, static_cast<double>(points_.size() - 1)), 1.0);
-    Apply(axisX_, x, appliedX_);
-    Apply(axisY_, NiceScale(low - pad, high + pad, 0.0), appliedY_);
+    const bool movedX = Apply(axisX_, x, appliedX_);
+    if (Apply(axisY_, NiceScale(low - pad, high + pad, 0.0), appliedY_) || movedX)
+        LayOutNow();
     if (level_)
         level_->replace({QPointF(x.min, levelY_), QPointF(x.max, levelY_)});
     series_->replace(points_);

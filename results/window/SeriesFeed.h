@@ -33,10 +33,13 @@ private:
         double min;
         double max;
         int ticks;
+        int decimals;  // of the step
         bool operator==(const Scale&) const = default;
     };
     static Scale NiceScale(double low, double high, double leastStep);
-    static void Apply(QValueAxis* axis, const Scale& scale, Scale& applied);
+    // Returns whether the axis changed.
+    static bool Apply(QValueAxis* axis, const Scale& scale, Scale& applied);
+    void LayOutNow() const;
 
     QLineSeries* level_ = nullptr;
     QLineSeries* best_ = nullptr;

@@ -196,10 +196,8 @@ void TIsvedimas::BuildChart()
     chart->addSeries(Series1);
     auto* axisX = new QValueAxis;
     auto* axisY = new QValueAxis;
-    for (QValueAxis* axis : {axisX, axisY}) {
+    for (QValueAxis* axis : {axisX, axisY})
         axis->setLabelsFont(font());
-        axis->setLabelFormat(QStringLiteral("%g"));
-    }
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
     Series1->attachAxis(axisX);

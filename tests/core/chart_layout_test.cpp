@@ -71,7 +71,7 @@ Chart Convergence()
     chart.title = "branin <2> & co";
     chart.x = {"Bandymai", Scale::Log, {}, {}};
     chart.y = {"tarpas", Scale::Log, {}, {}};
-    chart.floorLabel = "0 (≤ 1e−8)";
+    chart.floorLabel = "0 (≤ 10⁻⁸)";
     chart.series.push_back({"Bayes", MethodStyle("bayes"), {1, 10, 100, 1000}, {10, 1, 1e-3, 0},
                             {1, 0.1, 1e-4, 0}, {100, 10, 1e-2, 0}, {}, {}, false});
     return chart;
@@ -80,7 +80,7 @@ Chart Convergence()
 TEST(ChartLayout, GapsOfZeroLieOnALabelledFloorBelowTheLowestDecade)
 {
     const Scene scene = Layout(Convergence(), 800, 500);
-    const Text* floorLabel = FindText(scene, "0 (≤ 1e−8)");
+    const Text* floorLabel = FindText(scene, "0 (≤ 10⁻⁸)");
     ASSERT_NE(floorLabel, nullptr);
     const Text* lowest = FindText(scene, "10⁻⁴");  // the band's lowest positive value
     ASSERT_NE(lowest, nullptr);
@@ -105,7 +105,7 @@ TEST(ChartLayout, GapsOfZeroLieOnALabelledFloorBelowTheLowestDecade)
     // Without a value at 0 there is no floor.
     Chart positive = Convergence();
     positive.series[0].y.back() = positive.series[0].low.back() = positive.series[0].high.back() = 1e-4;
-    EXPECT_EQ(FindText(Layout(positive, 800, 500), "0 (≤ 1e−8)"), nullptr);
+    EXPECT_EQ(FindText(Layout(positive, 800, 500), "0 (≤ 10⁻⁸)"), nullptr);
 }
 
 TEST(ChartLayout, ALogTrialAxisEndsAtTheBudgetAndSaysIt)

@@ -81,5 +81,28 @@ TEST(ToolLanguageTest, TheSystemsReasonFollowsTheLocale)
     }
 }
 
+// A name or an answer quoted in a message takes the quotation marks of the message's language.
+TEST(ToolLanguageTest, QuotedNamesTakeTheLanguagesQuotationMarks)
+{
+    TempDir dir;
+    WriteFile(dir / "bkonfig.ini", "[Parametrai]\nIT=3\nLT=1\nN=2\n");
+    const std::string config = "--method mig1 --config '" + (dir / "bkonfig.ini").string() + "' ";
+    const struct {
+        const char* environment;
+        std::string arguments;
+        std::string said;
+    } cases[] = {
+        {"LANG=en_US.UTF-8", "--formula 'foo(x1)'", "unknown function “foo” (known:"},
+        {"LANG=en_US.UTF-8", "--program 'echo abc'", "the answer “abc” is not one number"},
+        {"", "--formula 'foo(x1)'", "nežinoma funkcija „foo“ (galimos:"},
+        {"LANG=lt_LT.UTF-8", "--program 'echo abc'", "atsakymas „abc“ nėra vienas skaičius"},
+    };
+    for (const auto& c : cases) {
+        const Said said = RunBatch(c.environment, config + c.arguments, dir);
+        EXPECT_EQ(said.code, 1) << c.environment << ' ' << c.arguments;
+        EXPECT_NE(said.err.find(c.said), std::string::npos) << c.environment << ": " << said.err;
+    }
+}
+
 }  // namespace
 }  // namespace sodrava::test

@@ -25,7 +25,7 @@ charts::Chart TwoCurves()
     chart.title = "branin (2)";
     chart.x = {"Bandymai", charts::Scale::Log, {}, {}};
     chart.y = {"gap", charts::Scale::Log, {}, {}};
-    chart.floorLabel = "0 (≤ 1e−8)";
+    chart.floorLabel = "0 (≤ 10⁻⁸)";
     chart.series.push_back({"Bayes", charts::MethodStyle("bayes"), {1, 10, 100}, {10, 0.1, 1e-3},
                             {1, 0.01, 1e-4}, {100, 1, 0.01}, {}, {}, false});
     chart.series.push_back(

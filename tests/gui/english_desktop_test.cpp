@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <set>
@@ -256,6 +257,44 @@ TEST_F(EnglishDesktop, TheFunctionViewSpeaksEnglish)
     AddWidget(*view, QStringLiteral("function view"));
     for (const QString& line : view->Bar->Heading())
         Add(line, QStringLiteral("colour bar"));
+    ExpectNoLithuanian();
+}
+
+
+// What the settings' checks say while the user types, warns of at the run and keeps after it.
+TEST_F(EnglishDesktop, SettingsRefusalsWarningsAndEndReasonsSpeakEnglish)
+{
+    WriteSettings("[Parametrai]\nIT=99999\nLT=5\nN=2\nXZ1=0,5\nXV1=2\nXZ2=abc\nXV2=3\n");
+    TParametrai dialog(nullptr, ConfigFile(config.Path() / "sodrava" / "bkonfig.ini", '.'), &errors,
+                       &questions);
+    dialog.UseMethod(Method::Mig1);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 1; row <= 2; ++row)
+            Add(dialog.CellRefusal(column, row), QStringLiteral("cell"));
+    Add(dialog.BudgetRefusal(), QStringLiteral("budgets"));
+    questions.answer = false;
+    dialog.BitBtn1Click();
+    ASSERT_EQ(questions.asked.size(), 1);
+    Add(questions.asked.front(), QStringLiteral("question"));
+
+    WriteSettings("[Parametrai]\nIT=abc\nLT=5\nN=3\n");
+    bayes->Run->trigger();
+    Add(bayes->StatusBar1->currentMessage(), QStringLiteral("status bar"));
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=3\nF=formula\nFX=1/(x1-x1)\n");
+    bayes->Run->trigger();
+    ASSERT_NE(bayes->CurrentResults(), nullptr);
+    Add(bayes->CurrentResults()->Label4->toolTip(), QStringLiteral("end reason"));
+    WriteSettings("[Parametrai]\nIT=20\nLT=5\nN=2\nF=formula\nFX=1e15*(2+x1)\n");
+    bayes->Choose(Method::Lpmin);
+    bayes->Run->trigger();
+    bayes->CurrentResults()->Pakartoti1->trigger();
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow* window : Windows())
+        AddWidget(*window, QStringLiteral("results and replay"));
+    for (const std::string& text : errors.texts)
+        Add(QString::fromStdString(text), QStringLiteral("error box"));
+    for (const MessageBox& box : boxes.boxes)
+        Add(QString::fromStdString(box.text + "\n" + box.caption), QStringLiteral("message box"));
     ExpectNoLithuanian();
 }
 

@@ -27,8 +27,6 @@ protected:
         chart->addSeries(series);
         auto* axisX = new QValueAxis;
         auto* axisY = new QValueAxis;
-        for (QValueAxis* axis : {axisX, axisY})
-            axis->setLabelFormat(QStringLiteral("%g"));
         chart->addAxis(axisX, Qt::AlignBottom);
         chart->addAxis(axisY, Qt::AlignLeft);
         series->attachAxis(axisX);
@@ -41,20 +39,29 @@ protected:
     }
 
     // The x axis's labels as painted after the flush of trials 0 .. last, left to right.
-    QStringList XLabelsAfter(int last)
+    QStringList XLabelsAfter(int last) { return LabelsAfter(last, false); }
+
+    // Left to right below the plot, or bottom up beside it, the ones the chart hides where
+    // they would overlap included.
+    QStringList LabelsAfter(int last, bool y, bool hiddenToo = false)
     {
         feed->Append(values.data(), last);
         feed->Flush();
         view->repaint();
-        std::vector<std::pair<double, QString>> below;
+        std::vector<std::pair<double, QString>> found;
+        const QRectF plot = chart->plotArea();
         for (const QGraphicsItem* item : view->scene()->items())
             if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
-                text && text->isVisible() && !text->toPlainText().isEmpty() &&
-                text->scenePos().y() >= chart->plotArea().bottom())
-                below.emplace_back(text->scenePos().x(), text->toPlainText());
-        std::sort(below.begin(), below.end());
+                text && (text->isVisible() || hiddenToo) && !text->toPlainText().isEmpty()) {
+                const QPointF at = text->scenePos();
+                if (y && at.x() < plot.left() && at.y() < plot.bottom())
+                    found.emplace_back(-at.y(), text->toPlainText());
+                else if (!y && at.y() >= plot.bottom())
+                    found.emplace_back(at.x(), text->toPlainText());
+            }
+        std::sort(found.begin(), found.end());
         QStringList labels;
-        for (const auto& [x, label] : below)
+        for (const auto& [place, label] : found)
             labels << label;
         return labels;
     }
@@ -83,6 +90,29 @@ TEST_F(LiveChart, ShowsWholeTrialNumbersWhereEachFlushPutsTheTicks)
     };
     for (const auto& stage : stages)
         EXPECT_EQ(XLabelsAfter(stage.last).join(' ').toStdString(), stage.labels) << stage.last;
+}
+
+// Values of any size as plain numbers, every label of the axis with the same decimals, painted
+// so at once.
+TEST_F(LiveChart, WritesEveryValueLabelInOneStyle)
+{
+    const struct {
+        double low, high;
+        const char* labels;
+    } ranges[] = {
+        {0.0, 1.2e6, "0 500000 1000000 1500000"},
+        {0.0, 1.2, "0.0 0.5 1.0 1.5"},
+        {-3e-5, 0.0, "-0.00004 -0.00003 -0.00002 -0.00001 0.00000"},
+        {0.0, 3.0, "0 1 2 3"},
+    };
+    auto* axisX = static_cast<QValueAxis*>(chart->axes(Qt::Horizontal).front());
+    auto* axisY = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).front());
+    for (const auto& range : ranges) {
+        feed = std::make_unique<SeriesFeed>(series, axisX, axisY);  // these two values alone
+        values[0] = range.low;
+        values[1] = range.high;
+        EXPECT_EQ(LabelsAfter(1, true, true).join(' ').toStdString(), range.labels);
+    }
 }
 
 }  // namespace
