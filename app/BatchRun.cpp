@@ -200,7 +200,9 @@ void RefuseOutputOverProgram(const BatchCommand& command, const ConfigFile& conf
         return;
     for (const std::filesystem::path& file : ProgramFiles(function.program))
         if (SameFile(*command.output, file))
-            throw UsageError(TrTool("--output ir --program nurodo tą patį failą"));
+            throw UsageError(command.function.program
+                                 ? TrTool("--output ir --program nurodo tą patį failą")
+                                 : TrTool("--output ir nustatymų FP komanda nurodo tą patį failą"));
 }
 
 

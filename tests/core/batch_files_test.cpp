@@ -103,16 +103,20 @@ TEST(BatchOutputOverAnInput, TheProgramsFilesAreRefusedAsOutput)
                                        (dir / "model.sh").string() + "'\n");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (dir.Path().string() + ":" + path).c_str(), 1);
+    const char* option = "sodrava-batch: --output and --program name the same file";
     const struct {
         const char* name;
         std::vector<std::string> program;
         fs::path output;
+        const char* said;
     } cases[] = {
-        {"its script", {"--program", "sh " + (dir / "model.sh").string()}, dir / "model.sh"},
+        {"its script", {"--program", "sh " + (dir / "model.sh").string()}, dir / "model.sh", option},
         {"its quoted script", {"--program", "sh '" + (dir / "model.sh").string() + "'"},
-         dir / "model.sh"},
-        {"the settings' program", {}, dir / "model.sh"},
-        {"its command on PATH", {"--program", "mymodel"}, dir / "mymodel"},
+         dir / "model.sh", option},
+        // Named as the user gave it, not as an option they did not type.
+        {"the settings' program", {}, dir / "model.sh",
+         "sodrava-batch: --output and the settings' FP command name the same file"},
+        {"its command on PATH", {"--program", "mymodel"}, dir / "mymodel", option},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +126,7 @@ TEST(BatchOutputOverAnInput, TheProgramsFilesAreRefusedAsOutput)
         arguments.insert(arguments.end(), c.program.begin(), c.program.end());
         const BatchResult result = RunBatch(arguments);
         EXPECT_EQ(result.code, 2);
-        EXPECT_EQ(Lines(result.err).at(0), "sodrava-batch: --output and --program name the same file");
+        EXPECT_EQ(Lines(result.err).at(0), c.said);
     }
     ::setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(ReadFile(dir / "model.sh"), script);
