@@ -348,6 +348,7 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
     for (std::size_t i = 0; i < inputs.size(); ++i)
         if (outcome.records[i])
             finished[numbers[i]] = std::move(*outcome.records[i]);
+    std::vector<std::optional<RunRecord>>().swap(outcome.records);  // what was moved out
 
     int code = 0;
     if (outcome.failure) {
@@ -359,10 +360,15 @@ int RunCompareTool(const std::vector<std::string>& arguments, const CompareEnvir
                       slice.size());
         code = 1;
     }
+    // The jobs' settings are done with: what is left of memory goes to the summary and the files.
+    std::vector<JobInput>().swap(inputs);
+    std::vector<JobInput>().swap(all);
     try {
         std::vector<RunRecord> runs;
+        runs.reserve(finished.size());
         for (auto& [number, run] : finished)
             runs.push_back(std::move(run));
+        finished.clear();
         const bool whole = runs.size() == slice.size();
         ReadyFiles ready;
         if (stream && whole)

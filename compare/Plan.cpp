@@ -1,14 +1,15 @@
 #include "compare/Plan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "language/SystemErrorText.h"
 #include "language/Tr.h"
 #include "numerics/Fnv.h"
-#include "language/Tr.h"
 #include "numerics/ShortestText.h"
 #include "numerics/Errors.h"
 
@@ -35,6 +36,12 @@ std::vector<std::string> Split(const std::string& text, char separator)
             return items;
         start = at + 1;
     }
+}
+
+// A file of the folder that would not open, with the system's reason.
+Error Unopened(const std::filesystem::path& file, int error)
+{
+    return Error(Format(Tr("Nepavyko perskaityti %1: %2"), file.string(), SystemErrorText(error)));
 }
 
 class Malformed : public Error {
@@ -362,7 +369,7 @@ ComparisonPlan ReadPlan(const std::filesystem::path& file, bool halfWritten)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error(Format(Tr("Nepavyko perskaityti %1"), file.string()));
+        throw Unopened(file, errno);
     std::stringstream text;
     text << in.rdbuf();
     ComparisonPlan plan = ParsePlan(text.str(), file);
@@ -412,8 +419,10 @@ std::vector<RunRecord> ReadRuns(const std::filesystem::path& folder, bool points
     bool instances = false;
     const auto open = [&instances](const std::filesystem::path& file, const std::string& rest) {
         auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+        if (!*in)
+            throw Unopened(file, errno);
         std::string line;
-        if (*in && std::getline(*in, line)) {
+        if (std::getline(*in, line)) {
             if (line.starts_with("method,function,dim,run," + rest) && !instances)
                 return in;
             if (line.starts_with("method,function,instance,dim,run," + rest)) {

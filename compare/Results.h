@@ -42,10 +42,23 @@ struct StoredTrials {
 };
 
 // The runtimes of a run to each of the targets, measured from `fstar`: worked out as the run
-// ends, while its trials are at hand.
+// ends, while its trials are at hand. Kept for every run, so in half a Runtime's room: the trials
+// made, negated less one where the target was not reached.
 struct TargetRuntimes {
     double fstar = 0.0;
-    std::vector<Runtime> runtimes;  // kTargetCount of them
+    std::vector<std::int32_t> runtimes;  // kTargetCount of them
+
+    TargetRuntimes() = default;
+    TargetRuntimes(double to, const std::vector<Runtime>& all) : fstar(to)
+    {
+        for (const Runtime& r : all)
+            runtimes.push_back(r.success ? r.trials : -r.trials - 1);
+    }
+    Runtime At(int k) const
+    {
+        const std::int32_t v = runtimes[std::size_t(k)];
+        return v > 0 ? Runtime{v, true} : Runtime{-v - 1, false};
+    }
 };
 
 // What a finished (or stopped) job leaves: the value and the best-so-far of every trial made,

@@ -65,7 +65,7 @@ std::vector<Runtime> RuntimesAt(const Group& group, int k)
 {
     std::vector<Runtime> runtimes;
     for (const RunRecord* run : group.runs)
-        runtimes.push_back(run->targets->runtimes[std::size_t(k)]);
+        runtimes.push_back(run->targets->At(k));
     return runtimes;
 }
 
@@ -193,7 +193,7 @@ Runtime RuntimeOf(const ComparisonResult& result, std::size_t i, int k)
     const RunRecord& run = result.runs[i];
     const double fstar = result.references[i].fstar;
     if (run.targets && SameBits(run.targets->fstar, fstar))
-        return run.targets->runtimes[std::size_t(k)];
+        return run.targets->At(k);
     RunRecord loaded;
     return RuntimeToTarget(WithTrials(result, run, loaded).best, fstar, Target(k));
 }

@@ -32,7 +32,9 @@ constexpr double kStepScale = 0.6;
 // step itself.
 constexpr double kStepSpread = 2.0;
 // A local phase ends when its steps are below this share of the box, or change the value by less
-// than this share of it: the budget left goes to other basins.
+// than this much: the budget left goes to other basins. The value test is in the objective's own
+// units, as the gaps runs are judged by, so a phase runs alike on f and f + c; one relative to |f|
+// ended phases early wherever the minimum lies far from 0.
 constexpr double kLocalTolerance = 1e-8;
 constexpr double kValueTolerance = 1e-9;
 
@@ -141,7 +143,7 @@ void PWithLocalPhase::Refine(int start)
     }
     CheckNlopt(opt.get(), nlopt_set_initial_step(opt.get(), dx.data()));
     CheckNlopt(opt.get(), nlopt_set_xtol_abs(opt.get(), tolerance.data()));
-    CheckNlopt(opt.get(), nlopt_set_ftol_rel(opt.get(), kValueTolerance));
+    CheckNlopt(opt.get(), nlopt_set_ftol_abs(opt.get(), kValueTolerance));
     std::vector<double> x(trace_.Points[start], trace_.Points[start] + N_);
     double minimum = 0.0;
     const nlopt_result result = nlopt_optimize(opt.get(), x.data(), &minimum);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +172,22 @@ TEST(CompareReport, TheRankingMarksTheBestAndThoseNotWorseAndTheMessages)
     // Exkor's two messages get a column.
     EXPECT_NE(html.find("<th>Pranešimai</th>"), std::string::npos);
     EXPECT_NE(html.find("<td>2</td></tr>"), std::string::npos);
+}
+
+// A file of the folder that will not open is named with the system's reason.
+TEST(CompareReport, AFolderFileThatWillNotOpenIsNamedWithTheReason)
+{
+    const test::TempDir dir;
+    const ComparisonPlan plan = BraninPlan({"mig1"}, 3, 2, 0.397887);
+    WriteFolder(dir / "f", plan, Summarise({Record("mig1", 0, {3.0, 2.0})}, plan.Known()));
+    for (const char* file : {"runs.csv", kPlanFile}) {
+        std::filesystem::remove(dir / "f" / file);
+        const test::ToolResult result = Report({(dir / "f").string()});
+        EXPECT_EQ(result.code, 1) << file;
+        EXPECT_NE(result.err.find((dir / "f" / file).string() + ": " + std::strerror(ENOENT)),
+                  std::string::npos)
+            << result.err;
+    }
 }
 
 TEST(CompareReport, RefusesWhatIsNotAComparisonFolderAndSaysACancelledOne)

@@ -404,6 +404,13 @@ TEST(BayesPL, RefinesToTheMinimumInTheBox)
     RecordedRun outside(200, 10, 3, BowlOutside);
     RunBayesPL(outside.context, 3, 200, 10);
     EXPECT_LT(Best(outside) - 0.25, 1e-9);
+
+    // Not a quadratic, so BOBYQA's model does not land on the minimum at once; its minimum 1e4 + 1
+    // lies far from 0, and is refined as one at 0 would be.
+    RecordedRun raised(100, 10, 3,
+                       [](const double* x) { return 1e4 + std::sqrt(1.0 + 100.0 * Sphere(x)); });
+    RunBayesPL(raised.context, 3, 100, 10);
+    EXPECT_LT(Best(raised) - (1e4 + 1), 1e-9);
 }
 
 // A budget too small for BOBYQA's own points leaves only the global phase: the trials of Bayes-P.

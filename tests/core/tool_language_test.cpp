@@ -93,9 +93,9 @@ TEST(ToolLanguageTest, QuotedNamesTakeTheLanguagesQuotationMarks)
         std::string said;
     } cases[] = {
         {"LANG=en_US.UTF-8", "--formula 'foo(x1)'", "unknown function “foo” (known:"},
-        {"LANG=en_US.UTF-8", "--program 'echo abc'", "the answer “abc” is not one number"},
+        {"LANG=en_US.UTF-8", "--program 'read l; echo abc'", "the answer “abc” is not one number"},
         {"", "--formula 'foo(x1)'", "nežinoma funkcija „foo“ (galimos:"},
-        {"LANG=lt_LT.UTF-8", "--program 'echo abc'", "atsakymas „abc“ nėra vienas skaičius"},
+        {"LANG=lt_LT.UTF-8", "--program 'read l; echo abc'", "atsakymas „abc“ nėra vienas skaičius"},
     };
     for (const auto& c : cases) {
         const Said said = RunBatch(c.environment, config + c.arguments, dir);
