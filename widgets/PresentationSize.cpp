@@ -1,6 +1,7 @@
 #include "widgets/PresentationSize.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -72,6 +73,12 @@ void Apply(double scale)
     for (const auto& [window, size] : windows) {
         window->windowHandle()->resize(size);
         window->resize(size);
+        // The size is the same in the new units, so the painter's store would keep its old
+        // pixels (the rest of a grown window left black on X): one of another size is made
+        // again whole, and painted whole, at the next paint.
+        if (QBackingStore* store = window->backingStore())
+            store->resize(QSize(1, 1));
+        window->update();
     }
 }
 
