@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
@@ -92,6 +93,14 @@ XvfbServer::XvfbServer()
     close(ready[0]);
     if (!number.empty())
         display_ = ":" + number;
+}
+
+void UseXServer(const XvfbServer& server, const std::filesystem::path& home)
+{
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
 }
 
 }  // namespace sodrava::test

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +42,9 @@ private:
     std::optional<Child> server_;
     std::string display_;
 };
+
+// This process's toolkit on `server`, its settings and runtime files in `home`, for a
+// QApplication made afterwards.
+void UseXServer(const XvfbServer& server, const std::filesystem::path& home);
 
 }  // namespace sodrava::test

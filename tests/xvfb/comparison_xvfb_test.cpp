@@ -65,10 +65,7 @@ TEST(ComparisonUnderX, AnswersInputWhileItRunsAndShowsTheTable)
     test::WriteFile(home / "sodrava" / "bkonfig.ini",
                     "[Parametrai]\nIT=200\nLT=5\nN=3\nF=program\nFT=10\n"
                     "FP=while read a b c; do sleep 0.002; echo \"$a\"; done\n");
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
+    test::UseXServer(server, home.Path());
 
     int argc = 1;
     char name[] = "sodrava";

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/window/bajes.h"
@@ -33,10 +32,7 @@ TEST(PresentationUnderX, PaintsAGrownWindowWhole)
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start: run scripts/install-deps";
     const test::TempDir home;
     std::filesystem::permissions(home.Path(), std::filesystem::perms::owner_all);
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 1);
+    test::UseXServer(server, home.Path());
 
     int argc = 1;
     char name[] = "sodrava";
@@ -59,10 +55,9 @@ TEST(PresentationUnderX, PaintsAGrownWindowWhole)
     const QImage after = FromTheServer(bayes);
     ASSERT_GT(after.width(), before.width());
     ASSERT_GT(after.height(), before.height());
-    // Beyond the old right edge and below the old middle, the same empty area.
+    // Beyond the old right edge, and just below the old bottom, the same empty area.
     EXPECT_EQ(after.pixel(after.width() * 9 / 10, after.height() / 2), area);
-    EXPECT_EQ(after.pixel(after.width() / 2, before.height() * 9 / 10 + after.height() / 10),
-              area);
+    EXPECT_EQ(after.pixel(after.width() / 2, before.height() + 10), area);
     SetPresentationScale(1.0);
 }
 
