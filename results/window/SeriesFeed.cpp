@@ -7,6 +7,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "numerics/FloatFlags.h"
 
@@ -21,13 +22,28 @@ QString LabelFormat(int decimals)
     return QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f');
 }
 
+// The fewest decimals that write every multiple of step apart from its neighbours.
+int StepDecimals(double step)
+{
+    int decimals = 0;
+    for (double scaled = step; decimals < 9; ++decimals, scaled *= 10.0)
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled)
+            break;
+    return decimals;
+}
+
 }  // namespace
 
 SeriesFeed::SeriesFeed(QLineSeries* series, QValueAxis* axisX, QValueAxis* axisY)
     : series_(series), axisX_(axisX), axisY_(axisY)
 {
-    for (QValueAxis* axis : {axisX, axisY})
-        axis->setLabelFormat(LabelFormat(0));
+    // Until the first trial the axes keep their own ticks (0 to 1 in quarters), which whole
+    // numbers would label 0 0 1 1 1.
+    for (auto [axis, applied] : {std::pair{axisX, &appliedX_}, std::pair{axisY, &appliedY_}}) {
+        applied->decimals =
+            StepDecimals((axis->max() - axis->min()) / std::max(1, axis->tickCount() - 1));
+        axis->setLabelFormat(LabelFormat(applied->decimals));
+    }
     LayOutNow();
 }
 
@@ -73,8 +89,7 @@ SeriesFeed::Scale SeriesFeed::NiceScale(double low, double high, double leastSte
         }
     }
     const double min = std::floor(low / step) * step, max = std::ceil(high / step) * step;
-    const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-    return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1, decimals};
+    return {min, max, static_cast<int>(std::lround((max - min) / step)) + 1, StepDecimals(step)};
 }
 
 bool SeriesFeed::Apply(QValueAxis* axis, const Scale& scale, Scale& applied)

@@ -157,14 +157,17 @@ TEST_F(MainWindow, EveryMethodOfTheTableHasExactlyOneItem)
 }
 
 // A finished run again, one trial at a time from before its first, with the settings it ran
-// with, ending as it ended. Bayes projects its trials itself, Mig1 marks each.
+// with, ending as it ended, for every method: Bayes projects its trials itself, Mig1 marks each,
+// NLopt's and pagmo's methods report from inside their libraries.
 TEST_F(MainWindow, AFinishedRunReplaysStepByStepWithItsOwnSettings)
 {
     const std::string settings = "[Parametrai]\nIT=40\nLT=4\nN=3\n";
-    for (QAction* item : {bayes->Bajesas1, bayes->Ex1}) {
+    for (const MethodTraits& method : AllMethods()) {
+        SCOPED_TRACE(method.name);
         WriteSettings(settings);
-        item->trigger();
+        bayes->Choose(method.method);
         bayes->RunClick();
+        ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
         TIsvedimas* run = bayes->CurrentResults();
         ASSERT_TRUE(run->Pakartoti1->isEnabled());
         const test::ShownRun expected = test::Shown(*run);
@@ -187,7 +190,12 @@ TEST_F(MainWindow, AFinishedRunReplaysStepByStepWithItsOwnSettings)
         run->Pakartoti1->trigger();
         TIsvedimas* replay = bayes->CurrentResults();
         ASSERT_NE(replay, run);
-        EXPECT_EQ(heldAt, (std::vector<int>{0, 1, 2}));
+        // Held before the first trial is shown; LPmin counts a trial before it shows it and
+        // Exkor shows its start point before its first choice, so each holds at 1 at first.
+        ASSERT_EQ(heldAt.size(), 3u);
+        EXPECT_EQ(heldAt.front(),
+                  method.method == Method::Lpmin || method.method == Method::Exkor ? 1 : 0);
+        EXPECT_EQ(heldAt, (std::vector<int>{heldAt[0], heldAt[0] + 1, heldAt[0] + 2}));
         EXPECT_TRUE(test::Shown(*replay) == expected);
         EXPECT_TRUE(replay->Pakartoti1->isEnabled());
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/MethodTraits.h"
 #include "gui/GuiSupport.h"
 #include "gui/MainWindowFixture.h"
 #include "results/PlotMapping.h"
@@ -205,14 +206,14 @@ using BestSoFar = test::MainWindow;
 TEST_F(BestSoFar, FollowsTheLeastValueAndIsKeptForTheNextWindow)
 {
     WriteSettings("[Parametrai]\nIT=60\nN=3\nF=hartmann3\n");
-    for (QAction* method : {bayes->Ex1, bayes->LPmin1, bayes->Exkoras1, bayes->Bajesas1}) {
-        SCOPED_TRACE(method->text().toStdString());
-        method->trigger();
+    for (const MethodTraits& method : AllMethods()) {
+        SCOPED_TRACE(method.name);
+        bayes->Choose(method.method);
         bayes->Run->trigger();
         ASSERT_TRUE(errors.texts.empty()) << errors.texts.front();
         TIsvedimas* window = bayes->CurrentResults();
         QChart* chart = window->Chart1->chart();
-        if (method == bayes->Ex1) {
+        if (&method == &AllMethods().front()) {
             EXPECT_FALSE(chart->legend()->isVisible());
             window->RodytiGeriausia1->trigger();
         }

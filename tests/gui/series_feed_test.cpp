@@ -47,6 +47,11 @@ protected:
     {
         feed->Append(values.data(), last);
         feed->Flush();
+        return PaintedLabels(y, hiddenToo);
+    }
+
+    QStringList PaintedLabels(bool y, bool hiddenToo)
+    {
         view->repaint();
         std::vector<std::pair<double, QString>> found;
         const QRectF plot = chart->plotArea();
@@ -90,6 +95,16 @@ TEST_F(LiveChart, ShowsWholeTrialNumbersWhereEachFlushPutsTheTicks)
     };
     for (const auto& stage : stages)
         EXPECT_EQ(XLabelsAfter(stage.last).join(' ').toStdString(), stage.labels) << stage.last;
+}
+
+// An empty chart, as a run's window opens and a paced replay waits before its first trial:
+// every tick its own label.
+TEST_F(LiveChart, LabelsTheTicksOfTheEmptyAxesApart)
+{
+    EXPECT_EQ(PaintedLabels(false, true).join(' ').toStdString(), "0.00 0.25 0.50 0.75 1.00");
+    EXPECT_EQ(PaintedLabels(true, true).join(' ').toStdString(), "0.00 0.25 0.50 0.75 1.00");
+    // The first trials take whole trial numbers again.
+    EXPECT_EQ(XLabelsAfter(2).join(' ').toStdString(), "0 1 2");
 }
 
 // Values of any size as plain numbers, every label of the axis with the same decimals, painted
