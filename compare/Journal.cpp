@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "compare/Engine.h"
@@ -209,7 +212,7 @@ std::optional<JournalContents> ReadJournal(const std::filesystem::path& folder)
 Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
                  std::map<std::size_t, RunRecord>& runs, const std::string& name,
                  const std::shared_ptr<const TrialStore>& from)
-    : file_(folder / name), synced_(std::chrono::steady_clock::now())
+    : file_(folder / name)
 {
     std::vector<std::uint64_t> offsets;
     {
@@ -234,6 +237,14 @@ Journal::Journal(const std::filesystem::path& folder, const std::string& plan,
     auto offset = offsets.begin();
     for (auto& [job, run] : runs)
         Release(run, *offset++);
+    syncer_ = std::jthread([fd = handle_.Get()](std::stop_token stop) {
+        std::mutex mutex;
+        std::condition_variable_any tick;
+        std::unique_lock lock(mutex);
+        while (!tick.wait_for(lock, stop, std::chrono::seconds(1), [] { return false; }) &&
+               !stop.stop_requested())
+            ::fdatasync(fd);
+    });
 }
 
 void Journal::Keep(std::size_t job, RunRecord& run)
@@ -250,15 +261,11 @@ void Journal::Keep(std::size_t job, RunRecord& run)
     }
     Release(run, size_);
     size_ += bytes.size();
-    const auto now = std::chrono::steady_clock::now();
-    if (durable_ && now - synced_ >= std::chrono::seconds(1)) {
-        ::fdatasync(handle_.Get());
-        synced_ = now;
-    }
 }
 
 void Journal::Remove()
 {
+    syncer_ = {};
     handle_.Reset();
     ::unlink(file_.c_str());
 }
@@ -266,7 +273,7 @@ void Journal::Remove()
 void Journal::Unname()
 {
     ::unlink(file_.c_str());
-    durable_ = false;  // no one reads it after a kill
+    syncer_ = {};  // no one reads it after a kill
 }
 
 }  // namespace sodrava::compare

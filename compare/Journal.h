@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "compare/Results.h"
 #include "numerics/FileHandle.h"
@@ -40,6 +40,8 @@ public:
     Journal(const std::filesystem::path& folder, const std::string& plan,
             std::map<std::size_t, RunRecord>& runs, const std::string& name = kJournalFile,
             const std::shared_ptr<const TrialStore>& from = {});
+    Journal(Journal&&) = delete;
+    Journal& operator=(Journal&&) = delete;
 
     // Appends the run and moves its trials into the journal. Throws WriteError.
     void Keep(std::size_t job, RunRecord& run);
@@ -55,8 +57,9 @@ private:
     FileHandle handle_;
     std::uint64_t size_ = 0;
     std::shared_ptr<const TrialStore> store_;
-    bool durable_ = true;
-    std::chrono::steady_clock::time_point synced_;
+    // Takes the records to the disk once a second, on a thread of its own: the workers that
+    // append never wait for the disk. Last, so that it ends before the file closes.
+    std::jthread syncer_;
 };
 
 }  // namespace sodrava::compare
