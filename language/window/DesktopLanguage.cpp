@@ -40,9 +40,12 @@ void UseDesktopLanguage(QCoreApplication& application)
         UseEnvironmentLanguage();
     else
         UseLanguage(chosen.toStdString());
-    const QString language = QString::fromStdString(LanguageInUse()).section(QLatin1Char('_'), 0, 0);
+    QString language = QString::fromStdString(LanguageInUse()).section(QLatin1Char('_'), 0, 0);
+    // Under C the program speaks its own Lithuanian, and so do Qt's buttons and dialogs.
+    if (language.isEmpty())
+        language = QStringLiteral("lt");
     // Qt speaks English by itself; a language it has no translation for keeps that.
-    if (language.isEmpty() || language == QLatin1String("en"))
+    if (language == QLatin1String("en"))
         return;
     // Debian ships some languages only in Qt's older catalogue of all its modules.
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QStringList>
+#include <QTranslator>
 #include <QTreeView>
 #include <cstdlib>
+#include <string>
 
 #include "language/Language.h"
 #include "language/window/DesktopLanguage.h"
@@ -34,6 +36,38 @@ QStringList QtTexts()
     return texts;
 }
 
+// Qt back at its own English for the next test.
+void ForgetQtTranslations()
+{
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    UseLanguage("");
+}
+
+// Under C the program's texts are its Lithuanian, and so are Qt's dialogs beside them.
+TEST(QtTranslationTest, QtsOwnFileDialogIsLithuanianUnderCAsTheProgramIs)
+{
+    test::TempDir config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    const char* previous = std::getenv("LC_ALL");
+    const std::string kept = previous ? previous : "";
+    setenv("LC_ALL", "C", 1);
+    const QStringList english = QtTexts();
+    UseDesktopLanguage(*qApp);
+    const QStringList shown = QtTexts();
+    ForgetQtTranslations();
+    if (previous)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    unsetenv("XDG_CONFIG_HOME");
+
+    ASSERT_TRUE(english.contains(QStringLiteral("Name")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Vardas"))) << shown.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(QtTranslationTest, QtsOwnFileDialogIsLithuanianUnderLt)
 {
     test::TempDir config;
@@ -45,7 +79,7 @@ TEST(QtTranslationTest, QtsOwnFileDialogIsLithuanianUnderLt)
     SetChosenLanguage(QStringLiteral("lt"));
     UseDesktopLanguage(*qApp);
     const QStringList lithuanian = QtTexts();
-    UseLanguage("");
+    ForgetQtTranslations();
     unsetenv("XDG_CONFIG_HOME");
 
     ASSERT_EQ(lithuanian.size(), english.size());
