@@ -165,7 +165,8 @@ Frame FrameFor(const Chart& chart, double width, double height)
     const Extent e = YExtent(chart);
     if (chart.y.scale == Scale::Log) {
         const double lowest = chart.floorLabel ? std::log10(chart.floorValue) : -300.0;
-        frame.y.low = e.Empty() ? lowest : std::max(lowest, FloorDecade(e.low));
+        // Nothing to show yet: the decade from 1, as on the trial axis.
+        frame.y.low = e.Empty() ? 0.0 : std::max(lowest, FloorDecade(e.low));
         frame.y.high = e.Empty() ? frame.y.low + 1.0
                                  : std::max(frame.y.low + 1.0, CeilDecade(e.high));
         // A line on a decade at the edge would hide in the frame.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "compare/Charts.h"
 #include "language/window/QtTr.h"
 
 namespace sodrava {
@@ -64,7 +65,8 @@ void GroupSelector::SetGroups(const std::vector<GroupKey>& groups)
     for (const GroupKey& g : groups) {
         const QString name = QString::fromStdString(g.function);
         if (!data.contains(name)) {
-            texts << name;
+            // As the chart titles and the menus name it; N has a selector of its own.
+            texts << QString::fromStdString(compare::GroupTitle(g.function, 0));
             data << name;
         }
     }

@@ -179,6 +179,8 @@ TEST(ChartLayout, EachAxisWritesItsLabelsInOneStyle)
          {2, 1.5, 1},
          {"10⁰", "10¹", "10²", "10³", "10⁴", "10⁵", "10⁶", "10⁷", "2.5·10⁷"},
          {"1", "10"}},
+        // As a comparison window opens: both axes from 1 to 10, not 10⁻³⁰⁰ to 10⁻²⁹⁹.
+        {"no trials yet", {}, {}, {"1", "10"}, {"1", "10"}},
     };
     for (const Case& c : cases) {
         Chart chart;

@@ -880,9 +880,13 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
     ComparisonWindow* first = Open(options);
     EXPECT_EQ(first->Settings->MoreDims->text(), QStringLiteral("4"));
     ASSERT_TRUE(RunToEnd(*first));
-    // A function and its N side by side: rastrigin ran at 2 and 4, branin at its own 2.
-    first->ConvergenceFunction->Function->setCurrentIndex(
-        first->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
+    // A function and its N side by side: rastrigin ran at 2 and 4, branin at its own 2, each
+    // offered by the name its chart titles give it.
+    QComboBox* functions = first->ConvergenceFunction->Function;
+    EXPECT_EQ(functions->findText(QStringLiteral("Rastrigin")),
+              functions->findData(QStringLiteral("rastrigin")));
+    EXPECT_EQ(functions->findText(QStringLiteral("rastrigin")), -1);
+    functions->setCurrentIndex(functions->findData(QStringLiteral("rastrigin")));
     ASSERT_EQ(first->ConvergenceFunction->Dim->count(), 2);
     first->ConvergenceFunction->Dim->setCurrentIndex(1);
     EXPECT_EQ(first->ConvergenceView->Chart().title, "Rastrigin (4)");
@@ -917,7 +921,7 @@ TEST_F(Comparison, SeveralDimsSavedAsAReportAndOpenedAgainAsTheyRan)
     EXPECT_EQ(second->Progress().done, int(first->Result().runs.size()));
     EXPECT_TRUE(second->LeavingQuestion().isEmpty());
     second->ConvergenceFunction->Function->setCurrentIndex(
-        second->ConvergenceFunction->Function->findText(QStringLiteral("rastrigin")));
+        second->ConvergenceFunction->Function->findData(QStringLiteral("rastrigin")));
     second->ConvergenceFunction->Dim->setCurrentIndex(1);
     EXPECT_EQ(Svg(*second->ConvergenceView), Svg(*first->ConvergenceView));
     EXPECT_EQ(Svg(*second->ErtView), Svg(*first->ErtView));

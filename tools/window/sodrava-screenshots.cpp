@@ -188,7 +188,7 @@ void TakeAll(const std::filesystem::path& folder, const std::string& suffix)
             throw std::runtime_error("the comparison did not start");
         finished.exec();
         QComboBox* function = comparison->ConvergenceFunction->Function;
-        function->setCurrentIndex(function->findText(QStringLiteral("hartmann3")));
+        function->setCurrentIndex(function->findData(QStringLiteral("hartmann3")));
         QCoreApplication::processEvents();
         Save(*comparison, folder / ("comparison" + suffix + ".png"));
     }
