@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "BenchSupport.h"
 #include "Cases.h"
 #include "Registration.h"
@@ -144,6 +146,9 @@ void TrialsText(benchmark::State& state)
 // The whole tool on every method, each file written, once; with its peak resident size.
 void Tool(benchmark::State& state, int workers, int runs)
 {
+    // The previous row's hundreds of megabytes still on their way to the disk would slow this
+    // row's fsyncs and be counted against it.
+    ::sync();
     const bool reset = ResetPeakResident();
     if (!RunTool(state, {"--methods", "all", "--runs", std::to_string(runs), "--budget",
                          std::to_string(kComparisonBudget), "--jobs", std::to_string(workers),
