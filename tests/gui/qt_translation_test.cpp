@@ -65,7 +65,8 @@ TEST(QtTranslationTest, QtsOwnFileDialogIsLithuanianUnderCAsTheProgramIs)
     unsetenv("XDG_CONFIG_HOME");
 
     ASSERT_TRUE(english.contains(QStringLiteral("Name")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Vardas"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Vardas")))
+        << shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST(QtTranslationTest, QtsOwnFileDialogIsLithuanianUnderLt)
