@@ -270,10 +270,10 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
     const double y = best - margin;
     double* candidates = candidates_.data();
     const auto candidate = [&](int j) { return candidates + static_cast<std::ptrdiff_t>(j) * N_; };
-    for (int j = 0; j < m; ++j) {
+    for (int j = 0; j < m; ++j)
         RandomPointInBox(sequence, candidate(j), lower, upper, N_);
-        RaiseFloatErrors();
-    }
+    // The flags stay raised, so one test after the draws covers each of them.
+    RaiseFloatErrors();
 
     int winner = 0;
     if (selection_ == PSelection::Straightforward) {
