@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "language/Tr.h"
 #include "functions/Catalogue.h"
 #include "functions/ExternalProgram.h"
 #include "functions/ObjectiveFactory.h"
