@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/StopRequest.h"
+#include "compare/Parallel.h"
 #include "compare/Results.h"
 
 namespace sodrava::compare {
@@ -16,10 +17,6 @@ struct JobInput {
     Job job;
     std::string settings;
 };
-
-// The CPUs the calling thread may run on (taskset, a batch system's share), not the machine's:
-// the default number of workers.
-int UsableCpus();
 
 // The best-so-far column of a run from its values.
 void FillBestSoFar(RunRecord& run);

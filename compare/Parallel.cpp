@@ -1,5 +1,7 @@
 #include "compare/Parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -8,6 +10,17 @@
 #include <vector>
 
 namespace sodrava::compare {
+
+int UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t DefaultThreads() { return std::size_t(std::clamp(UsableCpus(), 1, 8)); }
 
 void InParallel(std::size_t count, const std::function<void(std::size_t)>& work,
                 std::size_t threads)
@@ -28,7 +41,7 @@ void InParallel(std::size_t count, const std::function<void(std::size_t)>& work,
         }
     };
     if (threads == 0)
-        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        threads = DefaultThreads();
     {
         std::vector<std::jthread> pool;
         for (std::size_t t = 1; t < std::min(threads, count); ++t)

@@ -153,6 +153,17 @@ std::string Joined(const std::vector<std::string>& items, const std::string& sep
     return text;
 }
 
+// The BBOB instances the plan runs, each once.
+std::vector<std::string> InstancesOf(const ComparisonPlan& plan)
+{
+    std::vector<std::string> instances;
+    for (const FunctionSetup& f : plan.functions)
+        if (f.instance > 0 && std::find(instances.begin(), instances.end(),
+                                        std::to_string(f.instance)) == instances.end())
+            instances.push_back(std::to_string(f.instance));
+    return instances;
+}
+
 // The command that makes the folder again: as the tool recorded it, or else from the plan
 // (formula and program then also need the --config they were run with).
 std::string Command(const ComparisonPlan& plan)
@@ -187,7 +198,9 @@ std::string Command(const ComparisonPlan& plan)
         command += " --dims " + Joined(dims, ",");
     }
     command += " --runs " + std::to_string(plan.runs) + " --budget " + std::to_string(plan.budget) +
-               " --lt " + std::to_string(plan.lt);
+               (plan.budgetPerDim ? "d" : "") + " --lt " + std::to_string(plan.lt);
+    if (const std::vector<std::string> instances = InstancesOf(plan); !instances.empty())
+        command += " --instances " + Joined(instances, ",");
     if (plan.points)
         command += " --points";
     if (!plan.shard.Whole())
@@ -208,18 +221,13 @@ std::string WhatWasCompared(const ComparisonPlan& plan, const ComparisonResult& 
     text += "<dt>" + Html(Tr("Metodai")) + "</dt><dd>" + Joined(methods, ", ") + "</dd>\n";
     if (!dims.empty())
         text += "<dt>" + Html(Tr("Dimensijos")) + "</dt><dd>" + Joined(dims, ", ") + "</dd>\n";
-    std::vector<std::string> instances;
-    for (const FunctionSetup& f : plan.functions)
-        if (f.instance > 0 && std::find(instances.begin(), instances.end(),
-                                        std::to_string(f.instance)) == instances.end())
-            instances.push_back(std::to_string(f.instance));
-    if (!instances.empty())
+    if (const std::vector<std::string> instances = InstancesOf(plan); !instances.empty())
         text +=
             "<dt>" + Html(Tr("Egzemplioriai")) + "</dt><dd>" + Joined(instances, ", ") + "</dd>\n";
     text += "<dt>" + Html(Tr("Paleidimai")) + "</dt><dd>" +
             Html(Format(Tr("%1 kiekvieno metodo kiekvienai funkcijai"), plan.runs)) + "</dd>\n";
     text += "<dt>" + Html(Tr("Biudžetas")) + "</dt><dd>IT = " + std::to_string(plan.budget) +
-            ", LT = " + std::to_string(plan.lt) + "</dd>\n";
+            (plan.budgetPerDim ? "·N" : "") + ", LT = " + std::to_string(plan.lt) + "</dd>\n";
     text +=
         "<dt>" + Html(Tr("Komanda")) + "</dt><dd><code>" + Html(Command(plan)) + "</code></dd>\n";
     if (plan.cancelledAfter)

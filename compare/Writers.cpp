@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 #include "compare/CocoFiles.h"
 #include "compare/Parallel.h"
@@ -294,8 +293,7 @@ std::vector<OutputFile> ComparisonFiles(const ComparisonResult& result, bool poi
         {"runs.csv", Text(RunsCsv(result))},
         {kTrialsFile,
          [&result, points](const TextSink& sink) {
-             WriteTrialsCsv(result, points, sink,
-                            std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+             WriteTrialsCsv(result, points, sink, int(DefaultThreads()));
          }},
         {"summary.csv", Text(SummaryCsv(result))},
         {"ecdf.csv", Text(EcdfCsv(result))},

@@ -33,7 +33,6 @@ const char* Nonempty(const std::function<const char*(const char*)>& variable, co
     return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-
 std::unique_ptr<const LanguageState> NewState(std::string_view language,
                                               const std::filesystem::path& folder)
 {

@@ -62,7 +62,8 @@ def main(folder, dims, target=TARGET):
         return runtimes / successes if successes else float('inf')
 
     for dim in dims:
-        best = {group: min(methods, key=lambda m: ert(m, dim, group)) for group in GROUPS}
+        # No method is the best of a group that none of them solved; tied ones are all bold.
+        best = {group: min(ert(m, dim, group) for m in methods) for group in GROUPS}
         print(f'\nN = {dim}, ERT to the gap {target:g} (successes/runs):\n')
         print('| method | ' + ' | '.join(GROUPS) + ' |')
         print('|' + ' --- |' * (len(GROUPS) + 1))
@@ -72,7 +73,8 @@ def main(folder, dims, target=TARGET):
                 runtimes, successes, runs = pooled[(method, dim, group)]
                 text = (f'{runtimes / successes:.0f} ({successes}/{runs})' if successes
                         else f'∞ (0/{runs})')
-                cells.append(f'**{text}**' if dim == 'all' and best[group] == method else text)
+                solved_best = successes and ert(method, dim, group) == best[group]
+                cells.append(f'**{text}**' if dim == 'all' and solved_best else text)
             print(f'| {method} | ' + ' | '.join(cells) + ' |')
 
 

@@ -146,11 +146,11 @@ TParametrai::TParametrai(QWidget* owner, ConfigFile config, ErrorSink* errors,
     connect(BitBtn1, &QPushButton::clicked, this, &TParametrai::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TParametrai::BitBtn2Click);
 
+    // Each cell is checked as the run start will read it, as it is filled and while it is typed.
+    connect(StringGrid1, &QTableWidget::itemChanged, this, &TParametrai::CheckCell);
     FormCreate();
     ShowRows();
     connect(SpinEdit3, &SpinEdit::TextChanged, this, &TParametrai::ShowRows);
-    // Each cell is checked as the run start will read it, while it is typed.
-    connect(StringGrid1, &QTableWidget::itemChanged, this, &TParametrai::CheckCell);
     for (SpinEdit* budget : {SpinEdit1, SpinEdit2})
         connect(budget, &SpinEdit::TextChanged, this, &TParametrai::CheckBudgets);
     CheckBudgets();
@@ -249,7 +249,6 @@ void TParametrai::SetCellBytes(int column, int row, const std::string& bytes)
     auto* item = new QTableWidgetItem(QString::fromUtf8(loaded));
     item->setData(kLoadedBytesRole, loaded);
     StringGrid1->setItem(row - 1, column, item);
-    CheckCell(item);
 }
 
 QString TParametrai::CellRefusal(int column, int row) const

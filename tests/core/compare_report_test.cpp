@@ -174,6 +174,21 @@ TEST(CompareReport, TheRankingMarksTheBestAndThoseNotWorseAndTheMessages)
     EXPECT_NE(html.find("<td>2</td></tr>"), std::string::npos);
 }
 
+// A plan recorded without its command line: the command and the budget are made from the plan,
+// a budget per variable and the instances included.
+TEST(CompareReport, APlanWithoutItsCommandLineGivesItsBudgetPerVariableAndInstances)
+{
+    ComparisonPlan plan = BraninPlan({"mig1"}, 1, 20, 0.0);
+    plan.budgetPerDim = true;
+    plan.functions[0].name = "bbob-f1";
+    plan.functions.push_back(plan.functions[0]);
+    plan.functions[0].instance = 1;
+    plan.functions[1].instance = 2;
+    const std::string html = ReportHtml(plan, Summarise({}, plan.Known()));
+    EXPECT_NE(html.find("IT = 20·N, LT = 0"), std::string::npos);
+    EXPECT_NE(html.find("--budget 20d --lt 0 --instances 1,2</code>"), std::string::npos) << html;
+}
+
 // A file of the folder that will not open is named with the system's reason.
 TEST(CompareReport, AFolderFileThatWillNotOpenIsNamedWithTheReason)
 {
