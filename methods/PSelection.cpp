@@ -23,7 +23,7 @@ constexpr int kLeastCoordinates = 160;
 // Up to this many variables and from this many trials on, a k-d tree's bounds pass over enough
 // trials to repay its cost; otherwise the vectorised loop over every trial is faster.
 constexpr int kTreeVariables = 6;
-constexpr int kTreeTrials = 4000;
+constexpr int kTreeTrials = 1000;
 // Selections between two sorts of the trials.
 constexpr int kResort = 128;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();

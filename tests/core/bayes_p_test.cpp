@@ -49,7 +49,7 @@ const SameTrialsCase kSameTrials[] = {
     {"flat_equal_heights", 200, 3, 0.0, 1.0, 3, Flat},
     {"huge_values", 150, 2, 0.0, 1.0, 4, Huge},
     {"box_wider_than_a_double", 120, 4, -1e308, 1e308, 3, Quadrant},
-    // The loop gives way to the tree after 4000 trials; past six variables it never does.
+    // The loop gives way to the tree after 1000 trials; past six variables it never does.
     {"sin_product_two_variables_past_the_switch", 4100, 10, -1.5, 1.5, 2, SinProduct2},
     {"sin_product_six_variables", 300, 10, -1.5, 1.5, 6, SinProduct},
     {"sin_product_seven_variables", 300, 10, -1.5, 1.5, 7, SinProduct},
