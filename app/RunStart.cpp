@@ -89,8 +89,9 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
         context.run = ReadRunNumber(context.config);
 
     // Built before the window begins, so that a function the run cannot take is refused with
-    // nothing shown; it lives as long as the run.
-    std::unique_ptr<RunObjective> objective;
+    // nothing shown; it lives as long as the run, and past it where the caller keeps it.
+    std::unique_ptr<RunObjective> own;
+    std::unique_ptr<RunObjective>& objective = context.keepObjective ? *context.keepObjective : own;
     RunContext run = context;
     if (!run.objective) {
         objective = MakeRunObjective(function, fields.N, HostOf(context));
@@ -103,16 +104,6 @@ void StartRun(Method method, RunContext& context, MainFields& fields)
     trace.FStar = KnownMinimum(function, fields.N);
 
     context.view.BeginRun(method);
-    // However the run ends, the objective outlives it where the caller keeps it.
-    struct Keeper {
-        std::unique_ptr<RunObjective>& objective;
-        std::unique_ptr<RunObjective>* keep;
-        ~Keeper()
-        {
-            if (keep)
-                *keep = std::move(objective);
-        }
-    } const keeper{objective, context.keepObjective};
     try {
         TraitsOf(method).run(run, fields);
     } catch (const ExternalProgramError& error) {

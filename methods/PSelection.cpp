@@ -218,7 +218,9 @@ void SiftDown(std::vector<PCandidateBound>& heap)
 }  // namespace
 
 PSelector::PSelector(int N, int trials, PSelection selection)
-    : N_(N), selection_(selection), columns_(std::make_unique<PTrialColumns>(N, trials)),
+    : N_(N), selection_(selection),
+      columns_(selection == PSelection::Pruned ? std::make_unique<PTrialColumns>(N, trials)
+                                               : nullptr),
       tree_(selection == PSelection::Tree ? std::make_unique<PTrialTree>(N) : nullptr),
       candidates_(static_cast<std::size_t>(kMostCandidates) * N * N),
       seen_(static_cast<std::size_t>(kMostCandidates) * N)
@@ -228,14 +230,18 @@ PSelector::PSelector(int N, int trials, PSelection selection)
 
 PSelector::~PSelector() = default;
 
+// The columns hold the trials until the tree takes them over; the straightforward selection
+// reads them from the trace.
 void PSelector::Add(const double* x, double value)
 {
-    columns_->Add(x, value);
     if (tree_) {
         tree_->Add(x, value);
         return;
     }
-    if (selection_ != PSelection::Pruned || N_ > kTreeVariables || columns_->Count() != kTreeTrials)
+    if (!columns_)
+        return;
+    columns_->Add(x, value);
+    if (N_ > kTreeVariables || columns_->Count() != kTreeTrials)
         return;
     tree_ = std::make_unique<PTrialTree>(N_);
     std::vector<double> point(static_cast<std::size_t>(N_));
@@ -244,6 +250,7 @@ void PSelector::Add(const double* x, double value)
             point[j] = columns_->Column(j)[k];
         tree_->Add(point.data(), columns_->Value(k));
     }
+    columns_.reset();
 }
 
 // All candidates are drawn first, as the generator gives them, and each meets a few trials.
@@ -263,10 +270,10 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
     const double y = best - margin;
     double* candidates = candidates_.data();
     const auto candidate = [&](int j) { return candidates + static_cast<std::ptrdiff_t>(j) * N_; };
-    for (int j = 0; j < m; ++j) {
+    for (int j = 0; j < m; ++j)
         RandomPointInBox(sequence, candidate(j), lower, upper, N_);
-        RaiseFloatErrors();
-    }
+    // The flags stay raised, so one test after the draws covers each of them.
+    RaiseFloatErrors();
 
     int winner = 0;
     if (selection_ == PSelection::Straightforward) {
@@ -279,8 +286,8 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
             }
         }
     } else {
-        const double* gaps = columns_->Gaps(y);
-        const int trials = columns_->Count();
+        const double* gaps = tree_ ? nullptr : columns_->Gaps(y);
+        const int trials = tree_ ? tree_->Count() : columns_->Count();
         const int least = kLeastCoordinates / N_;
         int witness = -1;
         heap_.clear();
@@ -319,7 +326,7 @@ void PSelector::Choose(SequenceData& sequence, const SearchTrace& trace, int i, 
             SiftDown(heap_);
         }
     }
-    if (selection_ != PSelection::Straightforward)
+    if (columns_)
         columns_->Settle();
     ClearFloatErrors();
     std::copy(candidate(winner), candidate(winner) + N_, point);

@@ -37,6 +37,7 @@ void PTrialTree::Add(const double* x, double value)
 {
     if (nodes_.empty())
         NewNode();
+    ++count_;
     int node = 0;
     while (true) {
         Widen(node, x, value);

@@ -15,6 +15,7 @@ public:
 
     // A trial goes down to its leaf, widening the boxes on its way; a full leaf is split.
     void Add(const double* x, double value);
+    int Count() const { return count_; }
 
     // Lowers r to the quotients of the trials until it is at most `toBeat` or no trial can lower
     // it further; returns whether the latter (r is then the minimum over all trials). A NaN
@@ -42,6 +43,7 @@ private:
     const int N_;
     std::vector<Node> nodes_;
     std::vector<double> lower_, upper_;  // each node's bounding box
+    int count_ = 0;
     mutable std::vector<std::pair<double, int>> stack_;
 };
 

@@ -302,8 +302,7 @@ void TIsvedimas::PaceTrials(int speed)
 {
     pace_ = std::make_unique<TrialPace>(speed, [this] {
         // Held between two trials: the one just made is in every plot.
-        if (!marksPoints_)
-            ProjectCountedTrials();
+        ProjectCountedTrials();
         ShowAll();
     });
     PaceBar1 = new PaceBar(*pace_, Panel2);
@@ -420,13 +419,13 @@ void TIsvedimas::Isvesk_Reiksme(const double* values, int scale, int last)
     }
     if (series_->Append(values, last))
         ScheduleSeriesFlush();
-    if (gate_ && !marksPoints_)
+    if (gate_)
         ProjectCountedTrials();
 }
 
 void TIsvedimas::ProjectCountedTrials()
 {
-    if (trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
+    if (marksPoints_ || trace_.TrialCount <= projected_ || ComboBox1->count() == 0)
         return;
     PlotCanvas& canvas = Image2->Canvas();
     ProjectTrials(canvas, trace_, ChosenCoordinate(), projected_, trace_.TrialCount,
