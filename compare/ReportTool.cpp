@@ -1,5 +1,4 @@
 // sodrava-report's command line.
-#include <optional>
 #include <filesystem>
 #include <optional>
 #include <ostream>

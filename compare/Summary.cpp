@@ -22,13 +22,14 @@ struct Group {
     std::vector<Reference> references;  // of each run
 };
 
-template <class T, class Same>
-T& FindOrAdd(std::vector<T>& items, Same same, T fresh)
+// The new item is made only when none is the same: making it may cost a pass over every run.
+template <class T, class Same, class Make>
+T& FindOrAdd(std::vector<T>& items, Same same, Make make)
 {
     const auto it = std::find_if(items.begin(), items.end(), same);
     if (it != items.end())
         return *it;
-    items.push_back(std::move(fresh));
+    items.push_back(make());
     return items.back();
 }
 
@@ -134,7 +135,7 @@ void AddEcdf(ComparisonResult& result, const std::vector<Group>& groups, int bud
         const std::vector<Runtime> pairs = AllTargets(group);
         auto& pool = FindOrAdd(
             perMethod, [&](const Pool& m) { return m.method == group.method; },
-            Pool{group.method, std::vector<std::size_t>(budgets.size()), 0});
+            [&] { return Pool{group.method, std::vector<std::size_t>(budgets.size()), 0}; });
         pool.pairs += pairs.size();
         for (std::size_t b = 0; b < budgets.size(); ++b) {
             const std::size_t reached = EcdfReached(pairs, budgets[b]);
@@ -226,7 +227,7 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
         const Key key{run.job.function, run.job.dim, run.job.instance};
         const auto& [_, reference] = FindOrAdd(
             references, [&](const auto& r) { return r.first == key; },
-            {key, ReferenceFor(result.runs, known, run.job)});
+            [&] { return std::pair(key, ReferenceFor(result.runs, known, run.job)); });
         result.references.push_back(reference);
         if (run.Trials() == 0)
             continue;  // a job stopped before its first trial says nothing
@@ -237,7 +238,10 @@ ComparisonResult Summarise(std::vector<RunRecord> runs, const MinimumLookup& kno
                 return g.method == TraitsOf(run.job.method).batchName && g.function == run.job.function &&
                        g.dim == run.job.dim;
             },
-            Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {}, {}});
+            [&] {
+                return Group{TraitsOf(run.job.method).batchName, run.job.function, run.job.dim, {},
+                             {}};
+            });
         group.runs.push_back(&run);
         group.references.push_back(result.references.back());
     }
